@@ -1,0 +1,14 @@
+// The SDL backend's keyboard and audio device, kept apart from its window code.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+class Mixer;
+// Fills the 256-byte state by DirectInput scan code from SDL's keyboard state.
+void SdlReadKeyboard(uint8_t state[256]);
+// Opens the audio device (SDL's audio initialised on its own) feeding the mixer; false without one.
+bool SdlStartAudio(Mixer& mixer);
+void SdlLockAudio();
+void SdlUnlockAudio();
+}  // namespace plat

@@ -1,0 +1,3 @@
+#include "stage/stage_state.h"
+
+Stage stage;
