@@ -38,6 +38,9 @@ void Form_Load() {
     plat::SetLogColor(0xFFFFFF);
     plat::SetXY(0, 0);
     plat::PrintLine("DirectX7を初期化しました");
+    plat::SetXY(0, 15);
+    plat::PrintOn("DirectDrawSurfaceにビットマップを読み込み中");
+    plat::PrintOn(".");
     DR7Mdl::InitSurface();
     DR7Mdl::LoadSurface(assets.SurfLogo, plat::ProgramPath("\\data\\grf\\logo.bmp").string(), 640, 480);
     plat::ClearLog();
@@ -56,6 +59,9 @@ void Form_Load() {
   for (;;) {
     const int32_t start = devices.dxRoot->TickCount();
     devices.SurfBack->BltColorFill(DR7Mdl::MakeRect(0, 0, 640, 480), 0);
+    devices.SurfBack->SetFont(dx::Font{12});
+    devices.SurfBack->SetForeColor(0xFFFFFF);
+    devices.SurfBack->DrawText(256, 250, "Varnel", false);
     devices.SurfPrimary->Flip(nullptr, dx::DDFLIP_NOVSYNC);
     while (devices.dxRoot->TickCount() - start < 30) plat::Wait();
   }
