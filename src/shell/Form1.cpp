@@ -1,7 +1,5 @@
 #include "shell/Form1.h"
 
-#include <exception>
-
 #include "platform/platform.h"
 #include "shell/RunStartup.h"
 #include "shell/assets.h"
@@ -49,8 +47,7 @@ int Main() {
   try {
     Form_Load();
   } catch (const dx::DxError& e) {
-    plat::ReportFatalError(e.what());
-  } catch (const std::exception& e) {
+    // Only the platform's own errors: the harness ends a run without unwinding through here.
     plat::ReportFatalError(e.what());
   }
   return 0;
