@@ -1,5 +1,7 @@
 #include "shell/Form1.h"
 
+#include <string>
+
 #include "platform/platform.h"
 #include "shell/RunStartup.h"
 #include "shell/assets.h"
@@ -48,7 +50,7 @@ int Main() {
     Form_Load();
   } catch (const dx::DxError& e) {
     // Only the platform's own errors: the harness ends a run without unwinding through here.
-    plat::ReportFatalError(e.what());
+    plat::ReportFatalError("Error " + std::to_string(e.number) + ": " + e.what());
   }
   return 0;
 }
