@@ -47,9 +47,9 @@ std::shared_ptr<dx::DirectSound> MakeDirectSound(SoundMixer& mixer) {
 }
 
 std::shared_ptr<dx::DirectSound> CreateDirectSoundObject() {
-  static int audio = -1;   // -1 not tried, 0 no device, 1 running: the device opens once per process
-  if (audio < 0) audio = B().StartAudio(ProcessMixer()) ? 1 : 0;
-  if (audio == 0) throw dx::DxError(DSERR_NODRIVER, "no audio device");
+  static bool running = false;   // the device opens once per process and stays open
+  if (!running) running = B().StartAudio(ProcessMixer());
+  if (!running) throw dx::DxError(DSERR_NODRIVER, "no audio device");
   return MakeDirectSound(ProcessMixer());
 }
 

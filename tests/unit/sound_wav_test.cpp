@@ -9,45 +9,18 @@
 
 #include "platform/dx.h"
 #include "platform/sound_wav.h"
+#include "sound_test_wave.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void Put16(std::string& s, uint16_t v) {
-  s.push_back(static_cast<char>(v & 0xFF));
-  s.push_back(static_cast<char>(v >> 8));
-}
-void Put32(std::string& s, uint32_t v) {
-  Put16(s, static_cast<uint16_t>(v & 0xFFFF));
-  Put16(s, static_cast<uint16_t>(v >> 16));
-}
-
-// An 8-bit mono PCM file at the given rate, as the game's waves are made.
-fs::path WriteWave(const fs::path& path, const std::vector<uint8_t>& samples, uint32_t rate = 11025) {
-  std::string s = "RIFF";
-  Put32(s, static_cast<uint32_t>(36 + samples.size()));
-  s += "WAVEfmt ";
-  Put32(s, 16);
-  Put16(s, 1);      // PCM
-  Put16(s, 1);      // mono
-  Put32(s, rate);
-  Put32(s, rate);   // bytes per second
-  Put16(s, 1);      // block align
-  Put16(s, 8);      // bits
-  s += "data";
-  Put32(s, static_cast<uint32_t>(samples.size()));
-  s.append(samples.begin(), samples.end());
-  std::ofstream(path, std::ios::binary) << s;
-  return path;
-}
+using sound_test::WriteWave;
 
 class WaveFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("varnel-wav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    dir_ = sound_test::MakeTempDir();
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
