@@ -70,7 +70,7 @@ constexpr KeyCorner blastKey = TL;
 // is 30 - i with a "0" in front until it is two characters long.
 inline std::string BlastFile(int32_t i) {
   std::string number = std::to_string(blastFrames - i);
-  while (number.size() < 2) number.insert(0, "0");
+  if (number.size() < 2) number = "0" + number;   // the numbers run 01 to 30
   return "bast/bast" + number + ".bmp";
 }
 

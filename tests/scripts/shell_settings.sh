@@ -55,9 +55,9 @@ up Z
 wait screen options 100
 wait flips 2'
 
-leave_options='down UP
-wait until optionRow == 2 100
-up UP
+leave_options='down DOWN
+wait until optionRow == 2 400
+up DOWN
 wait flips 2
 down Z
 wait ms 60
