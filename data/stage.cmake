@@ -1,15 +1,15 @@
 # The stage scripts: the plain data/1.std.txt and data/1.bsd.txt are checked and
 # enciphered into the program folder's data/1.std and data/1.bsd, so that a broken
 # shipped script breaks the build. A fixed seed makes the same files every time.
-set(VARNEL_STAGE_SEED 1)
 
 # Enciphers PLAIN into OUT with varnel-script; CHECK_STAMP, when given, is a stamp file
 # made only when `varnel-script check PLAIN` finds nothing.
 function(varnel_encode_stage_file PLAIN OUT CHECK_STAMP)
   get_filename_component(out_dir ${OUT} DIRECTORY)
+  set(seed 1)   # the same files from every build
   add_custom_command(OUTPUT ${OUT}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-    COMMAND $<TARGET_FILE:varnel-script> encode ${PLAIN} ${OUT} --seed ${VARNEL_STAGE_SEED}
+    COMMAND $<TARGET_FILE:varnel-script> encode ${PLAIN} ${OUT} --seed ${seed}
     DEPENDS varnel-script ${PLAIN}
     COMMENT "Enciphering ${PLAIN}"
     VERBATIM)

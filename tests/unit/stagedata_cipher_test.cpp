@@ -25,16 +25,22 @@ std::string AllBytes() {
   return bytes;
 }
 
+// Message boxes are recorded; the cipher's clock and events come from the headless backend.
+class BinAngsDLTest : public ::testing::Test {
+ protected:
+  MessageRecorder messages;
+};
+
 }  // namespace
 
-TEST(BinAngsDL, BinToHex2GivesTwoUpperCaseDigits) {
+TEST_F(BinAngsDLTest, BinToHex2GivesTwoUpperCaseDigits) {
   BinAngsDL bin;
   const std::pair<int, const char*> cases[] = {{0, "00"}, {10, "0A"}, {15, "0F"}, {16, "10"}, {171, "AB"}, {255, "FF"}};
   for (auto [byte, text] : cases) EXPECT_EQ(bin.BinToHex2(static_cast<uint8_t>(byte)), text) << byte;
 }
 
 // Enciphered stage files already shipped depend on the addend never changing.
-TEST(BinAngsDL, HukgsReadsTheFixedFileFormat) {
+TEST_F(BinAngsDLTest, HukgsReadsTheFixedFileFormat) {
   BinAngsDL bin;
   ASSERT_EQ(BinAngsDL::kCipherAddend, 3);
   // key 1: every nibble + 1 + 3; key 10 (A): + 13, wrapping past F.
@@ -47,7 +53,7 @@ TEST(BinAngsDL, HukgsReadsTheFixedFileFormat) {
   }
 }
 
-TEST(BinAngsDL, HukgsUndoesEveryKeyForEveryDigit) {
+TEST_F(BinAngsDLTest, HukgsUndoesEveryKeyForEveryDigit) {
   BinAngsDL bin;
   for (int k = 1; k <= 10; ++k) {
     for (char decoy : std::string("1F")) {
@@ -60,7 +66,7 @@ TEST(BinAngsDL, HukgsUndoesEveryKeyForEveryDigit) {
   }
 }
 
-TEST(BinAngsDL, AngsThenHukgsGivesTheTextBackWithEveryKeyAndDecoy) {
+TEST_F(BinAngsDLTest, AngsThenHukgsGivesTheTextBackWithEveryKeyAndDecoy) {
   std::set<char> keys, decoys;
   const std::string plain = kAllDigits + "00FFA5";
   for (uint32_t seed = 0; seed < 300; ++seed) {
@@ -79,7 +85,7 @@ TEST(BinAngsDL, AngsThenHukgsGivesTheTextBackWithEveryKeyAndDecoy) {
   EXPECT_EQ(decoys.size(), 15u);
 }
 
-TEST(BinAngsDL, AngsSeededFromTheClockAlsoRoundTrips) {
+TEST_F(BinAngsDLTest, AngsSeededFromTheClockAlsoRoundTrips) {
   BinAngsDL bin;
   const std::string plain = "0123456789abcdef";   // reading takes lower case too
   const std::string enciphered = bin.Angs(plain);
@@ -88,15 +94,14 @@ TEST(BinAngsDL, AngsSeededFromTheClockAlsoRoundTrips) {
   EXPECT_EQ(bin.Hukgs(texts), kAllDigits);
 }
 
-TEST(BinAngsDL, FixedSeedMakesTheSameTextEveryTime) {
+TEST_F(BinAngsDLTest, FixedSeedMakesTheSameTextEveryTime) {
   BinAngsDL a, b;
   a.FixSeed(7);
   b.FixSeed(7);
   EXPECT_EQ(a.Angs("00FF10"), b.Angs("00FF10"));
 }
 
-TEST(BinAngsDL, EmptyInputGivesAnEmptyTextWithoutFailure) {
-  MessageRecorder messages;
+TEST_F(BinAngsDLTest, EmptyInputGivesAnEmptyTextWithoutFailure) {
   ScratchFolder dir;
   BinAngsDL bin;
   for (std::string texts : {"", "1", "1A"}) {
@@ -112,7 +117,7 @@ TEST(BinAngsDL, EmptyInputGivesAnEmptyTextWithoutFailure) {
   EXPECT_TRUE(messages.boxes.empty());
 }
 
-TEST(BinAngsDL, OpenBinSpellsEveryByteAsTwoDigits) {
+TEST_F(BinAngsDLTest, OpenBinSpellsEveryByteAsTwoDigits) {
   ScratchFolder dir;
   BinAngsDL bin;
   WriteFile(dir.File("two"), std::string("\x00\xFF", 2));
@@ -123,11 +128,11 @@ TEST(BinAngsDL, OpenBinSpellsEveryByteAsTwoDigits) {
   for (int b = 0; b < 256; ++b) EXPECT_EQ(hex.substr(2 * b, 2), bin.BinToHex2(static_cast<uint8_t>(b)));
 }
 
-TEST(BinAngsDL, OpenBinOfAMissingFileOrAFolderShowsNotFound) {
+TEST_F(BinAngsDLTest, OpenBinOfAMissingFileOrAFolderShowsNotFound) {
   ScratchFolder dir;
   std::filesystem::create_directory(dir.File("folder"));
   for (const std::string& name : {dir.File("missing.std"), dir.File("folder")}) {
-    MessageRecorder messages;
+    messages.boxes.clear();
     BinAngsDL bin;
     bin.TitleName("Varnel");
     EXPECT_EQ(bin.OpenBin(name), "") << name;
@@ -137,7 +142,7 @@ TEST(BinAngsDL, OpenBinOfAMissingFileOrAFolderShowsNotFound) {
   }
 }
 
-TEST(BinAngsDL, EncipheredFileIsOneByteLongerAndDeciphersToTheSameBytes) {
+TEST_F(BinAngsDLTest, EncipheredFileIsOneByteLongerAndDeciphersToTheSameBytes) {
   ScratchFolder dir;
   BinAngsDL bin;
   bin.FixSeed(42);
@@ -153,9 +158,8 @@ TEST(BinAngsDL, EncipheredFileIsOneByteLongerAndDeciphersToTheSameBytes) {
   EXPECT_EQ(ReadFile(dir.File("back")), plain);
 }
 
-TEST(BinAngsDL, SaveBinRefusesAnOddLengthAndLeavesTheTargetAlone) {
+TEST_F(BinAngsDLTest, SaveBinRefusesAnOddLengthAndLeavesTheTargetAlone) {
   ScratchFolder dir;
-  MessageRecorder messages;
   BinAngsDL bin;
   bin.TitleName("Varnel");
   EXPECT_FALSE(bin.SaveBin(dir.File("new"), "00F"));
@@ -170,7 +174,7 @@ TEST(BinAngsDL, SaveBinRefusesAnOddLengthAndLeavesTheTargetAlone) {
   }
 }
 
-TEST(BinAngsDL, SaveBinReplacesTheFileAndLeavesNothingBeside) {
+TEST_F(BinAngsDLTest, SaveBinReplacesTheFileAndLeavesNothingBeside) {
   ScratchFolder dir;
   BinAngsDL bin;
   WriteFile(dir.File("target"), "an older and longer content");
@@ -179,14 +183,14 @@ TEST(BinAngsDL, SaveBinReplacesTheFileAndLeavesNothingBeside) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"target"});
 }
 
-TEST(BinAngsDL, SaveBinReadsEachPairAsFarAsItIsHexadecimal) {
+TEST_F(BinAngsDLTest, SaveBinReadsEachPairAsFarAsItIsHexadecimal) {
   ScratchFolder dir;
   BinAngsDL bin;
   ASSERT_TRUE(bin.SaveBin(dir.File("t"), "1Zz1ff0A"));
   EXPECT_EQ(ReadFile(dir.File("t")), std::string("\x01\x00\xFF\x0A", 4));
 }
 
-TEST(BinAngsDL, SaveBinThatCannotWriteKeepsTheOldStateAndSaysSo) {
+TEST_F(BinAngsDLTest, SaveBinThatCannotWriteKeepsTheOldStateAndSaysSo) {
   ScratchFolder dir;
   BinAngsDL bin;
   EXPECT_FALSE(bin.SaveBin(dir.File("no-such-folder/target"), "00"));
@@ -197,7 +201,7 @@ TEST(BinAngsDL, SaveBinThatCannotWriteKeepsTheOldStateAndSaysSo) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"a-folder"});
 }
 
-TEST(BinAngsDL, TempFilePathChecksTheFolderAndEndsItWithASeparator) {
+TEST_F(BinAngsDLTest, TempFilePathChecksTheFolderAndEndsItWithASeparator) {
   ScratchFolder dir;
   const std::string existing = dir.Path().string();
   struct Case {
@@ -218,7 +222,7 @@ TEST(BinAngsDL, TempFilePathChecksTheFolderAndEndsItWithASeparator) {
   }
 }
 
-TEST(BinAngsDL, PasswordContainerRoundTripsInMemoryOnly) {
+TEST_F(BinAngsDLTest, PasswordContainerRoundTripsInMemoryOnly) {
   ScratchFolder dir;
   BinAngsDL maker;
   std::string folder = dir.Path().string();
@@ -247,7 +251,7 @@ TEST(BinAngsDL, PasswordContainerRoundTripsInMemoryOnly) {
   EXPECT_EQ(reader.GetErr(), "0");
 }
 
-TEST(BinAngsDL, PasswordContainerRefusesAWrongOrEmptyPassword) {
+TEST_F(BinAngsDLTest, PasswordContainerRefusesAWrongOrEmptyPassword) {
   BinAngsDL maker;
   maker.Pass("sesame");
   std::string texts = "secret";
@@ -265,6 +269,6 @@ TEST(BinAngsDL, PasswordContainerRefusesAWrongOrEmptyPassword) {
   EXPECT_EQ(noPass.GetErr(), "2");
 }
 
-TEST(BinAngsDL, TheProgramSharesOneInstance) {
+TEST_F(BinAngsDLTest, TheProgramSharesOneInstance) {
   EXPECT_EQ(&SharedBinAngsDL(), &SharedBinAngsDL());
 }

@@ -60,6 +60,7 @@ class LoadStageScriptTest : public ::testing::Test {
     assets.SurfBackdrop = nullptr;
     Form1::font.Size = 9;
   }
+  MessageRecorder messages;
   ScratchFolder dir;
 };
 
@@ -99,7 +100,6 @@ TEST_F(LoadStageScriptTest, BossPictureWithoutATableEntryStartsAtZero) {
 }
 
 TEST_F(LoadStageScriptTest, MissingFileShowsNotFoundAndLeavesAnEmptyTable) {
-  MessageRecorder messages;
   const std::string path = dir.File("1.std");
   LoadStageScript(path);
   ASSERT_EQ(messages.boxes.size(), 1u);

@@ -16,6 +16,7 @@
 
 #include "platform/backend.h"
 #include "platform/dx.h"
+#include "platform/headless/headless.h"
 
 namespace stagedata_test {
 
@@ -23,9 +24,10 @@ struct Box {
   std::string text, caption;
 };
 
+// Installed over the bare headless backend for the test's lifetime.
 class MessageRecorder final : public plat::Backend {
  public:
-  MessageRecorder() : previous_(plat::B()) { plat::InstallBackend(this); }
+  MessageRecorder() : previous_(plat::UseHeadlessBackend()) { plat::InstallBackend(this); }
   ~MessageRecorder() override { plat::InstallBackend(&previous_); }
   MessageRecorder(const MessageRecorder&) = delete;
   MessageRecorder& operator=(const MessageRecorder&) = delete;
