@@ -61,6 +61,7 @@ struct Failing {
   const char* scenario;
   int status;
   const char* message;   // found in messages.log, or on standard error for a scenario that does not load
+  friend void PrintTo(const Failing& f, std::ostream* os) { *os << f.what; }
 };
 
 class SimFails : public ::testing::TestWithParam<Failing> {};
