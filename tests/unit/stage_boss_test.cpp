@@ -160,6 +160,7 @@ TEST_F(BossTest, DrawnWithItsFlashPictureOnlyWhileItIsOn) {
 TEST_F(BossTest, OtherPictureIndexesUsePictureZero) {
   for (int32_t picture : {3, 6, -1, 1 << 30}) {
     stage.bossPicture = picture;
+    stage.enemyFlash[kBossSlot] = 0;
     back->calls.clear();
     StageSteps::DrawBoss();
     ASSERT_EQ(back->calls.size(), 1u) << picture;

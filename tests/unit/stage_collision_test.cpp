@@ -18,9 +18,10 @@ TEST(BoxTests, OverlapIsStrictAndTouchInclusive) {
       {{0, 0, 10, 10}, {5, 5, 10, 10}, true, true},
       {{0, 0, 10, 10}, {10, 0, 5, 5}, false, true},    // shared edge
       {{0, 0, 10, 10}, {11, 0, 5, 5}, false, false},
-      {{16, 25, 1, 0}, {10, 20, 6, 6}, true, true},    // ship A's flat hit box inside a shot
-      {{16, 25, 1, 0}, {10, 25, 6, 6}, false, true},   // on the shot's top edge
+      {{16, 25, 1, 0}, {11, 20, 6, 6}, true, true},    // ship A's flat hit box inside a shot
+      {{16, 25, 1, 0}, {11, 25, 6, 6}, false, true},   // on the shot's top edge
       {{16, 25, 1, 0}, {17, 20, 6, 6}, false, true},   // right end on the shot's left edge
+      {{16, 25, 1, 0}, {10, 20, 6, 6}, false, true},   // the shot's right edge on the left end
   };
   for (const auto& c : cases) {
     EXPECT_EQ(StageRules::Overlap(c.a, c.b), c.overlap) << c.b.x << "," << c.b.y;
@@ -53,7 +54,9 @@ TEST_P(DamageTest, EnemyLosesHitPoints) {
   StageSteps::UpdateEnemies();
   EXPECT_EQ(stage.enemies[0].hp, c.expected);
   EXPECT_EQ(stage.enemyFlash[0], 15);
-  if (!c.beam) EXPECT_EQ(stage.playerShots[3].active, 0) << "a non-piercing shot is used up";
+  if (!c.beam) {
+    EXPECT_EQ(stage.playerShots[3].active, 0) << "a non-piercing shot is used up";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
