@@ -19,6 +19,7 @@ rm -f "$work/prog/data/grf/boss.st1.bmp" "$work/prog/data/grf/boss.st1D.bmp"
 scenario() {   # $1: livesLeft expected after sitting on the boss's body
   cat <<SCN
 wait screen title
+wait ms 100
 down Z
 wait screen stage 2000
 up Z

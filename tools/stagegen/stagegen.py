@@ -269,7 +269,7 @@ def stage_script():
 BOSS_W, BOSS_H = 222, 221
 BOSS_HP = 2600
 BOSS_X = (640 - BOSS_W) // 2    # centred
-BOSS_TARGET_Y = 20
+BOSS_TARGET_Y = 21             # the boss slides in 2 px a frame from -221: it stops exactly here
 
 
 class BossScript:
