@@ -7,6 +7,7 @@
 
 #include "platform/headless/harness.h"
 #include "platform/headless/headless.h"
+#include "platform/input_virtual_pads.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -230,6 +231,13 @@ Step RunState(Harness& h, const Command& c) {
   return Step::Done;
 }
 
+// pad [I] x N | y N | down B... | up B...: the virtual pads of --pad / --pads.
+std::string CheckPad(const Command& c) { return CheckPadWords(c.args); }
+Step RunPad(Harness& h, const Command& c) {
+  if (std::string why = ApplyPadWords(c.args); !why.empty()) h.Fail(&c, why);
+  return Step::Done;
+}
+
 std::string CheckNothing(const Command& c) { return c.args.empty() ? "" : "takes no words"; }
 Step RunClose(Harness& h, const Command&) {
   h.Close();
@@ -242,7 +250,7 @@ const std::vector<CommandDef>& Commands() {
   static const std::vector<CommandDef> table = {
       {"down", CheckKeys, RunDown},     {"up", CheckKeys, RunUp},       {"wait", CheckWait, RunWait},
       {"expect", CheckExpect, RunExpect}, {"shot", CheckShot, RunShot}, {"state", CheckState, RunState},
-      {"close", CheckNothing, RunClose},
+      {"close", CheckNothing, RunClose}, {"pad", CheckPad, RunPad},
   };
   return table;
 }

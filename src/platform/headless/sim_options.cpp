@@ -1,6 +1,9 @@
 #include "platform/headless/sim_options.h"
 
+#include <cstdio>
 #include <cstdlib>
+
+#include "platform/input_virtual_pads.h"
 
 namespace plat {
 
@@ -11,6 +14,20 @@ std::string Path(std::filesystem::path& to, const std::string& v) {
 }
 std::string OptionalPath(std::optional<std::filesystem::path>& to, const std::string& v) {
   to = std::filesystem::path(v);
+  return "";
+}
+// Pads are attached once the backend is installed, before the start-up enumerates them.
+std::string AddPads(SimOptions& o, const std::string& shapesText) {
+  std::vector<std::pair<int, int>> shapes;
+  if (std::string why = ParsePadShapes(shapesText, shapes); !why.empty()) return why;
+  o.beforeStartup.push_back([shapes] {
+    for (auto [axes, buttons] : shapes) {
+      if (std::string why = AttachVirtualPad(axes, buttons); !why.empty()) {
+        std::fprintf(stderr, "varnel-sim: %s\n", why.c_str());
+        std::exit(1);
+      }
+    }
+  });
   return "";
 }
 }  // namespace
@@ -27,6 +44,10 @@ const std::vector<OptionDef>& Options() {
        [](SimOptions& o, const std::string& v) { return OptionalPath(o.programFolder, v); }},
       {"--stage-scripts", "DIR", "a folder whose 1.std and 1.bsd replace the program folder's",
        [](SimOptions& o, const std::string& v) { return OptionalPath(o.stageScripts, v); }},
+      {"--pad", nullptr, "attaches a pad with two axes and eight buttons",
+       [](SimOptions& o, const std::string&) { return AddPads(o, "2x8"); }},
+      {"--pads", "AxB,...", "attaches pads in order, A axes and B buttons each (2x4,2x8)",
+       [](SimOptions& o, const std::string& v) { return AddPads(o, v); }},
       {"--wall-limit", "SECONDS", "real seconds after which the run fails (default 240)",
        [](SimOptions& o, const std::string& v) -> std::string {
          char* end = nullptr;
