@@ -105,7 +105,10 @@ const Glyph* GlyphOf(int32_t size, bool smooth, uint32_t cp) {
     g.height = r->h;
     g.mask = font.pool.size();
     font.pool.resize(font.pool.size() + static_cast<size_t>(r->w) * r->h);
-    SDL_Surface* c = smooth ? r : SDL_ConvertSurfaceFormat(r, SDL_PIXELFORMAT_INDEX8, 0);
+    // Blended gives ARGB with the coverage in alpha; solid gives 8-bit indices, 0 the background.
+    SDL_Surface* c = (smooth ? r->format->BytesPerPixel == 4 : r->format->BytesPerPixel == 1)
+                         ? r
+                         : SDL_ConvertSurfaceFormat(r, smooth ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_INDEX8, 0);
     if (c) {
       SDL_LockSurface(c);
       for (int y = 0; y < c->h; ++y) {

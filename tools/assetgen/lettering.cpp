@@ -1,5 +1,6 @@
 #include "lettering.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "font.h"
@@ -8,23 +9,44 @@ namespace art {
 
 namespace {
 
-// Ink of the whole text's glyph grid (6 columns a character).
-double InkAt(const std::string& text, int col, int row) {
-  if (col < 0 || row < 0 || row >= font::kH) return 0;
+struct Segment {
+  double ax, ay, bx, by;
+};
+
+bool InkAt(const std::string& text, int col, int row) {
+  if (col < 0 || row < 0 || row >= font::kH) return false;
   size_t k = size_t(col / (font::kW + 1));
   int gx = col % (font::kW + 1);
-  if (k >= text.size() || gx >= font::kW) return 0;
-  return font::Ink(text[k], gx, row) ? 1 : 0;
+  return k < text.size() && gx < font::kW && font::Ink(text[k], gx, row);
 }
 
-double Field(const std::string& text, double u, double v) {
-  u -= 0.5;
-  v -= 0.5;
-  int i = int(std::floor(u)), j = int(std::floor(v));
-  double fu = u - i, fv = v - j;
-  double a = InkAt(text, i, j) + (InkAt(text, i + 1, j) - InkAt(text, i, j)) * fu;
-  double b = InkAt(text, i, j + 1) + (InkAt(text, i + 1, j + 1) - InkAt(text, i, j + 1)) * fu;
-  return a + (b - a) * fv;
+// The glyph grid as strokes: every ink cell joined to its ink neighbours to the
+// right and below, and diagonally where no orthogonal path joins them already,
+// so diagonals come out as smooth slopes instead of stairs.
+std::vector<Segment> Strokes(const std::string& text) {
+  std::vector<Segment> s;
+  const int cols = int(text.size()) * (font::kW + 1);
+  for (int j = 0; j < font::kH; ++j)
+    for (int i = 0; i < cols; ++i) {
+      if (!InkAt(text, i, j)) continue;
+      const double x = i + 0.5, y = j + 0.5;
+      s.push_back({x, y, x, y});
+      if (InkAt(text, i + 1, j)) s.push_back({x, y, x + 1, y});
+      if (InkAt(text, i, j + 1)) s.push_back({x, y, x, y + 1});
+      if (InkAt(text, i + 1, j + 1) && !InkAt(text, i + 1, j) && !InkAt(text, i, j + 1))
+        s.push_back({x, y, x + 1, y + 1});
+      if (InkAt(text, i - 1, j + 1) && !InkAt(text, i - 1, j) && !InkAt(text, i, j + 1))
+        s.push_back({x, y, x - 1, y + 1});
+    }
+  return s;
+}
+
+double Distance(const Segment& g, double px, double py) {
+  double dx = g.bx - g.ax, dy = g.by - g.ay;
+  double len = dx * dx + dy * dy;
+  double t = len > 0 ? std::clamp(((px - g.ax) * dx + (py - g.ay) * dy) / len, 0.0, 1.0) : 0.0;
+  double ex = g.ax + t * dx - px, ey = g.ay + t * dy - py;
+  return std::sqrt(ex * ex + ey * ey);
 }
 
 }  // namespace
@@ -33,35 +55,33 @@ void Lettering(Image& im, const std::string& text, int cx, int top, const Letter
   const int cols = int(text.size()) * (font::kW + 1) - 1;
   const int width = cols * st.scale, height = font::kH * st.scale;
   const int left = cx - width / 2;
-  const int margin = st.outlineWidth + st.shadowOffset + int(std::fabs(st.slant) * height) + 2;
-  auto inside = [&](int x, int y) {
-    double yy = y + 0.5 - top;
-    double u = (x + 0.5 - left - st.slant * (height - yy)) / st.scale;
-    return Field(text, u, yy / st.scale) >= 0.45;
+  const auto strokes = Strokes(text);
+  const double radius = 0.56;   // stroke half-width in grid cells
+  const double outline = double(st.outlineWidth) / st.scale;
+  const int margin = st.outlineWidth + st.shadowOffset + int(std::fabs(st.slant) * height) + st.scale;
+  // Distance from a screen pixel to the nearest stroke, in grid cells.
+  auto dist = [&](double x, double y) {
+    double yy = y - top;
+    double u = (x - left - st.slant * (height - yy)) / st.scale, v = yy / st.scale;
+    double best = 1e9;
+    for (const auto& g : strokes) {
+      if (std::fabs(g.ax - u) > 2.5 || std::fabs(g.ay - v) > 2.5) continue;
+      best = std::min(best, Distance(g, u, v));
+    }
+    return best;
   };
-  // Pass 1: mask of the letters.
-  const int x0 = left - margin, y0 = top - margin, w = width + 2 * margin, h = height + 2 * margin;
-  std::vector<char> mask(size_t(w) * h, 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) mask[size_t(y) * w + x] = inside(x0 + x, y0 + y);
-  auto m = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y) * w + x]; };
-  auto near = [&](int x, int y, int r) {
-    for (int dy = -r; dy <= r; ++dy)
-      for (int dx = -r; dx <= r; ++dx)
-        if (dx * dx + dy * dy <= r * r + r && m(x + dx, y + dy)) return true;
-    return false;
-  };
-  // Pass 2: shadow, then outline, then fill.
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      int px = x0 + x, py = y0 + y;
-      if (m(x, y)) {
-        double u = double(px - left) / width, v = double(py - top) / height;
-        im.set(px, py, st.fill(u, v, px, py));
-      } else if (near(x, y, st.outlineWidth)) {
-        im.set(px, py, st.outline);
-      } else if (st.shadowOffset > 0 && near(x - st.shadowOffset, y - st.shadowOffset, st.outlineWidth)) {
-        im.set(px, py, st.shadow);
+  for (int y = top - margin; y < top + height + margin; ++y)
+    for (int x = left - margin; x < left + width + margin; ++x) {
+      if (!im.inside(x, y)) continue;
+      double d = dist(x + 0.5, y + 0.5);
+      if (d <= radius) {
+        double u = double(x - left) / width, v = double(y - top) / height;
+        im.set(x, y, st.fill(u, v, x, y));
+      } else if (d <= radius + outline) {
+        im.set(x, y, st.outline);
+      } else if (st.shadowOffset > 0 &&
+                 dist(x + 0.5 - st.shadowOffset, y + 0.5 - st.shadowOffset) <= radius + outline) {
+        im.set(x, y, st.shadow);
       }
     }
 }

@@ -1,9 +1,11 @@
-// assetgen --out PROGRAM_DIR [--sheet FILE.png] [--icon FILE.png]
+// assetgen --out PROGRAM_DIR [--sheet FILE.png] [--icon FILE.png] [--preview DIR]
 //
 // Paints every picture of the asset table and synthesises every wave, checks
 // each picture's size and colour key, and writes the bitmaps under
 // PROGRAM_DIR/data/grf, the waves into PROGRAM_DIR, and optionally a contact
-// sheet of all pictures and the program's icon. Exits non-zero on any fault.
+// sheet of all pictures, the program's icon and frames of the title, a stage
+// moment and the boss fight put together from the pictures. Exits non-zero on
+// any fault.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 #include "contact.h"
 #include "files.h"
 #include "keycheck.h"
+#include "preview.h"
 #include "sfx.h"
 #include "shell/asset_table.h"
 #include "synth.h"
@@ -55,15 +58,16 @@ std::vector<Job> Jobs(const art::Book& book) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, sheet, icon;
+  std::string out, sheet, icon, previews;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--out") out = argv[i + 1];
     else if (a == "--sheet") sheet = argv[i + 1];
     else if (a == "--icon") icon = argv[i + 1];
+    else if (a == "--preview") previews = argv[i + 1];
   }
   if (out.empty()) {
-    std::fprintf(stderr, "usage: assetgen --out PROGRAM_DIR [--sheet FILE.png] [--icon FILE.png]\n");
+    std::fprintf(stderr, "usage: assetgen --out PROGRAM_DIR [--sheet FILE.png] [--icon FILE.png] [--preview DIR]\n");
     return 2;
   }
 
@@ -127,6 +131,16 @@ int main(int argc, char** argv) {
   if (!icon.empty() && !files::WritePng(icon, contact::Icon(book.at("kitai.bmp").image))) {
     std::fprintf(stderr, "assetgen: cannot write the icon \"%s\"\n", icon.c_str());
     ++faults;
+  }
+  if (!previews.empty() && faults == 0) {
+    const fs::path dir(previews);
+    fs::create_directories(dir, ec);
+    if (!files::WritePng((dir / "title-preview.png").string(), preview::Title(book)) ||
+        !files::WritePng((dir / "stage-preview.png").string(), preview::Stage(book)) ||
+        !files::WritePng((dir / "boss-preview.png").string(), preview::Boss(book))) {
+      std::fprintf(stderr, "assetgen: cannot write the previews into \"%s\"\n", previews.c_str());
+      ++faults;
+    }
   }
   return faults == 0 ? 0 : 1;
 }

@@ -35,6 +35,12 @@ PartCanvas BossShape() {
   c.Polygon({{111, 72}, {82, 80}, {74, 110.5}, {82, 141}, {111, 149}}, kDark, true);
   c.Ellipse(110.5, 110.5, 26, 26, kCoreRim);
   c.Ellipse(110.5, 110.5, 20, 20, kCore);
+  // Seams across the plates, so the big surfaces read as built from parts.
+  c.Rect(64, 64, 16, 1, kDark, true);
+  c.Rect(64, 158, 18, 1, kDark, true);
+  c.Rect(46, 100, 15, 1, kDark, true);
+  c.Rect(46, 130, 15, 1, kDark, true);
+  c.Rect(14, 104, 22, 1, kDark, true);
   // Running lights and vents along the hull.
   for (int i = 0; i < 5; ++i) c.Rect(70, 40 + i * 8, 10, 3, kVent, true);
   for (int i = 0; i < 4; ++i) c.Rect(47, 160 + i * 8, 3, 3, kLight, true);
@@ -57,6 +63,22 @@ std::vector<Ramp> BossRamps() {
   return r;
 }
 
+// Dithered shading over the broad plates: brighter along the spine, darker to
+// the flanks and toward the tail, as if the hull were curved.
+void Curve(Image& im, const PartCanvas& shape, const std::vector<Ramp>& ramps) {
+  for (int y = 0; y < im.h; ++y)
+    for (int x = 0; x < im.w; ++x) {
+      int p = shape.get(x, y);
+      if (p != kArmour && p != kPlate && p != kTrim) continue;
+      const Rgb mid = ramps[size_t(p)].mid;
+      if (!(im.at(x, y) == mid)) continue;
+      double side = std::fabs(x + 0.5 - 111) / 111;
+      double k = 1.18 - 0.55 * side * side - 0.2 * y / 221.0;
+      Rgb c = Dither(mid.r * k / 255, mid.g * k / 255, mid.b * k / 255, x, y);
+      if (!(c == kBlack)) im.at(x, y) = c;
+    }
+}
+
 // A glow of rings in the core, drawn over the rendered picture.
 void CoreGlow(Image& im, bool flash) {
   for (int y = 90; y < 131; ++y)
@@ -77,10 +99,12 @@ void PaintBoss(Book& book) {
   PartCanvas shape = BossShape();
   auto ramps = BossRamps();
   Image normal = shape.Render(ramps, kOutline, kBlack);
+  Curve(normal, shape, ramps);
   CoreGlow(normal, false);
   std::vector<Ramp> washed;
   for (const Ramp& r : ramps) washed.push_back(Flash(r));
   Image flash = shape.Render(washed, Cube(4, 4, 5), kBlack);
+  Curve(flash, shape, washed);
   CoreGlow(flash, true);
   book["boss.st1.bmp"] = {normal};
   book["boss.st1D.bmp"] = {flash};

@@ -85,7 +85,7 @@ Image Logo() {
       else if (d < 50 && star < 90 + 0 * d) im.at(x, y) = Dither(1.0, 0.9 - d / 120, 0.5 - d / 150, x, y);
     }
   LetterStyle st;
-  st.scale = 11;
+  st.scale = 12;
   st.slant = 0.0;
   st.fill = [](double, double v, int x, int y) { return Chrome(v, x, y); };
   st.outline = Cube(0, 0, 2);
@@ -101,28 +101,44 @@ Image Logo() {
 Image Menu() {
   Image im(640, 480, kBlack);   // black is the key: the title scene shows through
   LetterStyle st;
-  st.scale = 14;
-  st.slant = 0.18;
+  st.scale = 15;
+  st.slant = 0.2;
   st.fill = [](double, double v, int x, int y) {
-    if (v < 0.5) return Dither(1.0, 0.95 - 0.5 * v, 0.5 - 0.8 * v, x, y);
-    if (v < 0.56) return kWhite;
-    double t = (v - 0.56) / 0.44;
-    return Dither(0.9 + 0.1 * t, 0.25 + 0.35 * t, 0.05 + 0.1 * t, x, y);
+    // Sunset chrome: gold above a white horizon, deep orange below it.
+    if (v < 0.47) return Dither(1.0, 0.97 - 0.45 * v, 0.55 - 0.9 * v, x, y);
+    if (v < 0.54) return kWhite;
+    double t = (v - 0.54) / 0.46;
+    return Dither(0.95, 0.22 + 0.45 * t, 0.04 + 0.2 * t, x, y);
   };
   st.outline = Cube(1, 0, 1);
   st.outlineWidth = 3;
   st.shadow = Cube(0, 0, 1);
   st.shadowOffset = 6;
-  Lettering(im, "Varnel", 320, 52, st);
-  // A see-through panel behind the entries: every other pixel dark, the rest key.
-  for (int y = 236; y < 428; ++y)
-    for (int x = 224; x < 416; ++x) {
-      bool border = x < 226 || x > 413 || y < 238 || y > 425;
-      if (border) im.at(x, y) = Cube(1, 3, 5);
+  Lettering(im, "Varnel", 320, 46, st);
+  // A line under the title that fades out to both sides.
+  for (int x = 90; x < 550; ++x) {
+    double t = 1.0 - std::fabs(x - 320) / 230.0;
+    for (int y = 176; y < 178; ++y) {
+      Rgb c = Dither(0.3 * t, 0.75 * t, 1.0 * t, x, y);
+      if (!(c == kBlack)) im.at(x, y) = c;
+    }
+  }
+  // A see-through panel behind the entries: every other pixel a dark blue, the
+  // rest key, so the scene shows dimmed behind the text; a double frame round it.
+  const int px = 216, py = 232, pw = 208, ph = 200;
+  for (int y = py; y < py + ph; ++y)
+    for (int x = px; x < px + pw; ++x) {
+      int e = std::min(std::min(x - px, px + pw - 1 - x), std::min(y - py, py + ph - 1 - y));
+      bool corner = (x - px < 12 || px + pw - 1 - x < 12) && (y - py < 12 || py + ph - 1 - y < 12);
+      if (e == 0 || (e == 3 && !corner)) im.at(x, y) = Cube(1, 3, 5);
+      else if (e < 3) im.at(x, y) = Cube(0, 0, 2);
+      else if (corner && e < 6) im.at(x, y) = Cube(3, 4, 5);
       else if ((x + y) & 1) im.at(x, y) = Cube(0, 0, 1);
     }
+  const std::string hint = "Z: decide   hold X on Start: second ship";
+  font::Draw(im, 320 - font::TextWidth(hint, 1) / 2, 444, hint, Cube(3, 4, 5), 1);
   const std::string maker = "Orvindel";
-  font::Draw(im, 320 - font::TextWidth(maker, 2) / 2, 452, maker, Cube(3, 4, 5), 2);
+  font::Draw(im, 320 - font::TextWidth(maker, 2) / 2, 458, maker, Cube(4, 4, 5), 2);
   return im;
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "book.h"
-#include "noise.h"
 
 namespace art {
 
@@ -45,27 +44,32 @@ Image Slant(bool upRight) {
   return im;
 }
 
-// A charged shot: a crescent of plasma, brightest on its leading (upper) arc,
-// trailing sparks below.
-Image Crescent(int w, int h, double hue, uint32_t seed) {
+// A charged shot: a crescent of plasma whose bright leading edge faces up, the
+// glow inside it fading toward the back.
+Image Crescent(int w, int h, bool gold) {
   Image im(w, h, kBlack);
-  const double cx = w / 2.0, cy = h * 0.62, R = w * 0.47;
+  const double cx = w / 2.0, top = 2.0, rx = w / 2.0 - 1.5, ry = h * 0.62;
   for (int y = 1; y < h - 1; ++y)
     for (int x = 1; x < w - 1; ++x) {
-      double dx = (x + 0.5 - cx) / R, dy = (y + 0.5 - cy) / (h * 0.58);
-      double d = std::sqrt(dx * dx + dy * dy);
-      double inner = std::sqrt(dx * dx + (dy - 0.35) * (dy - 0.35));
-      double v = 0;
-      if (d < 1.0 && inner > 0.78) v = std::min(1.0, (1.0 - d) * 4.0 + 0.25);   // the crescent
-      if (dy > -0.2 && d < 1.0 && inner <= 0.78) {                                 // the trail
-        double n = Fbm(x * 0.25, y * 0.12, seed);
-        v = std::max(v, (n - 0.55) * 2.5 * (1.0 - std::fabs(dx)) * (1.2 - dy));
+      double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - top - ry) / ry;
+      double outer = std::sqrt(dx * dx + dy * dy);          // 1 on the leading edge
+      double ix = dx / 0.78, iy = (dy - 0.32) / 0.85;
+      double inner = std::sqrt(ix * ix + iy * iy);          // the hollow behind it
+      if (outer > 1.0 || dy > 0.55) continue;
+      double v;
+      if (inner > 1.0) {
+        v = 0.55 + 0.45 * std::min(1.0, (inner - 1.0) * 3.0);   // the crescent body
+        if (outer > 0.93) v = 1.0;                              // hot rim
+      } else {
+        double back = std::clamp((dy + 0.3) / 0.85, 0.0, 1.0);  // 0 near the front
+        v = 0.5 * (1.0 - back) * (1.0 - inner * 0.6);
+        if (v < 0.1) continue;
       }
-      if (v <= 0.12) continue;
-      double r = hue < 0.5 ? 0.3 + 0.7 * v * v : 0.9 + 0.1 * v;
-      double g = hue < 0.5 ? 0.6 + 0.4 * v : 0.55 + 0.45 * v;
-      double b = hue < 0.5 ? 1.0 : 0.15 + 0.85 * v * v;
-      Rgb c = Dither(r * std::min(1.0, v + 0.3), g * std::min(1.0, v + 0.3), b * std::min(1.0, v + 0.3), x, y);
+      v *= 1.0 - std::max(0.0, dy - 0.3) * 2.0;   // the horns taper off
+      double r, g, b;
+      if (gold) r = 1.0, g = 0.45 + 0.55 * v, b = 0.1 + 0.8 * v * v * v;
+      else r = 0.2 + 0.8 * v * v * v, g = 0.55 + 0.45 * v, b = 1.0;
+      Rgb c = Dither(r * (0.35 + 0.65 * v), g * (0.35 + 0.65 * v), b * (0.35 + 0.65 * v), x, y);
       if (c == kBlack) continue;
       im.at(x, y) = c;
     }
@@ -85,14 +89,6 @@ Image Bullet(const std::vector<std::string>& rows, Rgb rim, Rgb ring) {
   return im;
 }
 
-const std::vector<std::string> kSmall{
-    ".oo...",
-    "oxxo..",
-    "oxWWo.",
-    ".oWWxo",
-    "..oxxo",
-    "...oo.",
-};
 const std::vector<std::string> kRound6{
     "..oo..",
     ".oxxo.",
@@ -150,11 +146,11 @@ void PaintShots(Book& book) {
   book["shot3.bmp"] = {Slant(false)};
   book["shot4.bmp"] = {Bolt(7, 28, Cube(5, 5, 4), Cube(5, 4, 0), Cube(5, 2, 0), true)};
   book["shot5.bmp"] = {Bolt(7, 28, Cube(5, 5, 4), Cube(5, 4, 0), Cube(5, 2, 0), false)};
-  book["c_shot1.bmp"] = {Crescent(61, 90, 0.0, 11)};
-  book["c_shot2.bmp"] = {Crescent(91, 82, 1.0, 12)};
+  book["c_shot1.bmp"] = {Crescent(61, 90, false)};
+  book["c_shot2.bmp"] = {Crescent(91, 82, true)};
   const Rgb pink = Cube(5, 0, 3), rose = Cube(5, 2, 4), orange = Cube(5, 2, 0), amber = Cube(5, 4, 1);
   book["ttm01.bmp"] = {Bullet(kRound6, pink, rose)};
-  book["ttm02.bmp"] = {Bullet(kSmall, orange, amber)};
+  book["ttm02.bmp"] = {Bullet(kRound6, orange, amber)};
   book["ttm03.bmp"] = {Bullet(kRound9, pink, rose)};
   book["ttm04.bmp"] = {Bullet(kRound9, orange, amber)};
   book["laser.bmp"] = {Beam(kWhite, 0.2, 0.85, 1.0, 0, true)};

@@ -141,7 +141,7 @@ void Drum(Context& cx, int step, char kind, Noise& noise) {
         double f = 45 + 85 * std::exp(-t * 30);
         phase += f / kRate;
         double env = std::exp(-t * 14) * std::min(1.0, t * 800);
-        cx.mix.Add(start + i, 0.9 * env * std::sin(2 * kPi * phase));
+        cx.mix.Add(start + i, 0.75 * env * std::sin(2 * kPi * phase));
       }
       break;
     }

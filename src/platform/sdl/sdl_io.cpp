@@ -64,4 +64,11 @@ void SdlUnlockAudio() {
   if (audioDevice != 0) SDL_UnlockAudioDevice(audioDevice);
 }
 
+void SdlStopAudio() {
+  if (audioDevice == 0) return;
+  SDL_CloseAudioDevice(audioDevice);
+  audioDevice = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 }  // namespace plat
