@@ -31,6 +31,8 @@ class Backend {
   virtual void Wait() = 0;
   // Milliseconds since the run began (virtual headless).
   virtual uint32_t Ticks() = 0;
+  // The seed Randomize uses: the clock (virtual headless, so runs repeat; the SDL backend mixes in the time of day).
+  virtual uint32_t RandomSeed() { return Ticks(); }
   // Counts one poll of a clock or device; the harness fails a run that polls without waiting.
   virtual void CountPoll() = 0;
   // Fills the 256-byte keyboard state by DirectInput scan code (0x80 = down).

@@ -7,7 +7,8 @@
 
 namespace plat {
 std::shared_ptr<dx::DirectDraw> CreateDirectDrawObject();
-// Opens the audio output through the backend; without a device the object still exists but is silent.
+// Opens the audio output through the backend (once per process); raises DxError when there is
+// no device, so the game's sound object stays empty and it runs silent.
 std::shared_ptr<dx::DirectSound> CreateDirectSoundObject();
 std::shared_ptr<dx::DirectInput> CreateDirectInputObject();
 }  // namespace plat

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 enum class KeyCorner : uint8_t { TopLeft, BottomRight };
@@ -63,6 +64,15 @@ constexpr std::array<PictureSpec, 36> mainPictures{{
 // Blast frames: SurfBlast[i] comes from "bast/bast" + two digits of (30 - i) + ".bmp".
 constexpr int32_t blastFrames = 30;
 constexpr int32_t blastSize = 29;
+constexpr KeyCorner blastKey = TL;
+
+// The blast frame file of SurfBlast[i], relative to the bitmap folder: the number
+// is 30 - i with a "0" in front until it is two characters long.
+inline std::string BlastFile(int32_t i) {
+  std::string number = std::to_string(blastFrames - i);
+  if (number.size() < 2) number = "0" + number;   // the numbers run 01 to 30
+  return "bast/bast" + number + ".bmp";
+}
 
 constexpr std::array<PictureSpec, 2> bossPictures{{
     {"SurfBoss", 0, "boss.st1.bmp", 222, 221, BR},
@@ -90,3 +100,28 @@ constexpr std::array<EnemyPictureSpec, 5> enemyPictures{{
 // The seven wave files, beside the program.
 constexpr std::array<std::string_view, 7> waveFiles{
     "仮.wav", "shot.wav", "cshot.wav", "cc.wav", "item.wav", "bgm.wav", "boss1.wav"};
+
+// Every sound entry in loading order: its wave file beside the program, how many
+// entries it has and how many buffers they use. A ring of many entries on one
+// buffer restarts the one sound whichever entry is played; SndItem has a buffer
+// per item slot so that pick-ups can sound together.
+struct SoundSpec {
+  std::string_view entry;
+  std::string_view file;
+  int32_t entries;
+  int32_t buffers;   // 1 (shared by every entry) or entries
+};
+constexpr std::array<SoundSpec, 8> soundSpecs{{
+    {"SndHit", "仮.wav", 1, 1},
+    {"SndShot", "shot.wav", 201, 1},
+    {"SndChargeShot", "cshot.wav", 1, 1},
+    {"SndChargeReady", "cc.wav", 1, 1},
+    {"SndSpare", "仮.wav", 202, 1},
+    {"SndStageMusic", "bgm.wav", 1, 1},
+    {"SndBossMusic", "boss1.wav", 1, 1},
+    {"SndItem", "item.wav", 21, 21},
+}};
+
+// The boss's only picture and its vulnerable square, from its top-left corner.
+constexpr int32_t bossWidth = 222, bossHeight = 221;
+constexpr int32_t bossHitX = 87, bossHitY = 87, bossHitWidth = 47, bossHitHeight = 47;

@@ -11,4 +11,6 @@ void SdlReadKeyboard(uint8_t state[256]);
 bool SdlStartAudio(Mixer& mixer);
 void SdlLockAudio();
 void SdlUnlockAudio();
+// Closes the audio device and SDL's audio again (tests; the game keeps it until it ends).
+void SdlStopAudio();
 }  // namespace plat

@@ -1,0 +1,100 @@
+// The DirectDraw object: the display mode, the primary pair and bitmap surfaces.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/dx_factories.h"
+#include "platform/internal.h"
+#include "platform/palette.h"
+#include "platform/surface.h"
+
+namespace plat {
+
+namespace {
+constexpr int32_t DDERR_INVALIDMODE = static_cast<int32_t>(0x88760078);
+constexpr int32_t DDERR_NOTFOUND = static_cast<int32_t>(0x887600FF);
+
+uint32_t SdlFormatOf(int32_t bpp) {
+  switch (bpp) {
+    case 8: return SDL_PIXELFORMAT_INDEX8;
+    case 16: return SDL_PIXELFORMAT_RGB565;
+    case 24: return SDL_PIXELFORMAT_BGR24;   // bytes B, G, R: the raw value 0xRRGGBB read little-endian
+    default: return SDL_PIXELFORMAT_RGB888;  // 0x00RRGGBB
+  }
+}
+
+class DirectDrawObject final : public dx::DirectDraw {
+ public:
+  void SetCooperativeLevel(int32_t, int32_t) override {}
+
+  void SetDisplayMode(int32_t width, int32_t height, int32_t bpp, int32_t, int32_t) override {
+    if (width != 640 || height != 480)
+      throw dx::DxError(DDERR_INVALIDMODE, "display mode " + std::to_string(width) + " x " + std::to_string(height) +
+                                               " is not supported");
+    if (bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+      throw dx::DxError(DDERR_INVALIDMODE, "display mode 640 x 480 x " + std::to_string(bpp) + " is not supported");
+    Display& d = display();
+    if (bpp == 8 && !d.palette) {
+      d.palette = SDL_AllocPalette(256);
+      if (!d.palette) throw dx::DxError(DDERR_INVALIDMODE, std::string("cannot make the palette: ") + SDL_GetError());
+      SDL_Color colours[256];
+      const auto& p = pal::Palette();
+      for (int i = 0; i < 256; ++i) colours[i] = SDL_Color{p[i].r, p[i].g, p[i].b, 255};
+      SDL_SetPaletteColors(d.palette, colours, 0, 256);
+    }
+    d.bpp = bpp;
+    d.sdlFormat = SdlFormatOf(bpp);
+  }
+
+  dx::SurfacePtr CreatePrimarySurface() override {
+    auto primary = std::make_shared<PlatSurface>(640, 480);
+    primary->AttachBackBuffer(std::make_shared<PlatSurface>(640, 480));
+    return primary;
+  }
+
+  dx::SurfacePtr CreateSurfaceFromFile(const std::string& path, int32_t width, int32_t height) override {
+    if (display().bpp == 0) throw dx::DxError(DDERR_INVALIDMODE, "no display mode has been set");
+    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    if (!loaded) throw dx::DxError(DDERR_NOTFOUND, "cannot read the bitmap " + path + ": " + SDL_GetError());
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgb) throw dx::DxError(DDERR_NOTFOUND, "cannot convert the bitmap " + path + ": " + SDL_GetError());
+    std::shared_ptr<PlatSurface> s;
+    try {
+      s = std::make_shared<PlatSurface>(width, height);
+    } catch (...) {
+      SDL_FreeSurface(rgb);
+      throw;
+    }
+    // A bitmap of another size fills the top-left of the surface; the rest stays raw 0.
+    const int32_t w = std::min(width, rgb->w), h = std::min(height, rgb->h);
+    const int32_t bpp = display().bpp;
+    uint32_t lastArgb = 0, lastRaw = pal::RawValue(pal::Rgb{0, 0, 0}, bpp);
+    for (int32_t y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
+      for (int32_t x = 0; x < w; ++x) {
+        const uint32_t argb = row[x] & 0xFFFFFFu;
+        // Our own exact mapping (SDL's 24-to-8-bit conversion is not the nearest colour).
+        if (argb != lastArgb) {
+          lastArgb = argb;
+          lastRaw = pal::RawValue(pal::Rgb{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)}, bpp);
+        }
+        s->PutRaw(x, y, lastRaw);
+      }
+    }
+    SDL_FreeSurface(rgb);
+    return s;
+  }
+
+  int32_t BitsPerPixel() const override { return display().bpp; }
+};
+}  // namespace
+
+Display& display() {
+  static Display d;
+  return d;
+}
+
+std::shared_ptr<dx::DirectDraw> CreateDirectDrawObject() { return std::make_shared<DirectDrawObject>(); }
+
+}  // namespace plat

@@ -1,0 +1,92 @@
+// The headless backend: the same surfaces, fonts and game code as the real window,
+// with a virtual clock that moves only inside Wait (exactly 1 ms a call), scripted
+// keys, silent audio that logs every sound operation, logged message boxes, and the
+// last shown frame kept for shots. The harness (harness.h) drives it; unit tests
+// use it bare through UseHeadlessBackend().
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace plat {
+
+class Harness;
+
+// Thrown by EndProcess instead of ending the process, when a test asks for it.
+struct ProcessEnded : std::runtime_error {
+  int status;
+  explicit ProcessEnded(int s) : std::runtime_error("process ended"), status(s) {}
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  HeadlessBackend();
+  ~HeadlessBackend() override;
+
+  // Writes sounds.log, messages.log and trace.log into this folder (otherwise logs stay in memory).
+  void OpenLogs(const std::filesystem::path& outDir);
+  void SetHarness(Harness* harness) { harness_ = harness; }
+  // Key state by DirectInput scan code, as the scenario holds it.
+  void SetKey(int32_t code, bool down);
+  // The next Wait or event pump delivers a window close (the unload runs there).
+  void RequestClose() { closeRequested_ = true; }
+  // A very large number of polls without a wait fails the run (0: no limit).
+  void SetPollLimit(uint64_t limit) { pollLimit_ = limit; }
+  // Tests: EndProcess throws ProcessEnded instead of ending the process.
+  void SetEndThrows(bool throws) { endThrows_ = throws; }
+  // Writes the frame last shown as a PNG (black before the first); false when it cannot.
+  bool SaveShot(const std::filesystem::path& file) const;
+  // The colour of one pixel of the frame last shown, 0xRRGGBB (tests).
+  uint32_t ShownRgb(int32_t x, int32_t y) const;
+  // Every message box and error text so far, in order (tests).
+  const std::vector<std::string>& Messages() const { return messages_; }
+  // Appends a line to messages.log (and the in-memory list).
+  void LogMessage(const std::string& line);
+  void LogTrace(const std::string& line);
+  void FlushLogs();
+  uint32_t Ms() const { return ms_; }
+
+  void Present(SDL_Surface* frame) override;
+  void RepresentLast() override {}
+  void ShowWindow() override {}
+  int32_t WindowHandle() override { return 1; }
+  void PumpEvents() override;
+  void Wait() override;
+  uint32_t Ticks() override { return ms_; }
+  void CountPoll() override;
+  void ReadKeyboard(uint8_t state[256]) override;
+  bool StartAudio(Mixer& mixer) override;
+  void LockAudio() override {}
+  void UnlockAudio() override {}
+  void LogSound(const char* op, const char* label, int32_t arg) override;
+  void MessageBox(const std::string& text, const std::string& caption) override;
+  void ScreenChanged(const char* current) override;
+  [[noreturn]] void EndProcess(int status) override;
+
+ private:
+  void DeliverClose();
+
+  uint32_t ms_ = 0;
+  uint64_t polls_ = 0, pollLimit_ = 0;
+  uint8_t keys_[256] = {};
+  Mixer* mixer_ = nullptr;
+  Harness* harness_ = nullptr;
+  bool closeRequested_ = false;
+  bool endThrows_ = false;
+  SDL_Surface* shown_ = nullptr;   // copy of the frame last shown, in its format
+  FILE* sounds_ = nullptr;
+  FILE* messagesFile_ = nullptr;
+  FILE* trace_ = nullptr;
+  std::vector<std::string> messages_;
+};
+
+// Installs one process-wide headless backend with no scenario and returns it.
+HeadlessBackend& UseHeadlessBackend();
+
+}  // namespace plat

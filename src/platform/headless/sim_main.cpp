@@ -1,0 +1,76 @@
+// varnel-sim: the real game on the headless backend, driven by a scenario.
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "platform/headless/harness.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/sim_options.h"
+#include "platform/internal.h"
+#include "platform/platform.h"
+#include "shell/Form1.h"
+
+namespace {
+// Ends a run that real time has overtaken (a hang the virtual limits cannot see).
+void StartWatchdog(uint32_t seconds, std::filesystem::path messages) {
+  std::thread([seconds, messages] {
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    if (FILE* f = std::fopen(messages.c_str(), "a")) {
+      std::fprintf(f, "FAILED wall-clock limit of %u s exceeded\n", seconds);
+      std::fclose(f);
+    }
+    std::fprintf(stderr, "varnel-sim: wall-clock limit of %u s exceeded\n", seconds);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }).detach();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  plat::SimOptions o;
+  if (std::string why = plat::ParseOptions(argc, argv, o); !why.empty()) {
+    std::fprintf(stderr, "varnel-sim: %s\n%s", why.c_str(), plat::Usage().c_str());
+    return 1;
+  }
+  std::ifstream in(o.scenario, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "varnel-sim: cannot read %s\n", o.scenario.c_str());
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  plat::Scenario scenario;
+  scenario.name = o.scenario.filename().string();
+  std::string error;
+  if (!plat::ParseScenario(text.str(), scenario, error)) {
+    std::fprintf(stderr, "varnel-sim: %s %s\n", scenario.name.c_str(), error.c_str());
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(o.out, ec);
+  if (ec) {
+    std::fprintf(stderr, "varnel-sim: cannot make %s: %s\n", o.out.c_str(), ec.message().c_str());
+    return 1;
+  }
+
+  auto& paths = plat::pathOverrides();
+  paths.settingsFile = o.settings ? *o.settings : o.out / "settings.ini";   // never the user's own
+  paths.programFolder = o.programFolder;
+  paths.stageScripts = o.stageScripts;
+
+  plat::HeadlessBackend& backend = plat::UseHeadlessBackend();
+  backend.OpenLogs(o.out);
+  backend.SetPollLimit(o.pollLimit);
+  backend.LogTrace("# font: " + plat::FontReport());
+  StartWatchdog(o.wallSeconds, o.out / "messages.log");
+  for (auto& step : o.beforeStartup) step();
+
+  plat::Harness harness(backend, std::move(scenario), o.out);
+  backend.SetHarness(&harness);
+  harness.Start();
+  plat::EndProcess(Form1::Main());
+}

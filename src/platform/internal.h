@@ -1,0 +1,58 @@
+// What the platform's own files share among themselves and with the two
+// backends: the display's pixel format, the screen stack, the unload handler,
+// the flip count and the paths the harness may override. Game code never sees this.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+struct SDL_Palette;
+struct SDL_Surface;
+
+namespace plat {
+
+// The display mode chosen by SetDisplayMode; every surface is made in its format.
+struct Display {
+  int32_t bpp = 0;              // 0 until SetDisplayMode
+  uint32_t sdlFormat = 0;       // SDL_PIXELFORMAT_INDEX8, RGB565, BGR24 or RGB888
+  SDL_Palette* palette = nullptr;   // the program palette (8 bits only), shared by every surface
+  int32_t flips = 0;            // flips so far (the harness's `flips`)
+};
+Display& display();
+
+// Creates an SDL surface of the display format whose pixels we own, cleared to raw 0.
+// Raises dx::DxError when no display mode is set.
+SDL_Surface* NewDisplaySurface(int32_t width, int32_t height);
+
+// The innermost screen routine running, or "" before the first.
+const char* CurrentScreen();
+
+// Runs the unload handler (or ends the process when there is none); does not return.
+[[noreturn]] void RunUnloadHandler();
+// A close request from the window system: runs the unload unless it already runs.
+void HandleCloseRequest();
+
+// Overrides that the harness sets before the game starts.
+struct PathOverrides {
+  std::optional<std::filesystem::path> programFolder;
+  std::optional<std::filesystem::path> stageScripts;
+  std::optional<std::filesystem::path> settingsFile;
+};
+PathOverrides& pathOverrides();
+
+// The settings file that GetSetting and SaveSetting use for an application.
+std::filesystem::path SettingsFile(const std::string& app);
+
+// The start-up log's picture: the window's own canvas, shown until the game flips.
+SDL_Surface* LogCanvas();
+
+// Every registered field with its value, in name order (the harness's `state`).
+void ForEachField(const std::function<void(const std::string&, double)>& visit);
+
+// A short description of the window font found (face and file), or why there is none.
+std::string FontReport();
+
+}  // namespace plat

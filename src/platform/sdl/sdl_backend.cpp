@@ -1,0 +1,183 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/dx.h"
+#include "platform/internal.h"
+#include "platform/sdl/sdl_io.h"
+
+namespace plat {
+
+namespace {
+
+class SdlBackend final : public Backend {
+ public:
+  void Present(SDL_Surface* frame) override {
+    EnsureVideo();
+    // Converting now keeps the frame even when the surface it came from changes before it is shown.
+    SDL_BlitSurface(frame, nullptr, staging_, nullptr);
+    haveFrame_ = true;
+    pending_ = true;
+    ShowIfDue(false);
+  }
+
+  void RepresentLast() override {
+    if (!window_) return;
+    pending_ = haveFrame_;
+    ShowIfDue(true);
+  }
+
+  void ShowWindow() override {
+    EnsureVideo();
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    SDL_ShowCursor(SDL_DISABLE);
+    RepresentLast();
+  }
+
+  int32_t WindowHandle() override {
+    EnsureVideo();
+    return static_cast<int32_t>(SDL_GetWindowID(window_));
+  }
+
+  void PumpEvents() override {
+    if (!window_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          HandleCloseRequest();
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) HandleCloseRequest();
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+              e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+            RepresentLast();
+          break;
+        case SDL_KEYDOWN:
+          if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat) ToggleFullScreen();
+          break;
+        default:
+          break;
+      }
+    }
+    ShowIfDue(false);
+  }
+
+  void Wait() override {
+    PumpEvents();
+    SDL_Delay(1);
+  }
+
+  uint32_t Ticks() override {
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
+  }
+
+  uint32_t RandomSeed() override { return Ticks() ^ static_cast<uint32_t>(std::time(nullptr)) * 2654435761u; }
+
+  void CountPoll() override {}
+
+  void ReadKeyboard(uint8_t state[256]) override {
+    PumpEvents();
+    SdlReadKeyboard(state);
+  }
+
+  bool StartAudio(Mixer& mixer) override { return SdlStartAudio(mixer); }
+  void LockAudio() override { SdlLockAudio(); }
+  void UnlockAudio() override { SdlUnlockAudio(); }
+  void LogSound(const char*, const char*, int32_t) override {}
+
+  void MessageBox(const std::string& text, const std::string& caption) override {
+    // Without a display SDL cannot show one: the text goes to standard error instead.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_) != 0)
+      std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  }
+
+  void ScreenChanged(const char*) override {}
+
+  [[noreturn]] void EndProcess(int status) override {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    SDL_Quit();
+    std::_Exit(status);
+  }
+
+ private:
+  void EnsureVideo() {
+    if (window_) return;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      throw dx::DxError(-1, std::string("cannot open the display: ") + SDL_GetError());
+    window_ = SDL_CreateWindow("Varnel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_HIDDEN);
+    if (!window_) throw dx::DxError(-1, std::string("cannot open the window: ") + SDL_GetError());
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) throw dx::DxError(-1, std::string("cannot draw into the window: ") + SDL_GetError());
+    SDL_RenderSetLogicalSize(renderer_, 640, 480);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    staging_ = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
+    if (!texture_ || !staging_) throw dx::DxError(-1, std::string("cannot make the frame texture: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_FillRect(staging_, nullptr, 0);
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshMs_ = 1000 / mode.refresh_rate;
+  }
+
+  // Shows the pending frame, unless one was shown less than a display refresh ago
+  // (then a newer frame will most likely replace it; the next pump shows whichever is last).
+  void ShowIfDue(bool force) {
+    if (!pending_ || !renderer_) return;
+    const uint32_t now = Ticks();
+    if (!force && now - lastShown_ < refreshMs_) return;
+    SDL_UpdateTexture(texture_, nullptr, staging_->pixels, staging_->pitch);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    lastShown_ = now;
+    pending_ = false;
+  }
+
+  void ToggleFullScreen() {
+    fullScreen_ = !fullScreen_;
+    if (fullScreen_) {
+      // Without a window manager the full-screen request alone leaves the window as it was:
+      // cover the display first, then ask.
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      }
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowSize(window_, 1280, 960);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    RepresentLast();
+  }
+
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* staging_ = nullptr;   // the last frame, converted for the texture
+  bool haveFrame_ = false, pending_ = false, fullScreen_ = true;
+  uint32_t lastShown_ = 0, refreshMs_ = 16;
+};
+
+}  // namespace
+
+void UseSdlBackend() {
+  static SdlBackend backend;
+  InstallBackend(&backend);
+}
+
+}  // namespace plat

@@ -1,0 +1,149 @@
+// The per-user settings store: one INI file per application, values as text.
+// A write rewrites the whole file through a temporary and a rename, so a crash
+// leaves either the old file or the new one; lines it cannot parse are kept as
+// they are but never read, and other sections and keys survive.
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace plat {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return s.substr(b, e - b);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  // Names compare without regard to case, as the original store did.
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// One line of the file as read: a section header, a key line, or anything else (kept verbatim).
+struct Line {
+  enum Kind { Section, Key, Other } kind = Other;
+  std::string text;    // the line as read
+  std::string name;    // section or key name
+  std::string value;   // key value
+};
+
+std::vector<Line> ReadLines(const std::filesystem::path& file) {
+  std::vector<Line> lines;
+  std::ifstream in(file, std::ios::binary);
+  std::string raw;
+  while (std::getline(in, raw)) {
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    Line l;
+    l.text = raw;
+    std::string t = Trim(raw);
+    if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
+      l.kind = Line::Section;
+      l.name = Trim(t.substr(1, t.size() - 2));
+    } else if (auto eq = t.find('='); eq != std::string::npos && eq > 0 && t[0] != ';' && t[0] != '#') {
+      l.kind = Line::Key;
+      l.name = Trim(t.substr(0, eq));
+      l.value = Trim(t.substr(eq + 1));
+    }
+    lines.push_back(std::move(l));
+  }
+  return lines;
+}
+
+bool WriteAtomically(const std::filesystem::path& file, const std::string& content) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::path tmp = file;
+  tmp += ".tmp" + std::to_string(::getpid());
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = ::fsync(::fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = std::rename(tmp.c_str(), file.c_str()) == 0;
+  if (!ok) std::filesystem::remove(tmp, ec);
+  return ok;
+}
+
+}  // namespace
+
+std::filesystem::path SettingsFile(const std::string& app) {
+  if (pathOverrides().settingsFile) return *pathOverrides().settingsFile;
+  std::filesystem::path base;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::filesystem::path(home && *home ? home : ".") / ".config";
+  }
+  return base / app / "settings.ini";
+}
+
+std::optional<std::string> GetSetting(const std::string& app, const std::string& section, const std::string& key) {
+  bool inSection = false;
+  std::optional<std::string> found;
+  for (const Line& l : ReadLines(SettingsFile(app))) {
+    if (l.kind == Line::Section) inSection = SameName(l.name, section);
+    else if (l.kind == Line::Key && inSection && SameName(l.name, key)) found = l.value;   // the last one wins
+  }
+  return found;
+}
+
+bool SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                 const std::string& value) {
+  const std::filesystem::path file = SettingsFile(app);
+  std::vector<Line> lines = ReadLines(file);
+  bool inSection = false, replaced = false;
+  size_t sectionEnd = std::string::npos;   // index after the last line of the section
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Line& l = lines[i];
+    if (l.kind == Line::Section) {
+      inSection = SameName(l.name, section);
+      if (inSection) sectionEnd = i + 1;
+      continue;
+    }
+    if (!inSection) continue;
+    if (l.kind == Line::Key && SameName(l.name, key)) {
+      l.text = l.name + "=" + value;
+      replaced = true;
+    }
+    if (!Trim(l.text).empty()) sectionEnd = i + 1;
+  }
+  if (!replaced) {
+    Line l;
+    l.text = key + "=" + value;
+    if (sectionEnd == std::string::npos) {
+      if (!lines.empty() && !Trim(lines.back().text).empty()) lines.push_back(Line{});
+      Line head;
+      head.text = "[" + section + "]";
+      lines.push_back(head);
+      lines.push_back(l);
+    } else {
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), l);
+    }
+  }
+  std::ostringstream out;
+  for (const Line& l : lines) out << l.text << '\n';
+  if (!WriteAtomically(file, out.str())) {
+    std::fprintf(stderr, "Varnel: could not write the settings file %s\n", file.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace plat

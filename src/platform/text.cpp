@@ -1,0 +1,252 @@
+#include "platform/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/palette.h"
+#include "platform/surface.h"
+
+namespace plat::text {
+
+namespace {
+
+struct Glyph {
+  int32_t width = 0, height = 0;   // of the mask
+  int32_t advance = 0;
+  int32_t offsetX = 0;             // where the mask starts relative to the pen
+  size_t mask = 0;                 // index of the first coverage byte in the pool
+};
+
+struct FontState {
+  bool looked = false;
+  std::string file, family, report;
+  bool ok = false;
+  std::unordered_map<int32_t, TTF_Font*> bySize;
+  std::unordered_map<uint64_t, Glyph> glyphs;   // key: size, smooth, code point
+  std::vector<uint8_t> pool;                    // coverage 0..255 of every cached glyph
+};
+FontState font;
+
+void Find();
+
+void LookUp() {
+  if (font.looked) return;
+  font.looked = true;
+  Find();
+  // Without a Japanese-capable face no text is drawn at all: say so once, and what to install.
+  if (!font.ok) std::fprintf(stderr, "Varnel: no usable window font: %s\n", font.report.c_str());
+}
+
+void Find() {
+  if (!FcInit()) {
+    font.report = "fontconfig did not start; install fontconfig and fonts-vlgothic";
+    return;
+  }
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans:lang=ja"));
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (!match) {
+    font.report = "no font matches sans:lang=ja; install fonts-vlgothic";
+    return;
+  }
+  FcChar8* file = nullptr;
+  FcChar8* family = nullptr;
+  FcCharSet* chars = nullptr;
+  FcPatternGetString(match, FC_FILE, 0, &file);
+  FcPatternGetString(match, FC_FAMILY, 0, &family);
+  FcPatternGetCharSet(match, FC_CHARSET, 0, &chars);
+  if (file) font.file = reinterpret_cast<const char*>(file);
+  if (family) font.family = reinterpret_cast<const char*>(family);
+  // The start-up log is Japanese: a face without kana (U+3042, U+30AD) will not do.
+  const bool kana = chars && FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x30AD);
+  FcPatternDestroy(match);
+  if (!kana || font.file.empty()) {
+    font.report = "the sans face found (" + font.family + ", " + font.file +
+                  ") has no kana; install fonts-vlgothic";
+    return;
+  }
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    font.report = std::string("SDL_ttf did not start: ") + TTF_GetError();
+    return;
+  }
+  font.ok = true;
+  font.report = font.family + " (" + font.file + ")";
+}
+
+TTF_Font* FontOfSize(int32_t size) {
+  LookUp();
+  if (!font.ok) return nullptr;
+  if (size < 1) size = 1;
+  if (size > 400) size = 400;
+  auto it = font.bySize.find(size);
+  if (it != font.bySize.end()) return it->second;
+  TTF_Font* f = TTF_OpenFontDPI(font.file.c_str(), size, 96, 96);
+  if (!f) std::fprintf(stderr, "Varnel: cannot open %s at %d pt: %s\n", font.file.c_str(), size, TTF_GetError());
+  font.bySize.emplace(size, f);
+  return f;
+}
+
+const Glyph* GlyphOf(int32_t size, bool smooth, uint32_t cp) {
+  const uint64_t key = (uint64_t(uint32_t(size)) << 33) | (uint64_t(smooth) << 32) | cp;
+  if (auto it = font.glyphs.find(key); it != font.glyphs.end()) return &it->second;
+  TTF_Font* f = FontOfSize(size);
+  if (!f) return nullptr;
+  Glyph g;
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+  if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = adv;
+  SDL_Surface* r = smooth ? TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255})
+                          : TTF_RenderGlyph32_Solid(f, cp, SDL_Color{255, 255, 255, 255});
+  if (r) {
+    // The rendered surface spans the glyph's line box; a negative left bearing moves its start left.
+    g.offsetX = minx < 0 ? minx : 0;
+    g.width = r->w;
+    g.height = r->h;
+    g.mask = font.pool.size();
+    font.pool.resize(font.pool.size() + static_cast<size_t>(r->w) * r->h);
+    // Blended gives ARGB with the coverage in alpha; solid gives 8-bit indices, 0 the background.
+    SDL_Surface* c = (smooth ? r->format->BytesPerPixel == 4 : r->format->BytesPerPixel == 1)
+                         ? r
+                         : SDL_ConvertSurfaceFormat(r, smooth ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_INDEX8, 0);
+    if (c) {
+      SDL_LockSurface(c);
+      for (int y = 0; y < c->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(c->pixels) + y * c->pitch;
+        for (int x = 0; x < c->w; ++x) {
+          uint8_t cov;
+          if (smooth) {
+            uint32_t px;
+            std::memcpy(&px, row + 4 * x, 4);
+            uint8_t rr, gg, bb, aa;
+            SDL_GetRGBA(px, c->format, &rr, &gg, &bb, &aa);
+            cov = aa;
+          } else {
+            cov = row[x] != 0 ? 255 : 0;   // index 0 is the background of a solid rendering
+          }
+          font.pool[g.mask + static_cast<size_t>(y) * c->w + x] = cov;
+        }
+      }
+      SDL_UnlockSurface(c);
+      if (c != r) SDL_FreeSurface(c);
+    }
+    SDL_FreeSurface(r);
+  }
+  return &font.glyphs.emplace(key, g).first->second;
+}
+
+// Decodes one UTF-8 code point; malformed bytes read as U+FFFD one byte at a time.
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+  if (len == 0 || i + len > s.size()) { ++i; return 0xFFFD; }
+  uint32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+  for (int k = 1; k < len; ++k) {
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c >> 6) != 2) { ++i; return 0xFFFD; }
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  i += len;
+  return cp;
+}
+
+// Pixel access on any SDL surface of a display format.
+struct Canvas {
+  SDL_Surface* s;
+  int32_t bpp;
+  uint32_t Get(int32_t x, int32_t y) const {
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * (bpp / 8);
+    switch (bpp) {
+      case 8: return p[0];
+      case 16: return uint32_t{p[0]} | uint32_t{p[1]} << 8;
+      case 24: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+      default: return (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16);
+    }
+  }
+  void Put(int32_t x, int32_t y, uint32_t v) const {
+    uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * (bpp / 8);
+    p[0] = static_cast<uint8_t>(v);
+    if (bpp >= 16) p[1] = static_cast<uint8_t>(v >> 8);
+    if (bpp >= 24) p[2] = static_cast<uint8_t>(v >> 16);
+    if (bpp == 32) p[3] = 0;
+  }
+};
+
+uint8_t Blend(uint8_t under, uint8_t over, uint32_t a) {
+  return static_cast<uint8_t>((under * (255 - a) + over * a + 127) / 255);
+}
+
+int32_t Compose(const Canvas& c, int32_t x, int32_t y, std::string_view utf8, int32_t size, int32_t bgr) {
+  const bool smooth = c.bpp > 8;
+  const pal::Rgb fore = pal::FromBgr(bgr);
+  const uint32_t foreRaw = pal::RawValue(fore, c.bpp);
+  int32_t pen = x;
+  for (size_t i = 0; i < utf8.size();) {
+    const uint32_t cp = NextCodePoint(utf8, i);
+    const Glyph* g = GlyphOf(size, smooth, cp);
+    if (!g) return pen - x;
+    const uint8_t* mask = font.pool.data() + g->mask;
+    for (int32_t gy = 0; gy < g->height; ++gy) {
+      const int32_t py = y + gy;
+      if (py < 0 || py >= c.s->h) continue;
+      for (int32_t gx = 0; gx < g->width; ++gx) {
+        const int32_t px = pen + g->offsetX + gx;
+        if (px < 0 || px >= c.s->w) continue;
+        const uint32_t a = mask[gy * g->width + gx];
+        if (a == 0) continue;
+        if (a == 255 || !smooth) {
+          c.Put(px, py, foreRaw);
+        } else {
+          const pal::Rgb under = pal::FromRaw(c.Get(px, py), c.bpp);
+          c.Put(px, py, pal::RawValue(pal::Rgb{Blend(under.r, fore.r, a), Blend(under.g, fore.g, a),
+                                               Blend(under.b, fore.b, a)}, c.bpp));
+        }
+      }
+    }
+    pen += g->advance;
+  }
+  return pen - x;
+}
+
+}  // namespace
+
+int32_t Draw(PlatSurface& target, int32_t x, int32_t y, std::string_view utf8, int32_t size, int32_t bgr) {
+  return Compose(Canvas{target.Sdl(), target.Bpp()}, x, y, utf8, size, bgr);
+}
+
+int32_t DrawOn(SDL_Surface* target, int32_t bpp, int32_t x, int32_t y, std::string_view utf8, int32_t size,
+               int32_t bgr) {
+  return Compose(Canvas{target, bpp}, x, y, utf8, size, bgr);
+}
+
+int32_t Width(std::string_view utf8, int32_t size) {
+  int32_t w = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    const Glyph* g = GlyphOf(size, false, NextCodePoint(utf8, i));
+    if (!g) return w;
+    w += g->advance;
+  }
+  return w;
+}
+
+bool Available() {
+  LookUp();
+  return font.ok;
+}
+
+}  // namespace plat::text
+
+namespace plat {
+std::string FontReport() {
+  text::Available();
+  return text::font.report;
+}
+}  // namespace plat

@@ -1,0 +1,69 @@
+// LoadStageScript. The deciphered text is parsed in memory and never written out:
+// a scratch file in the program folder would fail in a read-only install and
+// could be raced. Out of the grammar's reach (see script_parser.h): more than
+// 20000 records keep the first 20000; a missing or unreadable file, after
+// OpenBin's message, loads as an empty text (an empty table; for a boss script a
+// header of zeros); a boss picture outside 0..5 starts the boss at y 0, as that
+// picture has no height; a path ending in neither "std" nor "bsd" loads as a
+// stage script without the loading screen.
+#include "stagedata/stage_loader.h"
+
+#include "platform/dx.h"
+#include "shell/Form1.h"
+#include "shell/assets.h"
+#include "shell/devices.h"
+#include "stage/stage_state.h"
+#include "stagedata/BinAngsDL.h"
+#include "stagedata/script_parser.h"
+
+namespace {
+
+constexpr int32_t kLoadingFontSize = 35;
+constexpr int32_t kWindowFontSize = 9;
+constexpr int32_t kLoadingColour = 255;   // pure red
+constexpr int32_t kLoadingTextX = 180, kLoadingTextY = 220;
+
+// "Now Loading!" over the backdrop; only once the display exists.
+void ShowLoadingScreen() {
+  if (!devices.SurfBack) return;
+  Form1::font.Size = kLoadingFontSize;
+  devices.SurfBack->SetFont(Form1::font);
+  devices.SurfBack->SetForeColor(kLoadingColour);
+  // An empty backdrop entry simply draws nothing.
+  devices.SurfBack->BltFast(0, 0, assets.SurfBackdrop, dx::Rect{0, 0, 640, 480}, dx::DDBLTFAST_NOCOLORKEY);
+  devices.SurfBack->DrawText(kLoadingTextX, kLoadingTextY, "Now Loading!", false);
+  if (devices.SurfPrimary) devices.SurfPrimary->Flip(nullptr, dx::DDFLIP_NOVSYNC);
+  Form1::font.Size = kWindowFontSize;
+}
+
+// The boss starts just above the screen, at its header's x and with its hit points.
+void ApplyBossHeader(const ScriptParser::Header& header) {
+  stage.bossPicture = header.values[0];
+  stage.bossMaxHp = header.values[1];
+  stage.bossTargetY = header.values[3];
+  int32_t height = 0;
+  if (stage.bossPicture >= 0 && stage.bossPicture < static_cast<int32_t>(assets.BossRect.size()))
+    height = assets.BossRect[stage.bossPicture].Bottom;
+  Enemy& boss = stage.enemies[kBossSlot];
+  boss.x = header.values[2];
+  boss.y = -height;
+  boss.hp = header.values[1];
+  boss.active = True16;
+}
+
+}  // namespace
+
+void LoadStageScript(const std::string& path) {
+  for (auto& row : stage.stageTable) row.fill(0);
+  const ScriptParser::Kind kind = ScriptParser::KindOfPath(path);
+  if (kind == ScriptParser::Kind::Stage) ShowLoadingScreen();
+
+  BinAngsDL& bin = SharedBinAngsDL();
+  std::string enciphered = bin.OpenBin(path);
+  const std::string text = BinAngs::HexToBytes(bin.Hukgs(enciphered));
+
+  const bool boss = kind == ScriptParser::Kind::Boss;
+  const ScriptParser::Summary summary = ScriptParser::Parse(text, boss, stage.stageTable);
+  if (boss) ApplyBossHeader(summary.header);
+  stage.stageFrame = 0;
+}

@@ -1,0 +1,257 @@
+// The generated pictures, read back from the program folder: names, sizes and
+// format, colour keys at 8 and 16 bits, and the properties the game's drawing
+// relies on (hit-flash twins, the boss's contact background, gauges drawn from
+// the left, beams standing on their bottom edge, the blast order, the menu's
+// clear entry column).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "assets_read.h"
+
+namespace assets_test {
+namespace {
+
+const Bmp& Picture(const std::string& file) {
+  static std::map<std::string, Bmp> cache;
+  auto it = cache.find(file);
+  if (it == cache.end()) it = cache.emplace(file, ReadBmp(PictureDir() + file)).first;
+  return it->second;
+}
+
+bool Background(const Bmp& b, int x, int y, KeyCorner k) { return b.at(x, y) == b.key(k); }
+
+int BodyCount(const Bmp& b, KeyCorner k) {
+  int n = 0;
+  for (int y = 0; y < b.h; ++y)
+    for (int x = 0; x < b.w; ++x) n += !Background(b, x, y, k);
+  return n;
+}
+
+TEST(AssetPictures, EveryListedFileIsA24BitPictureOfItsTableSize) {
+  auto all = AllPictures();
+  ASSERT_EQ(all.size(), 49u + 30u);
+  for (const auto& p : all) {
+    const Bmp& b = Picture(p.file);
+    ASSERT_EQ(b.error, "") << p.file;
+    EXPECT_EQ(b.w, p.w) << p.file;
+    EXPECT_EQ(b.h, p.h) << p.file;
+  }
+}
+
+TEST(AssetPictures, NoShownPixelFallsOnItsKeyAt8Or16Bits) {
+  for (const auto& p : AllPictures()) {
+    if (DrawnOpaque(p.entry)) continue;
+    const Bmp& b = Picture(p.file);
+    ASSERT_EQ(b.error, "") << p.file;
+    const bool rekeyedToZero = p.entry == "SurfStar" && p.index > 0;
+    const uint32_t key8 = rekeyedToZero ? 0 : pal::RawValue(b.key(p.key), 8);
+    const uint32_t key16 = rekeyedToZero ? 0 : pal::RawValue(b.key(p.key), 16);
+    int shown = 0;
+    for (int y = 0; y < b.h; ++y)
+      for (int x = 0; x < b.w; ++x) {
+        if (!rekeyedToZero && Background(b, x, y, p.key)) continue;
+        ++shown;
+        ASSERT_NE(pal::RawValue(b.at(x, y), 8), key8) << p.file << " at " << x << "," << y;
+        ASSERT_NE(pal::RawValue(b.at(x, y), 16), key16) << p.file << " at " << x << "," << y;
+      }
+    EXPECT_GT(shown, 0) << p.file << " shows nothing";
+  }
+}
+
+TEST(AssetPictures, KeyedSpritesKeepTheirBackgroundAroundTheEdges) {
+  // A sprite whose art touched the key corner would lose its key; one whose art
+  // fills its frame edge to edge would draw a box. Every keyed sprite (not the
+  // bars, beams and strip, which run to their edges by design) has background in
+  // all four corners.
+  const std::set<std::string> edgeToEdge{"SurfGauge1", "SurfGauge2", "SurfGauge3", "SurfGauge4", "SurfLaser",
+                                         "SurfLaserL", "SurfEnemyLaser", "SurfEnemyLaserL", "SurfGlyphs",
+                                         "SurfMenu", "SurfStar"};
+  for (const auto& p : AllPictures()) {
+    if (DrawnOpaque(p.entry) || edgeToEdge.count(p.entry)) continue;
+    const Bmp& b = Picture(p.file);
+    ASSERT_EQ(b.error, "") << p.file;
+    for (auto [x, y] : {std::pair{0, 0}, {b.w - 1, 0}, {0, b.h - 1}, {b.w - 1, b.h - 1}})
+      EXPECT_TRUE(Background(b, x, y, p.key)) << p.file << " corner " << x << "," << y;
+  }
+}
+
+TEST(AssetPictures, HitFlashTwinsShareTheSilhouetteAndAreBrighter) {
+  std::vector<std::pair<std::string, std::string>> twins{{"boss.st1.bmp", "boss.st1D.bmp"}};
+  for (const auto& e : enemyPictures) twins.push_back({std::string(e.file), std::string(e.altFile)});
+  for (const auto& [plain, flash] : twins) {
+    const Bmp &a = Picture(plain), &b = Picture(flash);
+    ASSERT_EQ(a.error + b.error, "") << plain;
+    ASSERT_EQ(a.w, b.w);
+    ASSERT_EQ(a.h, b.h);
+    const KeyCorner k = plain == "boss.st1.bmp" ? KeyCorner::BottomRight
+                                                : (plain.rfind("enemy a", 0) == 0 ? KeyCorner::BottomRight : KeyCorner::TopLeft);
+    long lumaA = 0, lumaB = 0;
+    for (int y = 0; y < a.h; ++y)
+      for (int x = 0; x < a.w; ++x) {
+        ASSERT_EQ(Background(a, x, y, k), Background(b, x, y, k)) << plain << " vs " << flash << " at " << x << "," << y;
+        if (!Background(a, x, y, k)) lumaA += Luma(a.at(x, y)), lumaB += Luma(b.at(x, y));
+      }
+    EXPECT_GT(lumaB, lumaA + lumaA / 4) << flash << " does not flash";
+  }
+}
+
+TEST(AssetPictures, BossContactBackgroundIsItsDrawKeyAndTheCoreIsSolid) {
+  for (const auto& p : bossPictures) {
+    const Bmp& b = Picture(std::string(p.file));
+    ASSERT_EQ(b.error, "");
+    // The contact test compares with pixel (0, 0); drawing keys on (221, 220).
+    EXPECT_EQ(b.at(0, 0), b.at(b.w - 1, b.h - 1)) << p.file;
+    // The vulnerable square (87, 87, 47 x 47) lies on the body.
+    for (int y = 87; y < 87 + 47; ++y)
+      for (int x = 87; x < 87 + 47; ++x) ASSERT_FALSE(b.at(x, y) == b.at(0, 0)) << p.file << " " << x << "," << y;
+    // The ship can fly round it: a good share of the rectangle is background.
+    int bg = 0;
+    for (const auto& c : b.px) bg += c == b.at(0, 0);
+    EXPECT_GT(bg, int(b.px.size()) / 6) << p.file;
+  }
+}
+
+TEST(AssetPictures, GaugeBarsGrowFromTheirLeftEdge) {
+  // Gauges 1 to 3 are drawn 8 rows high, gauge 4 all 10: every column a partial
+  // width can end on shows some bar.
+  const std::vector<std::pair<std::string, int>> gauges{
+      {"gage1.bmp", 8}, {"gage2.bmp", 8}, {"gage3.bmp", 8}, {"gage4.bmp", 10}};
+  for (const auto& [file, rows] : gauges) {
+    const Bmp& b = Picture(file);
+    ASSERT_EQ(b.error, "") << file;
+    for (int x = 0; x < b.w; ++x) {
+      int body = 0;
+      for (int y = 0; y < rows; ++y) body += !Background(b, x, y, KeyCorner::TopLeft);
+      ASSERT_GE(body, 4) << file << " column " << x;
+    }
+  }
+}
+
+TEST(AssetPictures, BeamsRunTheFullHeightAndStandOnTheirBottomEdge) {
+  const std::vector<std::pair<std::string, KeyCorner>> beams{{"laser.bmp", KeyCorner::BottomRight},
+                                                             {"laser_l.bmp", KeyCorner::BottomRight},
+                                                             {"tlaser.bmp", KeyCorner::TopLeft},
+                                                             {"tlaser_l.bmp", KeyCorner::TopLeft}};
+  for (const auto& [file, key] : beams) {
+    const Bmp& b = Picture(file);
+    ASSERT_EQ(b.error, "") << file;
+    for (int y = 0; y < b.h; ++y) {
+      int cx = b.w / 2;
+      ASSERT_FALSE(Background(b, cx, y, key)) << file << " has a gap at row " << y;
+    }
+  }
+  EXPECT_NE(Picture("laser.bmp").px, Picture("laser_l.bmp").px);
+  EXPECT_NE(Picture("tlaser.bmp").px, Picture("tlaser_l.bmp").px);
+}
+
+TEST(AssetPictures, BlastStartsSmallAndBrightAndFadesOut) {
+  auto frame = [](int n) {
+    std::string num = (n < 10 ? "0" : "") + std::to_string(n);
+    return Picture("bast/bast" + num + ".bmp");
+  };
+  auto mean = [](const Bmp& b) {
+    long s = 0, n = 0;
+    for (const auto& c : b.px)
+      if (!(c == b.at(0, 0))) s += Luma(c), ++n;
+    return n ? double(s) / n : 0.0;
+  };
+  const Bmp &first = frame(1), &middle = frame(13), &late = frame(28);
+  ASSERT_EQ(first.error + middle.error + late.error, "");
+  EXPECT_LT(BodyCount(first, KeyCorner::TopLeft), BodyCount(middle, KeyCorner::TopLeft));
+  EXPECT_GT(mean(first), 200.0);
+  EXPECT_GT(mean(first), mean(middle));
+  EXPECT_GT(mean(middle), mean(late));
+  // All thirty frames differ, so the animation never stalls.
+  std::set<std::vector<pal::Rgb>, bool (*)(const std::vector<pal::Rgb>&, const std::vector<pal::Rgb>&)> seen(
+      [](const std::vector<pal::Rgb>& a, const std::vector<pal::Rgb>& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](pal::Rgb x, pal::Rgb y) {
+          return std::tie(x.r, x.g, x.b) < std::tie(y.r, y.g, y.b);
+        });
+      });
+  for (int n = 1; n <= 30; ++n) seen.insert(frame(n).px);
+  EXPECT_EQ(seen.size(), 30u);
+}
+
+TEST(AssetPictures, MenuLeavesTheEntryColumnReadable) {
+  // The four entries are drawn in white and red at x 256, y 250 to about 415
+  // over the menu picture: there it is background or dark.
+  const Bmp& b = Picture("menu.bmp");
+  ASSERT_EQ(b.error, "");
+  for (int y = 246; y < 420; ++y)
+    for (int x = 250; x < 360; ++x) {
+      if (!Background(b, x, y, KeyCorner::TopLeft)) {
+        ASSERT_LT(Luma(b.at(x, y)), 40) << x << "," << y;
+      }
+    }
+  // And it is mostly see-through, so the title scene shows.
+  int bg = 0;
+  for (const auto& c : b.px) bg += c == b.at(0, 0);
+  EXPECT_GT(bg, int(b.px.size()) * 6 / 10);
+}
+
+TEST(AssetPictures, EnemyShotsOutshineBothBackdrops) {
+  for (std::string backdrop : {"bl.bmp", "stboss.bmp"}) {
+    const Bmp& bg = Picture(backdrop);
+    ASSERT_EQ(bg.error, "");
+    int brightest = 0;
+    for (const auto& c : bg.px) brightest = std::max(brightest, Luma(c));
+    for (std::string shot : {"ttm01.bmp", "ttm02.bmp", "ttm03.bmp", "ttm04.bmp"}) {
+      const Bmp& s = Picture(shot);
+      ASSERT_EQ(s.error, "");
+      int top = 0;
+      for (const auto& c : s.px) top = std::max(top, Luma(c));
+      EXPECT_GT(top, brightest + 30) << shot << " on " << backdrop;
+      // Its rim colour is rare in the backdrop.
+      pal::Rgb rim = s.at(s.w / 2, 0);
+      if (rim == s.at(0, 0)) rim = s.at(1, 0);
+      long close = 0;
+      for (const auto& c : bg.px) {
+        int dr = c.r - rim.r, dg = c.g - rim.g, db = c.b - rim.b;
+        close += dr * dr + dg * dg + db * db < 80 * 80;
+      }
+      EXPECT_LT(close, long(bg.px.size()) / 1000) << shot << " on " << backdrop;
+    }
+  }
+}
+
+TEST(AssetPictures, GlyphCellsAreDistinctAndTheKeyColumnIsClear) {
+  const Bmp& b = Picture("fpsv.bmp");
+  ASSERT_EQ(b.error, "");
+  ASSERT_EQ(b.w, 116);
+  const auto key = KeyCorner::BottomRight;
+  for (int y = 0; y < b.h; ++y) EXPECT_TRUE(Background(b, 115, y, key)) << "x 115 row " << y;
+  std::vector<std::vector<pal::Rgb>> cells;
+  for (int k = 0; k < 23; ++k) {
+    std::vector<pal::Rgb> cell;
+    int ink = 0;
+    for (int y = 0; y < 9; ++y)
+      for (int x = 5 * k; x < 5 * k + 5; ++x) {
+        cell.push_back(b.at(x, y));
+        ink += !Background(b, x, y, key);
+      }
+    EXPECT_GE(ink, 4) << "cell " << k << " is empty";
+    for (size_t j = 0; j < cells.size(); ++j) EXPECT_NE(cells[j], cell) << "cells " << j << " and " << k;
+    cells.push_back(cell);
+  }
+}
+
+TEST(AssetPictures, ItemKindsHaveColoursOfTheirOwn) {
+  // Five item kinds in five different main colours.
+  std::set<std::tuple<int, int, int>> colours;
+  for (int i = 1; i <= 5; ++i) {
+    const Bmp& b = Picture("item0" + std::to_string(i) + ".bmp");
+    ASSERT_EQ(b.error, "");
+    std::map<std::tuple<int, int, int>, int> count;
+    for (const auto& c : b.px)
+      if (!(c == b.at(0, 0))) ++count[{c.r, c.g, c.b}];
+    auto most = std::max_element(count.begin(), count.end(), [](auto& a, auto& c) { return a.second < c.second; });
+    colours.insert(most->first);
+  }
+  EXPECT_EQ(colours.size(), 5u);
+}
+
+}  // namespace
+}  // namespace assets_test

@@ -1,0 +1,154 @@
+// The four full-screen pictures. The stage's deep space and the boss's hangar are
+// kept dark and free of pink and orange, so ships, items and enemy fire stand
+// out; every gradient is dithered onto the fixed palette so all depths agree.
+// The logo names the maker; the menu lies over the animated title, keyed by its
+// black top-left pixel, and leaves the entry column (x 256, y 250..400) clear.
+#include <algorithm>
+#include <cmath>
+
+#include "book.h"
+#include "font.h"
+#include "lettering.h"
+#include "noise.h"
+
+namespace art {
+
+namespace {
+
+Image Space() {
+  Image im(640, 480);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      double t = y / 479.0;
+      double r = 0.01, g = 0.03 * (1 - t) + 0.01, b = 0.13 - 0.07 * t;
+      double n = Fbm(x / 150.0, y / 110.0, 3, 5);
+      double wisp = std::max(0.0, n - 0.5) * 2.0;   // nebula
+      double n2 = Fbm(x / 60.0 + 7, y / 45.0, 9, 4);
+      r += 0.16 * wisp * wisp + 0.05 * wisp * n2;
+      g += 0.05 * wisp * n2;
+      b += 0.22 * wisp;
+      im.at(x, y) = Dither(r, g, b, x, y);
+    }
+  // Distant stars that do not move: dim, so the scrolling stars read as nearer.
+  for (int k = 0; k < 160; ++k) {
+    int x = int(Hash(uint32_t(k), 1, 5) % 640), y = int(Hash(uint32_t(k), 2, 5) % 480);
+    im.at(x, y) = (k % 5 == 0) ? Cube(3, 3, 4) : Cube(1, 1, 3);
+  }
+  return im;
+}
+
+Image Hangar() {
+  Image im(640, 480);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      // Deck plates of 80 x 60 with bevelled seams, a darker trench down the middle.
+      int px = x % 80, py = y % 60;
+      double base = 0.10 + 0.05 * Fbm(x / 40.0, y / 40.0, 21, 3);
+      if (px < 2 || py < 2) base *= 0.45;
+      else if (px < 4 || py < 4) base *= 1.5;
+      if (px > 76 || py > 56) base *= 0.7;
+      if ((px == 10 || px == 70) && (py == 10 || py == 50)) base = 0.3;   // rivets
+      double trench = std::fabs(x - 319.5) < 110 ? 0.55 : 1.0;
+      double v = base * trench;
+      im.at(x, y) = Dither(v * 0.55, v * 0.95, v * 0.9, x, y);
+    }
+  // Guide lights along the trench walls.
+  for (int y = 12; y < 480; y += 30) {
+    FillRect(im, 206, y, 4, 6, Cube(0, 3, 3));
+    FillRect(im, 430, y, 4, 6, Cube(0, 3, 3));
+  }
+  return im;
+}
+
+Rgb Chrome(double v, int x, int y) {
+  // Sky blue above the horizon line, deep blue with a light edge below it.
+  if (v < 0.52) return Dither(0.55 + 0.45 * v, 0.8 + 0.4 * v, 1.0, x, y);
+  if (v < 0.58) return kWhite;
+  double t = (v - 0.58) / 0.42;
+  return Dither(0.1 + 0.2 * t, 0.15 + 0.35 * t, 0.55 + 0.35 * t, x, y);
+}
+
+Image Logo() {
+  Image im(640, 480);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      double dx = (x - 320) / 320.0, dy = (y - 220) / 240.0;
+      double v = std::max(0.0, 1.0 - std::sqrt(dx * dx + dy * dy));
+      im.at(x, y) = Dither(0.02 + 0.06 * v, 0.02 + 0.08 * v, 0.05 + 0.22 * v, x, y);
+    }
+  // The emblem: a ring with a four-pointed star.
+  for (int y = 80; y < 220; ++y)
+    for (int x = 250; x < 390; ++x) {
+      double dx = x + 0.5 - 320, dy = y + 0.5 - 150, d = std::sqrt(dx * dx + dy * dy);
+      double star = std::fabs(dx) * std::fabs(dy);
+      if (d > 52 && d < 62) im.at(x, y) = Dither(0.6 - dy / 160, 0.8 - dy / 200, 1.0, x, y);
+      else if (d < 50 && star < 90 + 0 * d) im.at(x, y) = Dither(1.0, 0.9 - d / 120, 0.5 - d / 150, x, y);
+    }
+  LetterStyle st;
+  st.scale = 12;
+  st.slant = 0.0;
+  st.fill = [](double, double v, int x, int y) { return Chrome(v, x, y); };
+  st.outline = Cube(0, 0, 2);
+  st.outlineWidth = 3;
+  st.shadow = Cube(0, 0, 1);
+  st.shadowOffset = 5;
+  Lettering(im, "Orvindel", 320, 250, st);
+  const std::string presents = "presents";
+  font::Draw(im, 320 - font::TextWidth(presents, 3) / 2, 360, presents, Cube(3, 4, 5), 3);
+  return im;
+}
+
+Image Menu() {
+  Image im(640, 480, kBlack);   // black is the key: the title scene shows through
+  LetterStyle st;
+  st.scale = 15;
+  st.slant = 0.2;
+  st.fill = [](double, double v, int x, int y) {
+    // Sunset chrome: gold above a white horizon, deep orange below it.
+    if (v < 0.47) return Dither(1.0, 0.97 - 0.45 * v, 0.55 - 0.9 * v, x, y);
+    if (v < 0.54) return kWhite;
+    double t = (v - 0.54) / 0.46;
+    return Dither(0.95, 0.22 + 0.45 * t, 0.04 + 0.2 * t, x, y);
+  };
+  st.outline = Cube(1, 0, 1);
+  st.outlineWidth = 3;
+  st.shadow = Cube(0, 0, 1);
+  st.shadowOffset = 6;
+  Lettering(im, "Varnel", 320, 46, st);
+  // A line under the title that fades out to both sides.
+  for (int x = 90; x < 550; ++x) {
+    double t = 1.0 - std::fabs(x - 320) / 230.0;
+    for (int y = 176; y < 178; ++y) {
+      Rgb c = Dither(0.3 * t, 0.75 * t, 1.0 * t, x, y);
+      if (!(c == kBlack)) im.at(x, y) = c;
+    }
+  }
+  // A see-through panel behind the entries: every other pixel a dark blue, the
+  // rest key, so the scene shows dimmed behind the text; a double frame round it.
+  const int px = 216, py = 232, pw = 208, ph = 200;
+  for (int y = py; y < py + ph; ++y)
+    for (int x = px; x < px + pw; ++x) {
+      int e = std::min(std::min(x - px, px + pw - 1 - x), std::min(y - py, py + ph - 1 - y));
+      bool corner = (x - px < 12 || px + pw - 1 - x < 12) && (y - py < 12 || py + ph - 1 - y < 12);
+      if (e == 0 || (e == 3 && !corner)) im.at(x, y) = Cube(1, 3, 5);
+      else if (e < 3) im.at(x, y) = Cube(0, 0, 2);
+      else if (corner && e < 6) im.at(x, y) = Cube(3, 4, 5);
+      else if ((x + y) & 1) im.at(x, y) = Cube(0, 0, 1);
+    }
+  const std::string hint = "Z: decide   hold X on Start: second ship";
+  font::Draw(im, 320 - font::TextWidth(hint, 1) / 2, 444, hint, Cube(3, 4, 5), 1);
+  const std::string maker = "Orvindel";
+  font::Draw(im, 320 - font::TextWidth(maker, 2) / 2, 458, maker, Cube(4, 4, 5), 2);
+  return im;
+}
+
+}  // namespace
+
+void PaintScenes(Book& book) {
+  book["bl.bmp"] = {Space(), true};
+  book["stboss.bmp"] = {Hangar(), true};
+  book["logo.bmp"] = {Logo(), true};
+  book["menu.bmp"] = {Menu()};
+}
+
+}  // namespace art

@@ -1,0 +1,4 @@
+// Installs the script tool's backend: message boxes go to standard error.
+#pragma once
+
+void InstallConsoleBackend();
