@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/leak_check.h"
 #include "platform/headless/harness.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/png_write.h"
@@ -151,6 +152,7 @@ void HeadlessBackend::EndProcess(int status) {
   FlushLogs();
   std::fflush(stdout);
   std::fflush(stderr);
+  CheckLeaksBeforeExit();
   std::_Exit(status);
 }
 
