@@ -20,6 +20,8 @@ tohex() { perl -0777 -ne 'print join("\n", unpack("(H64)*", $_)), "\n"' "$1"; }
 prefixed() { { printf '%s' "$2" | perl -ne 'print pack("H*", $_)'; cat "$3"; } > "$1"; }
 
 status=0
+passed=0
+failed=0
 for target in stage_loader cipher settings surface; do
   exe=$build/bin/fuzz_$target
   [ -x "$exe" ] || { echo "fuzz: $exe is missing (build with -DVARNEL_FUZZ=ON)"; exit 1; }
@@ -42,8 +44,10 @@ for target in stage_loader cipher settings surface; do
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*' || echo '?')
     echo "fuzz $target: ${seconds}s, $runs executions, coverage $cov, nothing found"
+    passed=$((passed + 1))
   else
     status=1
+    failed=$((failed + 1))
     echo "fuzz $target: FAILED"
     tail -n 40 "$log"
     for a in "$work/found-$target"/*; do
@@ -53,4 +57,5 @@ for target in stage_loader cipher settings surface; do
     done
   fi
 done
+echo "fuzz: $passed passed, $failed failed"
 exit $status
