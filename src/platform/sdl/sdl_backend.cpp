@@ -33,7 +33,7 @@ class SdlBackend final : public Backend {
 
   void ShowWindow() override {
     EnsureVideo();
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EnterFullScreen();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
@@ -145,17 +145,21 @@ class SdlBackend final : public Backend {
     pending_ = false;
   }
 
+  void EnterFullScreen() {
+    // Without a window manager the full-screen request alone leaves the window as it was:
+    // cover the display first, then ask.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
   void ToggleFullScreen() {
     fullScreen_ = !fullScreen_;
     if (fullScreen_) {
-      // Without a window manager the full-screen request alone leaves the window as it was:
-      // cover the display first, then ask.
-      SDL_Rect bounds;
-      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
-        SDL_SetWindowSize(window_, bounds.w, bounds.h);
-        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-      }
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      EnterFullScreen();
     } else {
       SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowSize(window_, 1280, 960);
