@@ -3,7 +3,8 @@
 # The real Varnel under a virtual X server: it opens full screen, shows the logo
 # exactly as the harness's logo frame (at 1x, and at 2x letterboxed on a larger
 # screen), Alt+Enter switches to a 2x window and back, and a close (SIGTERM) runs
-# the shutdown, which writes the settings and ends with status 0.
+# the shutdown, which writes the settings and ends with status 0. Without any
+# display it ends with the error report instead of running unseen.
 set -u
 prog=$1
 tmp=$(mktemp -d)
@@ -96,6 +97,14 @@ close_game() {
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
 }
+
+# No display at all: the error report (on standard error, as no box can open), status 2, nothing saved.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tmp/config-none" SDL_AUDIODRIVER=dummy \
+  timeout 20 "$folder/Varnel" >"$tmp/none.log" 2>&1
+status=$?
+[ "$status" = 2 ] || fail "without a display Varnel ended with status $status: $(cat "$tmp/none.log")"
+grep -q "cannot open the display" "$tmp/none.log" || fail "without a display: $(cat "$tmp/none.log")"
+[ ! -e "$tmp/config-none" ] || fail "without a display the settings were written"
 
 # A screen of the game's own size: the picture at 1x.
 start_game 640x480
