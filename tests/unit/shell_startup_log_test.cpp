@@ -103,6 +103,6 @@ TEST_P(StartupLog, FinalFrameShowsTheExpectedLines) {
   std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, StartupLog, ::testing::Values(16));
+INSTANTIATE_TEST_SUITE_P(Depths, StartupLog, ::testing::Values(8, 16));
 
 }  // namespace
