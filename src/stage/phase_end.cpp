@@ -12,15 +12,7 @@ namespace StageSteps {
 
 void ContinueResets() {
   // Position, shotPower, enemies, shots and the script position stay as they are.
-  stage.laserBeamSlot.fill(-1);
-  stage.damageFactor = 1;
-  stage.attackLevel = 1;
-  stage.speedLevel = 2;
-  stage.score = 0;
-  stage.displayedScore = 0;
-  stage.laserGauge = 100;
-  stage.comboCount = 0;
-  stage.laserActive = False16;
+  ResetLevelsAndScore();
   stage.livesLeft = settings.lifeSetting;
   ApplyShipType();
 }

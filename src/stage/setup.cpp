@@ -16,6 +16,18 @@ std::string StageScriptPath(const char* name) {
   return plat::ProgramPath(std::string("\\data\\") + name).string();
 }
 
+void ResetLevelsAndScore() {
+  stage.laserBeamSlot.fill(-1);
+  stage.damageFactor = 1;
+  stage.attackLevel = 1;
+  stage.speedLevel = 2;
+  stage.score = 0;
+  stage.displayedScore = 0;
+  stage.laserGauge = 100;
+  stage.comboCount = 0;
+  stage.laserActive = False16;
+}
+
 void ApplyShipType() {
   if (stage.shipType == 0) {
     stage.shieldLevel = 0;
@@ -60,15 +72,7 @@ void ResetStage() {
   stage.frameInPeriod = 1;
   stage.stageFrame = 0;
 
-  stage.damageFactor = 1;
-  stage.attackLevel = 1;
-  stage.speedLevel = 2;
-  stage.laserBeamSlot.fill(-1);
-  stage.score = 0;
-  stage.displayedScore = 0;
-  stage.laserGauge = 100;
-  stage.comboCount = 0;
-  stage.laserActive = False16;
+  ResetLevelsAndScore();
   stage.bossPhase = False16;
   stage.bossEntering = 0;
   stage.stageCleared = False16;

@@ -152,6 +152,8 @@ struct AimCase {
   double vx, vy;
 };
 
+void PrintTo(const AimCase& c, std::ostream* os) { *os << "from " << c.shotX << "," << c.shotY; }
+
 class AimTest : public StageTest, public ::testing::WithParamInterface<AimCase> {};
 
 TEST_P(AimTest, AimedShotVelocity) {
@@ -182,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct PatternCase {
   int32_t pattern, shots, picture, size;
 };
+
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << "pattern " << c.pattern; }
 
 class PatternTest : public StageTest, public ::testing::WithParamInterface<PatternCase> {};
 
