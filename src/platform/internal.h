@@ -46,9 +46,6 @@ PathOverrides& pathOverrides();
 // The settings file that GetSetting and SaveSetting use for an application.
 std::filesystem::path SettingsFile(const std::string& app);
 
-// The start-up log's picture: the window's own canvas, shown until the game flips.
-SDL_Surface* LogCanvas();
-
 // Every registered field with its value, in name order (the harness's `state`).
 void ForEachField(const std::function<void(const std::string&, double)>& visit);
 

@@ -49,8 +49,6 @@ void Print(const std::string& text) {
 }
 }  // namespace
 
-SDL_Surface* LogCanvas() { return Canvas(); }
-
 void SetXY(int32_t x, int32_t y) {
   startupLog.x = x;
   startupLog.y = y;
