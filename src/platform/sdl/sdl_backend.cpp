@@ -188,8 +188,9 @@ class SdlBackend final : public Backend {
 }  // namespace
 
 void UseSdlBackend() {
-  static SdlBackend backend;
-  InstallBackend(&backend);
+  // Never destroyed, so that objects destroyed at exit can still reach it.
+  static SdlBackend* backend = new SdlBackend;
+  InstallBackend(backend);
 }
 
 }  // namespace plat
