@@ -60,6 +60,7 @@ bool WriteStore(const std::vector<Section>& sections) {
   const std::filesystem::path temp = path.string() + ".tmp" + std::to_string(::getpid());
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) return false;   // nothing made, so nothing to remove
     out << text.str();
     out.flush();
     if (!out) {
