@@ -34,9 +34,17 @@ struct FontState {
 };
 FontState font;
 
+void Find();
+
 void LookUp() {
   if (font.looked) return;
   font.looked = true;
+  Find();
+  // Without a Japanese-capable face no text is drawn at all: say so once, and what to install.
+  if (!font.ok) std::fprintf(stderr, "Varnel: no usable window font: %s\n", font.report.c_str());
+}
+
+void Find() {
   if (!FcInit()) {
     font.report = "fontconfig did not start; install fontconfig and fonts-vlgothic";
     return;

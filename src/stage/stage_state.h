@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 constexpr int32_t kEnemySlots = 202;        // 0..200 enemies, 201 the boss
 constexpr int32_t kBossSlot = 201;
@@ -71,6 +72,7 @@ struct Stage {
   int32_t bossEntering = 0;   // 32-bit boolean
   int16_t bossPhase = 0;
   int16_t stageCleared = 0;
+  std::string bossScriptPath;   // set at stage start; loaded when the stage script runs out
   std::array<std::array<int32_t, kStageColumns>, kStageRows> stageTable{};
 
   // background, shared with the title and the options

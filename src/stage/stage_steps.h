@@ -11,6 +11,8 @@ namespace StageSteps {
 
 // Set-up steps 1 to 8 (everything before the stage script is loaded).
 void ResetStage();
+// The levels, weapons and score that a stage start and a continue both reset.
+void ResetLevelsAndScore();
 // Ship-dependent values of set-up step 1 (shield, hit box, pickup box); also after a continue.
 void ApplyShipType();
 
@@ -34,6 +36,18 @@ void Clamps();
 void ShipInput(const JoyReading& pad);
 void FireShipA();
 void FireShipB();
+
+// The controls of one frame, read once from the keyboard and the pad reading.
+struct ShipControls {
+  bool up = false, down = false, left = false, right = false;
+  bool fire = false, charge = false, laser = false;
+};
+ShipControls ReadShipControls(const JoyReading& pad);
+// The parts of step 8, in their order.
+void MoveShip(const ShipControls& c);
+void NormalFire(const ShipControls& c);
+void LaserControl(const ShipControls& c);
+void ChargeControl(const ShipControls& c);
 // 9. Star spawning, backdrop, stars moved and drawn.
 void Background();
 // 10. Combo timer countdown.
@@ -42,6 +56,7 @@ void ComboTimer();
 void PlayerShots();
 // 12. The ship (unless blinking), its barrier, the charge rings.
 void DrawShip();
+void DrawChargeRings();
 // 13. Enemy shots, enemies, the boss, explosions, items.
 void DrawEnemyShots();
 void DrawEnemies();
@@ -53,6 +68,19 @@ void DrawBeams();
 // 15. Head-up display, first block; 19. the status line.
 void DrawHudFirstBlock();
 void DrawStatusLine();
+
+// Steps 1 to 15 of one frame (after pacing), with the pad reading of this frame.
+void FrameSteps(const JoyReading& pad);
+// 16. Game over: true when the loop ends (the continue was refused); a continue resets.
+bool GameOverCheck();
+// The resets of an accepted continue.
+void ContinueResets();
+// 17. Pause: true when the loop ends (Escape or BT4 while paused).
+bool PauseCheck(const JoyReading& pad);
+// 18. Clear: true (and stageCleared) when the boss is down in the boss fight.
+bool ClearCheck();
+// Leaving: both musics stopped, then the results screen.
+void LeaveStage();
 
 // The ship's loss when it is hit, one rule in three variants.
 enum class HitBy { EnemyShot, EnemyBody, BossBody };

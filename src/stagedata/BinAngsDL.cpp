@@ -94,13 +94,7 @@ std::string BinAngsDL::OpenBin(const std::string& BFileName) {
     plat::MessageBox(kNotFound + "\n" + BFileName, titleName_);
     return {};
   }
-  std::string hex(bytes.size() * 2, '0');
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    std::string pair = BinToHex2(static_cast<uint8_t>(bytes[i]));
-    hex[2 * i] = pair[0];
-    hex[2 * i + 1] = pair[1];
-  }
-  return hex;
+  return BinAngs::BytesToHex(bytes);   // BinToHex2 of every byte, in file order
 }
 
 std::string BinAngsDL::BinToHex2(uint8_t BinData) const {

@@ -4,7 +4,8 @@
 // 20000 records keep the first 20000; a missing or unreadable file, after
 // OpenBin's message, loads as an empty text (an empty table; for a boss script a
 // header of zeros); a boss picture outside 0..5 starts the boss at y 0, as that
-// picture has no height.
+// picture has no height; a path ending in neither "std" nor "bsd" loads as a
+// stage script without the loading screen.
 #include "stagedata/stage_loader.h"
 
 #include "platform/dx.h"

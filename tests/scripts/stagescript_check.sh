@@ -63,13 +63,17 @@ cat > "$work/faults.bsd.txt" <<'SCRIPT'
 #ENEMY C:5 X:100 TYPE:0 MOVE:0 GET:1 HP:1 NO:0 STOP:1 STY:100 STTIME:0 
 #ENEMY C:6 X:100 TYPE:0 MOVE:0 GET:1 HP:1 NO:201 STOP:0 STY:0 STTIME:0 
 #ENEMY C:7 X:700 TYPE:0 MOVE:0 GET:1 HP:1 NO:1 STOP:1 STY:100 STTIME:30 
+#ENEMY C:8 X:300 TYPE:1 MOVE:0 GET:1 HP:1 NO:2 STOP:1 STY:100 STTIME:500000 
+#ENEMY C:9 X:300 TYPE:1 MOVE:0 GET:1 HP:1 NO:2 STOP:0 STY:0 STTIME:0 
 #MOVXY C:9 X:10 Y:10 
 SCRIPT
 expect "$work/faults.bsd.txt" 1 \
   '1|holds 3 of its four numbers' \
   '1|boss picture 1' \
   '2|slot 0 is still held by the enemy of line 2 in frame 5 when the script repeats (it never leaves)' \
-  '3|slot 201 is still held by the boss'
+  '3|slot 201 is still held by the boss' \
+  '5|slot 2 is still held by the enemy of line 5 in frame 8 when the script repeats' \
+  '6|slot 2 is still held by the enemy of line 5 in frame 9 (it leaves 500126 frames after it came)'
 
 # A clean pair passes, enciphered as well as plain.
 printf '0,300,209,40\r\n#BXYAT C:30 TYPE:1 X:111 Y:180 \r\n#MOVXY C:45 X:6 Y:10 \r\n' > "$work/clean.bsd.txt"
@@ -77,7 +81,8 @@ printf '#ENEMY C:1 X:1 TYPE:0 MOVE:0 GET:1 HP:1 NO:0 STOP:0 STY:0 STTIME:0 \n#TS
 expect "$work/clean.bsd.txt" 0
 expect "$work/clean.std.txt" 0
 "$tool" encode "$work/faults.bsd.txt" "$work/faults.bsd" --seed 3
-expect "$work/faults.bsd" 1 '1|holds 3 of its four numbers' '1|boss picture 1' '2|when the script repeats' '3|slot 201'
+expect "$work/faults.bsd" 1 '1|holds 3 of its four numbers' '1|boss picture 1' '2|when the script repeats' '3|slot 201' \
+  '5|slot 2' '6|slot 2'
 
 [ "$fails" -eq 0 ] && echo "stagescript check: all passed"
 exit $((fails > 0))

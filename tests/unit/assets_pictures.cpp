@@ -61,6 +61,19 @@ TEST(AssetPictures, NoShownPixelFallsOnItsKeyAt8Or16Bits) {
   }
 }
 
+TEST(AssetPictures, EveryColourIsAPaletteColourSo8BitsShowsThePaintedArt) {
+  // At 8 bits each pixel becomes its nearest palette entry; art made of palette
+  // colours (gradients dithered onto them) therefore looks the same at every depth.
+  const auto& palette = pal::Palette();
+  for (const auto& p : AllPictures()) {
+    const Bmp& b = Picture(p.file);
+    ASSERT_EQ(b.error, "") << p.file;
+    for (int y = 0; y < b.h; ++y)
+      for (int x = 0; x < b.w; ++x)
+        ASSERT_EQ(palette[pal::NearestIndex(b.at(x, y))], b.at(x, y)) << p.file << " at " << x << "," << y;
+  }
+}
+
 TEST(AssetPictures, KeyedSpritesKeepTheirBackgroundAroundTheEdges) {
   // A sprite whose art touched the key corner would lose its key; one whose art
   // fills its frame edge to edge would draw a box. Every keyed sprite (not the

@@ -16,6 +16,7 @@ struct ClipCase {
   int16_t x, y;
   Rect outRect;
   int16_t outX, outY;
+  friend void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class ClipTable : public ::testing::TestWithParam<ClipCase> {};
@@ -61,6 +62,7 @@ struct DrawCase {
   int32_t firstScreenX;   // where the sprite's first visible column lands, or -1 for nothing drawn
   int32_t firstColumn;
   int32_t visibleWidth;
+  friend void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class ClippedCopy : public ::testing::TestWithParam<DrawCase> {};
@@ -122,6 +124,7 @@ TEST(LoadSurface, MissingFileKeepsWhatTheTargetHeld) {
 struct LoaderCase {
   int32_t bpp;
   bool bottomRight;
+  friend void PrintTo(const LoaderCase& c, std::ostream* os) { *os << c.bpp << (c.bottomRight ? " bits, bottom-right" : " bits, top-left"); }
 };
 
 class CornerKey : public ::testing::TestWithParam<LoaderCase> {};

@@ -16,6 +16,7 @@ struct Refusal {
   int32_t x, y;
   dx::Rect rect;
   int32_t expected;
+  friend void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
 };
 
 class BltRefusal : public ::testing::TestWithParam<Refusal> {};
@@ -66,6 +67,7 @@ struct KeyCase {
   int32_t bpp;
   uint32_t key, near, far;
   bool nearIsHidden;   // the near colour collapses onto the key at this depth
+  friend void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.bpp << " bits, key " << std::hex << k.key; }
 };
 
 class ColourKey : public ::testing::TestWithParam<KeyCase> {};

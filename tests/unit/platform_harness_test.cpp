@@ -61,6 +61,7 @@ struct Failing {
   const char* scenario;
   int status;
   const char* message;   // found in messages.log, or on standard error for a scenario that does not load
+  friend void PrintTo(const Failing& f, std::ostream* os) { *os << f.what; }
 };
 
 class SimFails : public ::testing::TestWithParam<Failing> {};
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         Failing{"an unknown command", "wait screen logo\njump 3\n", 1, "line 2: unknown command 'jump'"},
         Failing{"a bad key", "down Q\n", 1, "line 1: 'Q' is not a key"},
         Failing{"a file outside the output folder", "shot ../x.png\n", 1, "inside the output folder"},
-        Failing{"a wait without its count", "wait ms\n", 1, "line 1: wait ms needs a count"}));
+        Failing{"a wait without its count", "wait ms\n", 1, "line 1: wait ms needs a count"},
+        Failing{"a screen that does not exist", "wait screen menu\n", 1, "line 1: 'menu' is not a screen"}));
 
 TEST(Sim, ErrorReachingTheTopIsStatusTwoAndLeavesTheSettingsAlone) {
   const auto dir = testsupport::TempDir("depth-settings");

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(grf / "bast", ec);
   int faults = 0;
-  std::vector<std::pair<std::string, const art::Picture*>> written;
+  std::vector<contact::Entry> written;
   for (const Job& job : Jobs(book)) {
     auto it = book.find(job.file);
     if (it == book.end()) {
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "assetgen: cannot write \"%s\"\n", (grf / job.file).string().c_str());
       ++faults;
     }
-    written.push_back({job.file, &it->second});
+    written.push_back({job.file, &it->second, job.key == KeyCorner::BottomRight});
   }
 
   for (auto name : waveFiles) {

@@ -5,8 +5,8 @@
 namespace EnemyPath {
 namespace {
 
-// Beyond this many frames of movement an enemy is taken to stay for good: a moving
-// one leaves the 640 x 480 screen within a few hundred frames.
+// Beyond this many steps an enemy is taken to stay for good: a moving one leaves
+// the 640 x 480 screen within a few hundred frames.
 constexpr int64_t kMovementLimit = 100000;
 
 struct Size {
@@ -42,7 +42,8 @@ Stay Follow(const ScriptParser::Row& row, const Leftover& previous) {
   const int32_t haltY = row[10];
   int64_t haltTime = row[11];
 
-  for (int64_t frame = 0; frame < kMovementLimit; ++frame) {
+  int64_t frame = 0;   // frames since it came; a halt passes many in one step
+  for (int64_t step = 0; step < kMovementLimit; ++step, ++frame) {
     if (!halting || y < haltY) {
       y += speed;
       x += vx;

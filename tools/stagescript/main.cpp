@@ -49,21 +49,14 @@ bool ReadHex(BinAngsDL& bin, const std::string& path, std::string& hex) {
   return present;
 }
 
-int Encode(BinAngsDL& bin, const std::string& plain, const std::string& out) {
+// Reads input the class's way, turns its hexadecimal text with transform, and
+// writes the bytes to output: encode adds a cipher layer, decode removes one.
+template <class Transform>
+int Convert(BinAngsDL& bin, const std::string& input, const std::string& output, Transform transform) {
   std::string hex;
-  if (!ReadHex(bin, plain, hex)) return 1;
-  if (!bin.SaveBin(out, bin.Angs(hex))) {
-    std::fprintf(stderr, "varnel-script: cannot write %s\n", out.c_str());
-    return 1;
-  }
-  return 0;
-}
-
-int Decode(BinAngsDL& bin, const std::string& enciphered, const std::string& out) {
-  std::string hex;
-  if (!ReadHex(bin, enciphered, hex)) return 1;
-  if (!bin.SaveBin(out, bin.Hukgs(hex))) {
-    std::fprintf(stderr, "varnel-script: cannot write %s\n", out.c_str());
+  if (!ReadHex(bin, input, hex)) return 1;
+  if (!bin.SaveBin(output, transform(hex))) {
+    std::fprintf(stderr, "varnel-script: cannot write %s\n", output.c_str());
     return 1;
   }
   return 0;
@@ -118,9 +111,10 @@ int main(int argc, char** argv) {
       if (ec != std::errc() || ptr != s.data() + s.size()) return Usage(stderr, kUsageError);
       bin.FixSeed(seed);
     }
-    return Encode(bin, args[1], args[2]);
+    return Convert(bin, args[1], args[2], [&](std::string& hex) { return bin.Angs(hex); });
   }
-  if (command == "decode" && args.size() == 3) return Decode(bin, args[1], args[2]);
+  if (command == "decode" && args.size() == 3)
+    return Convert(bin, args[1], args[2], [&](std::string& hex) { return bin.Hukgs(hex); });
   if (command == "check" && args.size() == 2) return Check(bin, args[1]);
   return Usage(stderr, kUsageError);
 }

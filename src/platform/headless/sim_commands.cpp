@@ -51,6 +51,9 @@ bool Count(const std::string& w, uint32_t& v) {
   return true;
 }
 
+// The screen routines' names, as their ScreenScope gives them.
+constexpr const char* kScreens[] = {"startup", "logo", "title", "options", "stage", "pause", "continue", "results"};
+
 constexpr const char* kOps[] = {"==", "!=", "<", "<=", ">", ">="};
 bool IsOp(const std::string& w) {
   for (const char* o : kOps)
@@ -154,6 +157,9 @@ std::string CheckWait(const Command& c) {
   }
   if (kind == "screen") {
     if (c.args.size() < 2) return "wait screen needs a name";
+    bool known = false;
+    for (const char* name : kScreens) known = known || c.args[1] == name;
+    if (!known) return "'" + c.args[1] + "' is not a screen (startup logo title options stage pause continue results)";
     return CheckTimeout(c, 2);
   }
   if (kind == "until") {

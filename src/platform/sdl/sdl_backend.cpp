@@ -148,6 +148,13 @@ class SdlBackend final : public Backend {
   void ToggleFullScreen() {
     fullScreen_ = !fullScreen_;
     if (fullScreen_) {
+      // Without a window manager the full-screen request alone leaves the window as it was:
+      // cover the display first, then ask.
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      }
       SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
       SDL_SetWindowFullscreen(window_, 0);

@@ -1,0 +1,65 @@
+// RunStage: the stage from its set-up to the results screen, one paced frame at a time.
+#include "stage/RunStage.h"
+
+#include "input/DDIMdl.h"
+#include "platform/platform.h"
+#include "shell/Form1.h"
+#include "shell/assets.h"
+#include "shell/devices.h"
+#include "stage/pacing.h"
+#include "stage/script_paths.h"
+#include "stage/stage_state.h"
+#include "stage/stage_steps.h"
+#include "stagedata/stage_loader.h"
+
+namespace StageSteps {
+
+void FrameSteps(const JoyReading& pad) {
+  ScriptEndAndBossTransition();   // 1
+  CarryOutDueRows();              // 2
+  UpdateItems();                  // 3
+  UpdateEnemyShots();             // 4
+  UpdateEnemies();                // 5
+  UpdateBoss();                   // 6
+  Clamps();                       // 7
+  ShipInput(pad);                 // 8
+  Background();                   // 9
+  ComboTimer();                   // 10
+  PlayerShots();                  // 11
+  DrawShip();                     // 12
+  DrawEnemyShots();               // 13
+  DrawEnemies();
+  DrawBoss();
+  DrawExplosions();
+  DrawItems();
+  DrawBeams();                    // 14
+  DrawHudFirstBlock();            // 15
+}
+
+}  // namespace StageSteps
+
+void RunStage() {
+  plat::ScreenScope scope("stage");
+  StageSteps::ResetStage();
+  LoadStageScript(StageSteps::StageScriptPath("1.std"));
+  stage.bossScriptPath = StageSteps::StageScriptPath("1.bsd");
+  assets.SndStageMusic.SetCurrentPosition(0);
+  assets.SndStageMusic.Play(1);
+  Form1::font.Size = 9;
+  devices.SurfBack->SetFont(Form1::font);
+
+  for (;;) {
+    StagePacing::PaceFrame();
+    JoyReading pad;
+    pad.Clear();
+    DDIMdl::GetJoy(devices.joyDevice, devices.joyExists, pad);
+    StageSteps::FrameSteps(pad);
+    if (StageSteps::GameOverCheck()) break;   // 16
+    if (StageSteps::PauseCheck(pad)) break;   // 17
+    if (StageSteps::ClearCheck()) break;      // 18
+    StageSteps::DrawStatusLine();             // 19
+    devices.SurfPrimary->Flip(nullptr, dx::DDFLIP_NOVSYNC);   // 20
+    plat::DoEvents();
+  }
+  StageSteps::LeaveStage();
+}

@@ -1,0 +1,13 @@
+#include "stage/pacing.h"
+
+#include "platform/platform.h"
+#include "shell/devices.h"
+
+namespace StagePacing {
+
+void PaceFrame() {
+  dx::DirectX7& root = *devices.dxRoot;
+  PaceFrameWith([&root] { return root.TickCount(); }, [] { plat::DoEvents(); }, [] { plat::Wait(); });
+}
+
+}  // namespace StagePacing

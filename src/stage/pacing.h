@@ -1,0 +1,50 @@
+// The stage's frame pacing: windows of 2000 ms holding 60 frame slots, so a frame
+// is released every 33 1/3 ms. A late frame is not skipped: the next ones are
+// released at once until the schedule is met again, and a window that overruns
+// simply starts anew. The clock and the waits are parameters so that the
+// arithmetic can be driven by a clock of a test's own.
+#pragma once
+
+#include <cstdint>
+
+#include "stage/stage_state.h"
+
+namespace StagePacing {
+
+constexpr int32_t kPeriodMs = 2000;
+constexpr int32_t kFramesPerPeriod = 60;
+
+// The tick at which the frame numbered frameInPeriod is released, in double precision.
+inline double ReleaseTime() {
+  return static_cast<double>(stage.periodStartTick) +
+         static_cast<double>(stage.frameInPeriod) * kPeriodMs / kFramesPerPeriod;
+}
+
+// Step 3 of the pacing: one more frame of the window, of the script clock, and one invulnerable frame less.
+inline void CountFrame() {
+  stage.frameInPeriod += 1;
+  stage.stageFrame += 1;
+  if (stage.invulnTimer > 0) stage.invulnTimer -= 1;
+}
+
+// Pacing at the top of a frame. now() reads the tick count, pump() hands pending
+// messages to the window system, sleep() waits a little (and pumps too).
+template <class Now, class Pump, class Sleep>
+void PaceFrameWith(Now now, Pump pump, Sleep sleep) {
+  // 64-bit sum: a tick count near its limit must not wrap the comparison.
+  if (static_cast<int64_t>(stage.periodStartTick) + kPeriodMs < static_cast<int64_t>(now())) {
+    stage.framesLastPeriod = stage.frameInPeriod - 1;
+    stage.frameInPeriod = 1;
+    stage.periodStartTick = now();
+  }
+  // Messages are handled once even when the frame is already due, then the wait
+  // sleeps in small steps instead of spinning.
+  pump();
+  while (static_cast<double>(now()) < ReleaseTime()) sleep();
+  CountFrame();
+}
+
+// The pacing of the real loop: the DirectX tick count, DoEvents and the platform's wait.
+void PaceFrame();
+
+}  // namespace StagePacing

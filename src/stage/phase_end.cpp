@@ -1,0 +1,53 @@
+// The ways out of the frame loop: game over with the continue prompt, the pause, leaving.
+#include "input/DDIMdl.h"
+#include "platform/platform.h"
+#include "screens/screens.h"
+#include "shell/assets.h"
+#include "shell/devices.h"
+#include "shell/settings.h"
+#include "stage/stage_state.h"
+#include "stage/stage_steps.h"
+
+namespace StageSteps {
+
+void ContinueResets() {
+  // Position, shotPower, enemies, shots and the script position stay as they are.
+  ResetLevelsAndScore();
+  stage.livesLeft = settings.lifeSetting;
+  ApplyShipType();
+}
+
+bool GameOverCheck() {
+  if (stage.livesLeft >= 0) return false;
+  if (AskContinue() == 0) return true;
+  ContinueResets();
+  return false;
+}
+
+static bool KeyDown(int32_t key) { return DDIMdl::GetKey(devices.keyDevice, key) != 0; }
+
+bool PauseCheck(const JoyReading& pad) {
+  if (!KeyDown(Key::V) && pad.BT[3] == 0) return false;
+  plat::ScreenScope scope("pause");
+  DDIMdl::WaitKeyRelease();
+  // Nothing is drawn: the screen keeps the last flipped frame.
+  for (;;) {
+    plat::Wait();
+    JoyReading now;
+    now.Clear();
+    DDIMdl::GetJoy(devices.joyDevice, devices.joyExists, now);
+    if (KeyDown(Key::V) || now.BT[3] != 0) {
+      DDIMdl::WaitKeyRelease();
+      return false;
+    }
+    if (KeyDown(Key::Escape) || now.BT[4] != 0) return true;
+  }
+}
+
+void LeaveStage() {
+  assets.SndBossMusic.Stop();
+  assets.SndStageMusic.Stop();
+  ShowResults();
+}
+
+}  // namespace StageSteps

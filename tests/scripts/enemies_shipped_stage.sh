@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Plays the shipped stage from the title to "Clear!" with a fixed input: a pad
+# whose first button is held throughout (fire, and the answer to every continue
+# prompt), the laser key held (it fires whenever the gauge is full), the ship
+# sweeping low across the screen during the stage and parked under the boss's
+# vulnerable square for the fight, and 9 lives from the settings. The final score is a
+# regression figure of the whole game: it changes when any rule of the stage does.
+# Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR [OUT_DIR]
+set -u
+prog=$1
+sim=$prog/varnel-sim
+work=$(mktemp -d)
+out=${4:-$work/out}
+trap 'rm -rf "$work"' EXIT
+# Run with EXPECTED_SCORE=-1 to see the score this build reaches.
+expected_score=${EXPECTED_SCORE:-800000}
+
+# Sweeps of 180 frames during the stage: right, left across, right back to the middle.
+sweeps() {
+  local f
+  for ((f = 60; f < 5200; f += 180)); do
+    echo "wait until stageFrame >= $f 600000"
+    echo "down RIGHT"
+    echo "wait until stageFrame >= $((f + 45)) 600000"
+    echo "up RIGHT"
+    echo "down LEFT"
+    echo "wait until stageFrame >= $((f + 135)) 600000"
+    echo "up LEFT"
+    echo "down RIGHT"
+    echo "wait until stageFrame >= $((f + 179)) 600000"
+    echo "up RIGHT"
+    if [ $f -eq 2940 ]; then echo "shot busy.png"; fi
+  done
+}
+
+printf '[Varnel]\r\nbit=8\r\nLife=9\r\n' > "$work/settings.ini"
+cat > "$work/play.scn" <<SCN
+wait screen title
+wait ms 100
+pad down 0
+wait screen stage 5000
+down C
+down DOWN
+wait until playerY >= 420 5000
+up DOWN
+$(sweeps)
+# For the boss: to the left edge, then right until the shots stand under the square.
+wait until bossEntering == -1 600000
+down LEFT
+wait ms 3000
+up LEFT
+down RIGHT
+wait until playerX >= 300 5000
+up RIGHT
+wait until bossPhase == -1 600000
+wait flips 400
+shot boss.png
+wait screen results 1200000
+expect stageCleared == -1
+state final.json
+expect score == $expected_score
+pad up 0
+up C
+SCN
+"$sim" --scenario "$work/play.scn" --out "$out" --pad --settings "$work/settings.ini"
+status=$?
+if [ $status -ne 0 ]; then
+  tail -n 20 "$out/messages.log" 2>/dev/null
+fi
+exit $status

@@ -1,0 +1,386 @@
+#!/usr/bin/env python3
+"""Writes the shipped stage: data/1.std.txt (the stage script) and data/1.bsd.txt
+(the boss script), as plain text that the build enciphers.
+
+The stage is laid out here as waves of enemies. Every enemy's path is played
+frame by frame with the game's own movement rules, so that an enemy slot is
+reused only after its previous enemy has certainly left the screen (a kill only
+frees it sooner), every "#TSHOT" row fires while its enemy is on screen in the
+upper part of the playfield, and a laser's owner stands still while it fires.
+
+    python3 tools/stagegen/stagegen.py [--out DIR] [--stats]
+"""
+import argparse
+import collections
+import math
+import os
+import sys
+
+FPS = 30
+# EnemySize by type: types 2k and 2k + 1 share a picture; odd types are fast.
+SIZES = {0: (27, 24), 1: (27, 24), 2: (25, 38), 3: (25, 38), 4: (29, 27), 5: (29, 27),
+         6: (19, 24), 7: (19, 24), 8: (29, 26), 9: (29, 26)}
+BOSS_SLOT = 201
+ENEMY_SLOTS = 201
+LASER_LIFE = 30 + 121          # warning frames, then the beam until the timer passes -120
+REUSE_MARGIN = 4               # frames between an enemy leaving and its slot's next enemy
+FIRE_LOWEST_Y = 250            # no enemy fires from below this: shots need room to be dodged
+
+# Items: 1 power, 2 attack, 3 speed up, 4 speed down, 5 shield.
+POWER, ATTACK, SPEED, SLOW, SHIELD = 1, 2, 3, 4, 5
+
+
+def path(x, etype, move, stop, sty, sttime):
+    """Positions at the start of each frame from the entry frame on (before that
+    frame's movement), and the number of frames after which the enemy has left."""
+    w, h = SIZES[etype]
+    speed = 4 if etype % 2 else 2
+    y = -h
+    vx = 0
+    halting = stop
+    ht = sttime
+    positions = []
+    k = 0
+    while True:
+        positions.append((x, y, halting and y >= sty))
+        if not halting or y < sty:
+            y += speed
+            x += vx
+        else:
+            ht -= 1
+            if ht == 0:
+                halting = False
+        if move == 1 and y > 140:
+            vx = -speed
+        if move == 2 and y > 140:
+            vx = speed
+        if y > 480 or y + h < -150 or x > 640 or x + w < 0:
+            return positions, k
+        k += 1
+        if k > 20000:
+            raise SystemExit("an enemy never leaves")
+
+
+class Script:
+    def __init__(self):
+        self.rows = []            # (frame, order, text)
+        self.order = 0
+        self.free_at = [0] * ENEMY_SLOTS
+        self.stats = collections.Counter()
+        self.shots = collections.Counter()   # shots fired per frame, for the density check
+        self.items = collections.Counter()
+        self.last_frame = 0
+
+    def add(self, frame, text):
+        self.rows.append((frame, self.order, text))
+        self.order += 1
+        self.last_frame = max(self.last_frame, frame)
+
+    def slot_for(self, frame):
+        for s in range(ENEMY_SLOTS):
+            if self.free_at[s] <= frame:
+                return s
+        raise SystemExit(f"no enemy slot free at frame {frame}")
+
+    def enemy(self, frame, x, etype, move=0, hp=2, points=100, item=0, stop=None, fire=()):
+        """An enemy entering at `frame`; stop = (y, frames); fire = [(delay, pattern), ...]."""
+        w, h = SIZES[etype]
+        if not 0 <= x <= 640 - w:
+            raise SystemExit(f"frame {frame}: x {x} puts type {etype} off the screen")
+        sty, sttime = stop if stop else (0, 0)
+        if stop and sttime < 1:
+            raise SystemExit("a halt must end")
+        positions, leaves = path(x, etype, move, 1 if stop else 0, sty, sttime)
+        slot = self.slot_for(frame)
+        self.free_at[slot] = frame + leaves + REUSE_MARGIN
+        self.add(frame, f"#ENEMY C:{frame} X:{x} TYPE:{etype} MOVE:{move} GET:{points} HP:{hp} "
+                        f"NO:{slot} STOP:{1 if stop else 0} STY:{sty} STTIME:{sttime} I:{item} ")
+        self.stats[f"type {etype}"] += 1
+        self.stats[f"move {move}"] += 1
+        if stop:
+            self.stats["halting"] += 1
+        if item:
+            self.items[item] += 1
+        for delay, pattern in fire:
+            if delay > leaves:
+                raise SystemExit(f"frame {frame}: fire at +{delay} after the enemy has left (+{leaves})")
+            ex, ey, halted = positions[delay]
+            if ey > FIRE_LOWEST_Y or ey < -h or ex < 0 or ex > 640 - w:
+                raise SystemExit(f"frame {frame}: type {etype} fires pattern {pattern} from ({ex}, {ey})")
+            if pattern == 13:
+                # The beam hangs under its owner: it must stand still for the beam's life.
+                for d in range(delay, min(delay + LASER_LIFE, leaves) + 1):
+                    if not positions[d][2]:
+                        raise SystemExit(f"frame {frame}: a laser's owner moves at +{d}")
+            self.add(frame + delay, f"#TSHOT C:{frame + delay} TYPE:{pattern} NO:{slot} ")
+            self.stats[f"pattern {pattern}"] += 1
+            self.shots[frame + delay] += {3: 3, 6: 3, 7: 36, 8: 36, 9: 71, 10: 71}.get(pattern, 1)
+        return slot
+
+    def text(self):
+        return "".join(t + "\r\n" for _, _, t in sorted(self.rows))
+
+
+# --- the stage ---------------------------------------------------------------
+
+def sec(s):
+    return int(round(s * FPS))
+
+
+def column(sc, frame, x, etype, count, gap, move=0, hp=1, points=100, fire=(), items=()):
+    """`count` enemies one behind the other at the same x; items[i] for the i-th."""
+    for i in range(count):
+        item = items[i] if i < len(items) else 0
+        sc.enemy(frame + i * gap, x, etype, move, hp, points, item, fire=fire)
+
+
+def row_of(sc, frame, xs, etype, gap=0, move=0, hp=1, points=100, fire=(), items=(), stop=None):
+    for i, x in enumerate(xs):
+        item = items[i] if i < len(items) else 0
+        sc.enemy(frame + i * gap, x, etype, move, hp, points, item, stop=stop, fire=fire)
+
+
+def stage_script():
+    sc = Script()
+    # Slot 201 holds the boss's points until the boss arrives: alive (HP 1) and far
+    # off to the side, so no shot, beam or ship ever meets it.
+    sc.add(1, f"#ENEMY C:1 X:-5000 TYPE:0 MOVE:0 GET:50000 HP:1 NO:{BOSS_SLOT} STOP:0 STY:0 STTIME:0 I:0 ")
+
+    # --- 0:02 - 1:00  a gentle opening -----------------------------------
+    t = sec(2)
+    column(sc, t, 150, 0, 5, 20, points=100, items=(0, 0, 0, 0, POWER))
+    column(sc, t + sec(3), 460, 0, 5, 20, points=100, items=(0, 0, 0, 0, POWER))
+    t = sec(8)
+    row_of(sc, t, [80, 180, 280, 380, 480], 0, gap=12, hp=2, points=150, fire=[(50, 2)])
+    t = sec(12)
+    column(sc, t, 40, 1, 4, 14, move=2, points=120)
+    column(sc, t + sec(2), 570, 1, 4, 14, move=1, points=120, items=(0, 0, 0, POWER))
+    t = sec(17)
+    row_of(sc, t, [120, 300, 480], 2, gap=20, hp=4, points=300, fire=[(60, 1)], items=(POWER, 0, ATTACK))
+    t = sec(22)
+    column(sc, t, 300, 6, 6, 12, move=1, points=100)
+    column(sc, t + sec(1), 320, 6, 6, 12, move=2, points=100, items=(0, 0, 0, 0, 0, POWER))
+    t = sec(27)
+    # First halting enemies: they stop, fire a little, and move on.
+    row_of(sc, t, [140, 460], 2, gap=30, hp=8, points=400, stop=(70, 60), fire=[(70, 2), (100, 5)],
+           items=(POWER, SPEED))
+    t = sec(33)
+    column(sc, t, 90, 7, 5, 10, points=100)
+    column(sc, t + sec(1.5), 530, 7, 5, 10, points=100, items=(0, 0, 0, 0, POWER))
+    t = sec(37)
+    row_of(sc, t, [60, 200, 340, 480], 8, gap=15, hp=3, points=200, fire=[(45, 1)], items=(0, POWER))
+    t = sec(42)
+    row_of(sc, t, [200, 420], 4, gap=10, hp=10, points=500, stop=(90, 80), fire=[(60, 3), (110, 4)],
+           items=(POWER, 0))
+    column(sc, t + sec(2), 20, 9, 4, 12, move=2, points=150)
+    t = sec(48)
+    row_of(sc, t, [100, 260, 420, 560], 0, gap=8, hp=2, points=150, fire=[(55, 5)], items=(0, 0, POWER))
+    column(sc, t + sec(3), 610, 3, 4, 15, move=1, hp=2, points=200, items=(0, SLOW))
+    t = sec(54)
+    row_of(sc, t, [300], 6, stop=(120, 90), hp=15, points=800, fire=[(80, 6), (120, 11)], items=(POWER,))
+    column(sc, t + sec(1), 60, 1, 3, 12, move=2, points=120)
+    column(sc, t + sec(2), 560, 1, 3, 12, move=1, points=120)
+
+    # --- 1:00 - 1:25  the waves grow ---------------------------------------
+    t = sec(61)
+    for i, x in enumerate([40, 120, 200, 280, 360, 440, 520, 600]):
+        sc.enemy(t + i * 8, x, 9, 0, 2, 200, POWER if i == 7 else 0, fire=[(18, 1)] if i % 2 else ())
+    t = sec(66)
+    row_of(sc, t, [110, 490], 4, gap=0, hp=20, points=1000, stop=(60, 100), fire=[(60, 7), (120, 4)],
+           items=(ATTACK, POWER))
+    column(sc, t + sec(2), 300, 7, 6, 9, move=1, points=120)
+    column(sc, t + sec(2), 320, 7, 6, 9, move=2, points=120)
+    t = sec(72)
+    row_of(sc, t, [50, 150, 250, 350, 450, 550], 2, gap=6, move=0, hp=3, points=250, fire=[(55, 3)],
+           items=(0, 0, POWER, 0, 0, SLOW))
+    t = sec(77)
+    row_of(sc, t, [180, 440], 8, gap=20, hp=12, points=700, stop=(100, 120), fire=[(60, 12), (130, 6)],
+           items=(POWER, 0))
+    column(sc, t + sec(1), 30, 5, 5, 10, move=2, hp=2, points=150)
+    column(sc, t + sec(2.5), 580, 5, 5, 10, move=1, hp=2, points=150, items=(0, 0, 0, 0, POWER))
+
+    # --- 1:25 - 1:30  a quiet moment ------------------------------------------
+    t = sec(86)
+    column(sc, t, 300, 0, 3, 25, points=100, items=(SPEED, 0, POWER))
+
+    # --- 1:31 - 1:55  the mid-stage fight -------------------------------------
+    t = sec(91)
+    # Two heavies stop high up and hold for a long time; small fry come past them.
+    sc.enemy(t, 120, 4, 0, 160, 5000, ATTACK, stop=(40, 560),
+             fire=[(60, 13), (260, 8), (330, 11), (420, 13)])
+    sc.enemy(t, 490, 4, 0, 160, 5000, SHIELD, stop=(40, 560),
+             fire=[(90, 7), (200, 13), (300, 12), (470, 9)])
+    sc.enemy(t + sec(2), 305, 8, 0, 220, 6000, POWER, stop=(20, 600),
+             fire=[(80, 1), (140, 3), (230, 10), (380, 6), (480, 11), (560, 4)])
+    for k in range(6):
+        column(sc, t + sec(3) + k * sec(3), 30 + (k % 3) * 10, 1, 3, 10, move=2, points=150,
+               items=(0, 0, POWER if k in (1, 4) else 0))
+        column(sc, t + sec(4.5) + k * sec(3), 590 - (k % 3) * 10, 1, 3, 10, move=1, points=150)
+
+    # --- 1:55 - 2:00  quiet ---------------------------------------------------------
+    t = sec(116)
+    row_of(sc, t, [200, 400], 6, gap=30, hp=2, points=200, items=(POWER, ATTACK))
+
+    # --- 2:00 - 2:50  the last waves, building to a climax --------------------
+    t = sec(121)
+    for i in range(10):
+        x = 40 + i * 60
+        sc.enemy(t + i * 6, x, 7, 0, 2, 200, POWER if i in (3, 8) else 0, fire=[(12, 4)] if i % 3 == 0 else ())
+    t = sec(126)
+    row_of(sc, t, [90, 520], 3, hp=25, points=1500, stop=(80, 200), fire=[(60, 13), (150, 3)],
+           items=(POWER, SLOW))
+    column(sc, t + sec(3), 300, 0, 6, 15, move=1, hp=3, points=150)
+    column(sc, t + sec(3), 320, 0, 6, 15, move=2, hp=3, points=150, items=(0, 0, 0, 0, 0, POWER))
+    t = sec(134)
+    row_of(sc, t, [60, 170, 280, 390, 500], 9, gap=10, hp=3, points=250, fire=[(20, 5)],
+           items=(0, POWER, 0, SPEED, 0))
+    column(sc, t + sec(2), 580, 2, 4, 20, move=1, hp=5, points=300, fire=[(40, 1)])
+    t = sec(140)
+    row_of(sc, t, [150, 450], 5, hp=30, points=1500, stop=(60, 150), fire=[(40, 8), (110, 12)],
+           items=(ATTACK, POWER))
+    column(sc, t + sec(1), 20, 7, 6, 8, move=2, points=150)
+    column(sc, t + sec(3), 600, 7, 6, 8, move=1, points=150, items=(0, 0, 0, 0, 0, POWER))
+    t = sec(147)
+    row_of(sc, t, [40, 140, 240, 340, 440, 540], 8, gap=5, hp=4, points=300, fire=[(50, 2)],
+           items=(0, 0, POWER, 0, 0, SLOW))
+    t = sec(152)
+    sc.enemy(t, 300, 2, 0, 60, 3000, POWER, stop=(50, 240), fire=[(50, 9), (160, 11), (220, 3)])
+    column(sc, t + sec(2), 40, 1, 5, 10, move=2, points=150, items=(0, 0, POWER))
+    column(sc, t + sec(4), 580, 1, 5, 10, move=1, points=150)
+    t = sec(160)
+    row_of(sc, t, [100, 520], 6, gap=0, hp=20, points=1000, stop=(90, 180), fire=[(60, 13), (110, 6)],
+           items=(POWER, ATTACK))
+    column(sc, t + sec(1), 310, 9, 6, 10, hp=2, points=200, fire=[(15, 4)])
+
+    # --- 2:48 - 3:00  wind-down: stragglers and a last shower of items --------
+    t = sec(168)
+    row_of(sc, t, [120, 250, 380, 510], 0, gap=20, hp=2, points=200, items=(POWER, POWER, SHIELD, POWER))
+    t = sec(174)
+    column(sc, t, 300, 6, 3, 30, hp=2, points=200, items=(POWER, 0, SPEED))
+    # The script ends here: this row moves the (absent) boss by nothing, and the
+    # boss enters in the frame after it.
+    end = sec(180)
+    sc.add(end, f"#MOVXY C:{end} X:10 Y:10 ")
+    return sc
+
+
+# --- the boss ----------------------------------------------------------------
+
+BOSS_W, BOSS_H = 222, 221
+BOSS_HP = 2600
+BOSS_X = (640 - BOSS_W) // 2    # centred
+BOSS_TARGET_Y = 21             # the boss slides in 2 px a frame from -221: it stops exactly here
+
+
+class BossScript:
+    def __init__(self):
+        self.rows = []
+        self.order = 0
+        self.x, self.y = BOSS_X, BOSS_TARGET_Y
+        self.stats = collections.Counter()
+
+    def add(self, frame, text):
+        self.rows.append((frame, self.order, text))
+        self.order += 1
+
+    def move(self, frame, dx, dy):
+        self.x += dx
+        self.y += dy
+        if not (0 <= self.x <= 640 - BOSS_W and 0 <= self.y <= 60):
+            raise SystemExit(f"boss frame {frame}: the boss leaves the screen at ({self.x}, {self.y})")
+        self.add(frame, f"#MOVXY C:{frame} X:{dx + 10} Y:{dy + 10} ")
+
+    def glide(self, start, frames, dx, dy):
+        for f in range(frames):
+            self.move(start + f, dx, dy)
+
+    def fire(self, frame, pattern, ox, oy):
+        self.add(frame, f"#BXYAT C:{frame} TYPE:{pattern} X:{ox} Y:{oy} ")
+        self.stats[f"pattern {pattern}"] += 1
+
+    def text(self):
+        header = f"0, {BOSS_HP}, {BOSS_X}, {BOSS_TARGET_Y}\r\n"
+        return header + "".join(t + "\r\n" for _, _, t in sorted(self.rows))
+
+
+# Cannon points on the boss picture, relative to its top-left corner.
+CENTRE = (111, 150)
+LEFT_WING = (30, 160)
+RIGHT_WING = (192, 160)
+
+
+def boss_script():
+    b = BossScript()
+    # Phase 1 (frames 1-180): spreads from the wings, aimed shots from the centre.
+    for k in range(6):
+        f = 10 + k * 28
+        b.fire(f, 3 if k % 2 == 0 else 6, *LEFT_WING)
+        b.fire(f + 14, 6 if k % 2 == 0 else 3, *RIGHT_WING)
+        b.fire(f + 7, 1 if k % 2 == 0 else 4, *CENTRE)
+    # Phase 2 (frames 190-370): sways right, left and back while ringing.
+    b.glide(190, 50, 2, 0)
+    b.glide(240, 100, -2, 0)
+    b.glide(340, 50, 2, 0)
+    for f, p in ((200, 7), (260, 8), (320, 7), (365, 8)):
+        b.fire(f, p, *CENTRE)
+    # Phase 3 (frames 380-540): homing shots from the wings over a straight rain.
+    for k in range(4):
+        f = 390 + k * 40
+        b.fire(f, 11 if k % 2 == 0 else 12, *(LEFT_WING if k % 2 == 0 else RIGHT_WING))
+        for ox in (50, 111, 172):
+            b.fire(f + 20, 2 if k % 2 == 0 else 5, ox, 170)
+    # Phase 4 (frames 560-760): two lasers hang under the boss, which drifts a
+    # little while they burn, so the safe lane between them drifts too.
+    b.fire(560, 13, 60, 200)
+    b.fire(560, 13, 162, 200)
+    b.glide(600, 40, 1, 0)
+    b.glide(650, 80, -1, 0)
+    b.glide(730, 40, 1, 0)
+    for f in (600, 640, 680):
+        b.fire(f, 1, *CENTRE)
+    # Phase 5 (frames 780-900): two dense rings, then a last spread, and a pause.
+    b.fire(790, 9, *CENTRE)
+    b.fire(850, 10, *CENTRE)
+    b.fire(890, 3, *CENTRE)
+    b.add(940, "#MOVXY C:940 X:10 Y:10 ")   # the loop's end: nothing moves
+    if (b.x, b.y) != (BOSS_X, BOSS_TARGET_Y):
+        raise SystemExit(f"the boss loop does not come back to its start: ({b.x}, {b.y})")
+    return b
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap.add_argument("--out", default=os.path.join(here, "..", "..", "data"))
+    ap.add_argument("--stats", action="store_true")
+    args = ap.parse_args()
+    sc = stage_script()
+    b = boss_script()
+    for pattern in range(1, 14):
+        if sc.stats[f"pattern {pattern}"] + b.stats[f"pattern {pattern}"] == 0:
+            raise SystemExit(f"pattern {pattern} is never fired")
+    for etype in range(10):
+        if sc.stats[f"type {etype}"] == 0:
+            raise SystemExit(f"enemy type {etype} never appears")
+    for item in range(1, 6):
+        if sc.items[item] == 0:
+            raise SystemExit(f"item {item} is never dropped")
+    busiest = max(sum(sc.shots[f] for f in range(s, s + FPS)) for s in range(1, sc.last_frame))
+    with open(os.path.join(args.out, "1.std.txt"), "w", newline="") as f:
+        f.write(sc.text())
+    with open(os.path.join(args.out, "1.bsd.txt"), "w", newline="") as f:
+        f.write(b.text())
+    if args.stats:
+        print(f"stage: last row at frame {sc.last_frame} ({sc.last_frame / FPS:.1f} s), {len(sc.rows)} rows")
+        print(f"boss: {len(b.rows)} rows, loop of 940 frames, {BOSS_HP} hit points")
+        for kind, count in (("type", 10), ("move", 3), ("pattern", 14)):
+            for n in range(1 if kind == "pattern" else 0, count):
+                key = f"{kind} {n}"
+                print(f"  {key}: stage {sc.stats[key]}, boss {b.stats[key]}")
+        print(f"  halting: {sc.stats['halting']}")
+        print("  items dropped:", {k: sc.items[k] for k in sorted(sc.items)})
+        print(f"  most enemy shots fired in one second: {busiest}")
+
+
+if __name__ == "__main__":
+    main()
