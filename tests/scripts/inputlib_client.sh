@@ -39,20 +39,25 @@ BRASK_LIBRARY="$lib" "$tests"
 # held until Escape is; here it must see Z, then the pad, then leave on Escape.
 out="$tmp/client.out"
 rm -rf "$XDG_CONFIG_HOME"/*
-"$client" --register "$lib" --virtual-pad -32768,32767,1,6 --until-escape > "$out" 2>&1 &
+# Each key is held until the client has shown it: a press and release between two of
+# its readings would never be seen, as with any reading of key states.
+timeout 120 "$client" --register "$lib" --virtual-pad -32768,32767,1,6 --until-escape > "$out" 2>&1 &
 client_pid=$!
 wait_for() {
-  for _ in $(seq 200); do grep -q -- "$1" "$out" && return 0; sleep 0.05; done
+  for _ in $(seq 400); do grep -q -- "$1" "$out" && return 0; sleep 0.05; done
   echo "the client never printed '$1':"; cat "$out"; return 1
 }
 wait_for "ready"
 grep -q "InprocServer32=$(readlink -f "$lib")" "$XDG_CONFIG_HOME/components/registry.ini"
 wait_for "pad x=-5000 y=5000 BT1 BT6"
 xdotool keydown z
-wait_for "keys Z"
+wait_for "keys Z;"
 xdotool keyup z
-xdotool key Escape
+wait_for "keys -;"
+xdotool keydown Escape
+wait_for "^done$"
+xdotool keyup Escape
 wait "$client_pid"
 client_pid=
-grep -q "^done$" "$out"
 echo "inputlib_client: client tests passed; example client read Z and the virtual pad"
+cat "$out"
