@@ -21,6 +21,10 @@ namespace shelltest {
 struct ScreenReached {
   std::string name;
 };
+// Thrown by EndProcess when the backend is asked to (instead of ending the test).
+struct ProcessEnded {
+  int status;
+};
 
 class FrameBackend final : public plat::Backend {
  public:
@@ -29,6 +33,7 @@ class FrameBackend final : public plat::Backend {
   uint32_t ms = 0;
   std::string stopAt;                  // entering this screen throws ScreenReached
   std::function<void(uint32_t)> onWait;   // called with the time after each wait
+  bool endThrows = false;                 // EndProcess throws ProcessEnded
 
   void Present(SDL_Surface* f) override {
     const int bpp = f->format->BitsPerPixel;
@@ -53,7 +58,7 @@ class FrameBackend final : public plat::Backend {
   uint32_t Ticks() override { return ms; }
   void CountPoll() override {}
   void ReadKeyboard(uint8_t state[256]) override { std::memcpy(state, keys, 256); }
-  bool StartAudio(plat::Mixer&) override { return false; }
+  bool StartAudio(plat::Mixer&) override { return true; }   // a device that is never fed: buffers exist, nothing sounds
   void LockAudio() override {}
   void UnlockAudio() override {}
   void LogSound(const char*, const char*, int32_t) override {}
@@ -61,7 +66,10 @@ class FrameBackend final : public plat::Backend {
   void ScreenChanged(const char* current) override {
     if (current && !stopAt.empty() && stopAt == current) throw ScreenReached{current};
   }
-  [[noreturn]] void EndProcess(int status) override { std::exit(status); }
+  [[noreturn]] void EndProcess(int status) override {
+    if (endThrows) throw ProcessEnded{status};
+    std::exit(status);
+  }
 };
 
 // Pixels that differ between two frames.

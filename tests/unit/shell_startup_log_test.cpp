@@ -7,12 +7,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "shell/RunStartup.h"
+#include "shell/asset_loading.h"
+#include "shell/asset_table.h"
+#include "shell/assets.h"
 #include "shell_frame_backend.h"
 
 namespace {
@@ -104,5 +108,61 @@ TEST_P(StartupLog, FinalFrameShowsTheExpectedLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, StartupLog, ::testing::Values(8, 16));
+
+// Runs the start-up up to the logo with the pictures and waves of this program folder
+// (or of another one), at 8 bits.
+void StartUpTo(const std::filesystem::path* programFolder) {
+  static shelltest::FrameBackend backend;
+  backend.stopAt = "logo";
+  plat::InstallBackend(&backend);
+  const auto dir = std::filesystem::temp_directory_path() / ("varnel-startup-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  plat::pathOverrides().settingsFile = dir / "settings.ini";
+  if (programFolder) plat::pathOverrides().programFolder = *programFolder;
+  EXPECT_THROW(RunStartup(), shelltest::ScreenReached);
+  std::filesystem::remove_all(dir);
+}
+
+std::vector<const dx::SurfacePtr*> TableSlots() {
+  std::vector<const dx::SurfacePtr*> slots;
+  for (const PictureSpec& p : mainPictures) slots.push_back(&AssetLoading::PictureSlots(assets, p.entry)[p.index]);
+  for (const PictureSpec& p : bossPictures) slots.push_back(&AssetLoading::PictureSlots(assets, p.entry)[p.index]);
+  slots.push_back(&assets.SurfZakoRet);
+  for (auto& s : assets.SurfBlast) slots.push_back(&s);
+  for (auto& s : assets.SurfEnemy) slots.push_back(&s);
+  for (auto& s : assets.SurfEnemyAlt) slots.push_back(&s);
+  return slots;
+}
+
+TEST(StartupAssets, EveryTableEntryLoadsAndTheSoundRingsShareTheirBuffer) {
+  StartUpTo(nullptr);
+  for (const dx::SurfacePtr* slot : TableSlots()) EXPECT_TRUE(*slot) << "a picture entry stayed empty";
+  EXPECT_EQ(assets.SurfEnemy[4]->Height(), 37);   // the picture is 37 high, its size entry 27
+  EXPECT_EQ(assets.EnemySize[4].height, 27);
+  for (int i = 1; i < 6; ++i) EXPECT_FALSE(assets.SurfBoss[i]);
+  ASSERT_TRUE(assets.SndShot[0].buffer);
+  for (const SoundEntry& e : assets.SndShot) EXPECT_EQ(e.buffer, assets.SndShot[0].buffer);
+  ASSERT_TRUE(assets.SndSpare[0].buffer);
+  for (const SoundEntry& e : assets.SndSpare) EXPECT_EQ(e.buffer, assets.SndSpare[0].buffer);
+  EXPECT_NE(assets.SndSpare[0].buffer, assets.SndHit.buffer);   // the same file, loaded twice
+  std::set<const dx::SoundBuffer*> items;
+  for (const SoundEntry& e : assets.SndItem) items.insert(e.buffer.get());
+  EXPECT_EQ(items.size(), 21u);
+  EXPECT_EQ(items.count(nullptr), 0u);
+  for (const SoundEntry* e : {&assets.SndHit, &assets.SndChargeShot, &assets.SndChargeReady, &assets.SndStageMusic,
+                              &assets.SndBossMusic})
+    EXPECT_TRUE(e->buffer) << e->name;
+}
+
+TEST(StartupAssets, AFolderWithoutDataLeavesEveryEntryEmptyAndGoesOn) {
+  const auto empty = std::filesystem::temp_directory_path() / ("varnel-empty-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty);
+  StartUpTo(&empty);   // reaches the logo all the same
+  for (const dx::SurfacePtr* slot : TableSlots()) EXPECT_FALSE(*slot);
+  EXPECT_FALSE(assets.SndHit.buffer);
+  EXPECT_FALSE(assets.SndItem[20].buffer);
+  EXPECT_EQ(assets.EnemyRect[9], (Rect{0, 0, 29, 26}));   // the size tables do not depend on the files
+  std::filesystem::remove_all(empty);
+}
 
 }  // namespace
