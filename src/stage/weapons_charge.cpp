@@ -13,8 +13,8 @@ constexpr int32_t kFullCharge = 1000;
 constexpr int32_t kChargeStep = 20;   // 50 frames to full
 constexpr int32_t kChargedShotUp = 15;
 
-constexpr ShotSpec kChargedShotA{-13, 0, 0, kChargedShotUp, 61, 90, 5, true};
-constexpr ShotSpec kChargedShotB{-10, 0, 0, kChargedShotUp, 91, 82, 6, true};
+constexpr ShotLayout kChargedShotA{-13, 0, 0, kChargedShotUp, 61, 90, 5, true};
+constexpr ShotLayout kChargedShotB{-10, 0, 0, kChargedShotUp, 91, 82, 6, true};
 
 }  // namespace
 
