@@ -1,9 +1,9 @@
 // The ways out of the frame loop: game over with the continue prompt, the pause, leaving.
 #include "input/DDIMdl.h"
 #include "platform/platform.h"
+#include "screens/screen_io.h"
 #include "screens/screens.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "shell/settings.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
@@ -24,9 +24,8 @@ bool GameOverCheck() {
   return false;
 }
 
-static bool KeyDown(int32_t key) { return DDIMdl::GetKey(devices.keyDevice, key) != 0; }
-
 bool PauseCheck(const JoyReading& pad) {
+  using ScreenIO::KeyDown;
   if (!KeyDown(Key::V) && pad.BT[3] == 0) return false;
   plat::ScreenScope scope("pause");
   DDIMdl::WaitKeyRelease();
@@ -34,8 +33,7 @@ bool PauseCheck(const JoyReading& pad) {
   for (;;) {
     plat::Wait();
     JoyReading now;
-    now.Clear();
-    DDIMdl::GetJoy(devices.joyDevice, devices.joyExists, now);
+    ScreenIO::ReadPad(now);
     if (KeyDown(Key::V) || now.BT[3] != 0) {
       DDIMdl::WaitKeyRelease();
       return false;
