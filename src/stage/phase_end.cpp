@@ -31,6 +31,7 @@ bool PauseCheck(const JoyReading& pad) {
   DDIMdl::WaitKeyRelease();
   // Nothing is drawn: the screen keeps the last flipped frame.
   for (;;) {
+    // Each poll waits through the platform, which sleeps instead of spinning.
     plat::Wait();
     JoyReading now;
     ScreenIO::ReadPad(now);
