@@ -357,6 +357,17 @@ TEST_F(LaserTest, WarningCirclesShrinkAroundTheOwner) {
   EXPECT_EQ(back->calls[0].source, assets.SurfEnemyLaserL.get()) << "odd frames show the second beam picture";
 }
 
+TEST_F(StageTest, LaserWhoseOwnerNamesNoSlotEnds) {
+  for (int32_t owner : {201, 202, 5000, -7}) {
+    EnemyShot& s = PutEnemyShot(0, 100, 100, 39, 13);
+    s.height = 480;
+    stage.enemyLaserOwner[0] = owner;
+    stage.enemyLaserTimer[0] = 30;
+    StageSteps::UpdateEnemyShots();
+    EXPECT_EQ(s.active, 0) << owner;
+  }
+}
+
 TEST_F(StageTest, BossLaserHangsAtItsOffset) {
   stage.bossPhase = True16;
   PutEnemy(kBossSlot, 0, 200, 30, 900);

@@ -33,7 +33,7 @@ class SdlBackend final : public Backend {
 
   void ShowWindow() override {
     EnsureVideo();
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EnterFullScreen();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
@@ -115,6 +115,14 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw dx::DxError(-1, std::string("cannot open the display: ") + SDL_GetError());
+    // Without a display SDL falls back to drivers that show nothing; the game would then run
+    // unseen. Only a driver asked for by name (SDL_VIDEODRIVER) may be one of those.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw dx::DxError(-1, "cannot open the display: no display found (is DISPLAY or WAYLAND_DISPLAY set?)");
+    }
     window_ = SDL_CreateWindow("Varnel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_HIDDEN);
     if (!window_) throw dx::DxError(-1, std::string("cannot open the window: ") + SDL_GetError());
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -145,17 +153,21 @@ class SdlBackend final : public Backend {
     pending_ = false;
   }
 
+  void EnterFullScreen() {
+    // Without a window manager the full-screen request alone leaves the window as it was:
+    // cover the display first, then ask.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
   void ToggleFullScreen() {
     fullScreen_ = !fullScreen_;
     if (fullScreen_) {
-      // Without a window manager the full-screen request alone leaves the window as it was:
-      // cover the display first, then ask.
-      SDL_Rect bounds;
-      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
-        SDL_SetWindowSize(window_, bounds.w, bounds.h);
-        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-      }
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      EnterFullScreen();
     } else {
       SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowSize(window_, 1280, 960);
