@@ -29,24 +29,7 @@ Status ReadFlag(const comp::Variant& v, bool& flag) {
 }
 }  // namespace
 
-Status DIDLL::QueryInterface(const comp::Guid& iid, void** out) {
-  if (!out) return comp::E_POINTER;
-  if (iid == comp::IID_IUnknown || iid == comp::IID_IDispatch || iid == IID__DIDLL) {
-    AddRef();
-    *out = static_cast<_DIDLL*>(this);
-    return comp::S_OK;
-  }
-  *out = nullptr;
-  return comp::E_NOINTERFACE;
-}
-
-uint32_t DIDLL::AddRef() { return refs_.Up(); }
-
-uint32_t DIDLL::Release() {
-  const uint32_t n = refs_.Down();
-  if (n == 0) delete this;
-  return n;
-}
+bool DIDLL::Answers(const comp::Guid& iid) const { return iid == comp::IID_IDispatch || iid == IID__DIDLL; }
 
 Status DIDLL::GetJoy(IInputDevice* DIDJoy, comp::Variant BjoyEXIT, int32_t* x, int32_t* y, VarBool* BT0,
                      VarBool* BT1, VarBool* BT2, VarBool* BT3, VarBool* BT4, VarBool* BT5, VarBool* BT6,

@@ -10,12 +10,8 @@
 
 namespace brask {
 
-class DIDLL final : public _DIDLL {
+class DIDLL final : public comp::Object<_DIDLL> {
  public:
-  Status QueryInterface(const comp::Guid& iid, void** out) override;
-  uint32_t AddRef() override;
-  uint32_t Release() override;
-
   Status GetTypeInfoCount(uint32_t* count) override;
   Status GetTypeInfo(uint32_t index, uint32_t locale, void** info) override;
   Status GetIDsOfNames(const comp::Guid& iid, const char* const* names, uint32_t count, uint32_t locale,
@@ -31,7 +27,8 @@ class DIDLL final : public _DIDLL {
   Status InitKeyBord(int32_t hWnd, IInputDevice** DID) override;
 
  private:
-  comp::RefCount refs_;
+  bool Answers(const comp::Guid& iid) const override;
+
   // Made by Init, released with the instance.
   std::shared_ptr<dx::DirectX7> dxRoot_;
   std::shared_ptr<dx::DirectInput> diObject_;

@@ -36,4 +36,36 @@ class RefCount {
   std::atomic<uint32_t> refs_{1};
 };
 
+// QueryInterface, AddRef and Release of an object whose interfaces form one chain
+// ending in I (each derives from the one before, so one pointer serves them all).
+// What this class adds comes after I's methods in the table, which stays I's.
+template <class I>
+class Object : public I {
+ public:
+  Status QueryInterface(const Guid& iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (iid == IID_IUnknown || Answers(iid)) {
+      AddRef();
+      *out = static_cast<I*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  uint32_t AddRef() override { return refs_.Up(); }
+  uint32_t Release() override {
+    const uint32_t n = refs_.Down();
+    if (n == 0) delete this;
+    return n;
+  }
+
+ protected:
+  virtual ~Object() = default;
+  // True for the interface ids besides IUnknown that the object answers.
+  virtual bool Answers(const Guid& iid) const = 0;
+
+ private:
+  RefCount refs_;
+};
+
 }  // namespace comp

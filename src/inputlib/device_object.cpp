@@ -9,26 +9,9 @@ namespace {
 // Asked for only by this library: the answer proves the object is one of ours.
 constexpr comp::Guid IID_DeviceObject{0xBBE33E34, 0x38AB, 0x480B, {0xA8, 0x9B, 0xC3, 0x43, 0xCF, 0x8F, 0x75, 0xE5}};
 
-class DeviceObject final : public IInputDevice {
+class DeviceObject final : public comp::Object<IInputDevice> {
  public:
   explicit DeviceObject(dx::InputDevicePtr device) : device_(std::move(device)) {}
-
-  Status QueryInterface(const comp::Guid& iid, void** out) override {
-    if (!out) return comp::E_POINTER;
-    if (iid == comp::IID_IUnknown || iid == IID_IInputDevice || iid == IID_DeviceObject) {
-      AddRef();
-      *out = static_cast<IInputDevice*>(this);
-      return comp::S_OK;
-    }
-    *out = nullptr;
-    return comp::E_NOINTERFACE;
-  }
-  uint32_t AddRef() override { return refs_.Up(); }
-  uint32_t Release() override {
-    const uint32_t n = refs_.Down();
-    if (n == 0) delete this;
-    return n;
-  }
 
   Status Acquire() override { return Call([](dx::InputDevice& d) { d.Acquire(); }); }
   Status Unacquire() override { return Call([](dx::InputDevice& d) { d.Unacquire(); }); }
@@ -46,7 +29,8 @@ class DeviceObject final : public IInputDevice {
     }
   }
 
-  comp::RefCount refs_;
+  bool Answers(const comp::Guid& iid) const override { return iid == IID_IInputDevice || iid == IID_DeviceObject; }
+
   dx::InputDevicePtr device_;
 };
 

@@ -14,25 +14,8 @@ namespace brask {
 
 namespace {
 
-class Factory final : public comp::IClassFactory {
+class Factory final : public comp::Object<comp::IClassFactory> {
  public:
-  Status QueryInterface(const comp::Guid& iid, void** out) override {
-    if (!out) return comp::E_POINTER;
-    if (iid == comp::IID_IUnknown || iid == comp::IID_IClassFactory) {
-      AddRef();
-      *out = static_cast<comp::IClassFactory*>(this);
-      return comp::S_OK;
-    }
-    *out = nullptr;
-    return comp::E_NOINTERFACE;
-  }
-  uint32_t AddRef() override { return refs_.Up(); }
-  uint32_t Release() override {
-    const uint32_t n = refs_.Down();
-    if (n == 0) delete this;
-    return n;
-  }
-
   Status CreateInstance(comp::IUnknown* outer, const comp::Guid& iid, void** out) override {
     if (!out) return comp::E_POINTER;
     *out = nullptr;
@@ -54,7 +37,7 @@ class Factory final : public comp::IClassFactory {
   }
 
  private:
-  comp::RefCount refs_;
+  bool Answers(const comp::Guid& iid) const override { return iid == comp::IID_IClassFactory; }
 };
 
 // This library's own file, as the loader found it, made absolute.
