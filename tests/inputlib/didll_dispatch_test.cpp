@@ -1,5 +1,6 @@
 // DIDLL as a client finds it: by prog id, through its interface table and by name,
 // before any device exists.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,6 +104,50 @@ TEST(DIDLLNames, MembersAndParametersHaveTheirIds) {
   EXPECT_EQ(count, 0u);
   void* info = &info;
   EXPECT_EQ(didll->GetTypeInfo(0, 0, &info), E_NOTIMPL);
+}
+
+// Every slot of the table, called as a C client would, answers as its method.
+TEST(DIDLLTable, HoldsTheMethodsInSlotOrder) {
+  Owned<_DIDLL> didll = CreateDIDLL();
+  ASSERT_TRUE(didll);
+  void* self = didll.get();
+  const DIDLLTable& t = TableOf(self);
+  void* same = nullptr;
+  ASSERT_EQ(t.QueryInterface(self, &IID_IDispatch, &same), S_OK);
+  EXPECT_EQ(same, self);
+  EXPECT_EQ(t.AddRef(self), 3u);
+  EXPECT_EQ(t.Release(self), 2u);
+  EXPECT_EQ(t.Release(self), 1u);
+  uint32_t count = 9;
+  EXPECT_EQ(t.GetTypeInfoCount(self, &count), S_OK);
+  EXPECT_EQ(count, 0u);
+  void* info = nullptr;
+  EXPECT_EQ(t.GetTypeInfo(self, 0, 0, &info), E_NOTIMPL);
+  const char* name = "InitKeyBord";
+  DispId id = 0;
+  ASSERT_EQ(t.GetIDsOfNames(self, &IID_NULL, &name, 1, 0, &id), S_OK);
+  EXPECT_EQ(id, brask::DISPID_InitKeyBord);
+  DispParams none;
+  EXPECT_EQ(t.Invoke(self, brask::DISPID_Init, &IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr), S_OK);
+  void* keyboard = nullptr;
+  ASSERT_EQ(t.InitKeyBord(self, 0, &keyboard), S_OK);
+  ASSERT_NE(keyboard, nullptr) << "after Init the keyboard is made";
+  Owned<IUnknown> ownKeyboard(static_cast<IUnknown*>(keyboard));
+  VarBool down = 5;
+  EXPECT_EQ(t.GetKey(self, keyboard, 0x2C, &down), S_OK);
+  EXPECT_EQ(down, VARIANT_FALSE);
+  VarBool found = VARIANT_FALSE;
+  void* pad = nullptr;
+  ASSERT_EQ(SDL_NumJoysticks(), 0);
+  EXPECT_EQ(t.InitJoyPad(self, 0, &pad, &found), S_OK) << "after Init the search runs and finds no pad";
+  EXPECT_EQ(found, VARIANT_FALSE);
+  int32_t x = 8, y = 9;
+  EXPECT_EQ(t.GetJoy(self, nullptr, MakeBool(false), &x, &y, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr),
+            S_OK);
+  EXPECT_EQ(x, 8);
+  EXPECT_EQ(y, 9);
+  ASSERT_EQ(t.Init(self), S_OK);
 }
 
 // Before Init there is no DirectInput object: the keyboard set-up is silent and
