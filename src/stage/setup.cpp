@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/Form1.h"
+#include "screens/screen_io.h"
 #include "shell/devices.h"
 #include "shell/settings.h"
 #include "stage/script_paths.h"
@@ -58,8 +58,7 @@ void ResetStage() {
   plat::Randomize();
 
   stage.invulnTimer = 0;
-  Form1::font.Size = 9;
-  devices.SurfBack->SetFont(Form1::font);
+  ScreenIO::SelectFont(9);
 
   stage.livesLeft = settings.lifeSetting;
   stage.shotPower = 5;

@@ -1,6 +1,6 @@
 // The charged shot: held for 50 frames to full, armed on release, fired on the next press.
+#include "screens/screen_io.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 #include "stage/weapons.h"
@@ -56,8 +56,8 @@ void DrawChargeRings() {
   for (int32_t i = 0; i <= 5; ++i) {
     const int32_t radius = stage.chargeRing[i];
     if (radius < 1) continue;
-    devices.SurfBack->SetForeColor(i % 2 == 0 ? 0xFF0000 : 0xFFFFFF);
-    devices.SurfBack->DrawCircle(cx, cy, radius + 1);
+    ScreenIO::Back().SetForeColor(i % 2 == 0 ? 0xFF0000 : 0xFFFFFF);
+    ScreenIO::Back().DrawCircle(cx, cy, radius + 1);
   }
 }
 

@@ -21,20 +21,11 @@
 namespace {
 
 shelltest::FrameBackend& Display() {
-  static shelltest::FrameBackend backend;
-  static bool ready = false;
-  if (!ready) {
-    plat::InstallBackend(&backend);
-    devices.dxRoot = dx::CreateDirectX7();
-    devices.ddObject = devices.dxRoot->DirectDrawCreate("");
-    devices.ddObject->SetDisplayMode(640, 480, 16, 0, 0);
-    DR7Mdl::InitSurface();
-    DDIMdl::InitKeyBord(devices.keyDevice);
+  shelltest::FrameBackend& b = shelltest::ScreenDisplay(16);
+  if (!assets.SurfBackdrop)
     for (const PictureSpec& p : mainPictures)
       if (p.entry == "SurfBackdrop") AssetLoading::LoadPicture(assets, plat::ProgramPath("\\data\\grf"), p);
-    ready = true;
-  }
-  return backend;
+  return b;
 }
 
 // What the stage leaves selected: size 9, white.

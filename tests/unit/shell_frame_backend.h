@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "gfx/DR7Mdl.h"
+#include "input/DDIMdl.h"
 #include "platform/palette.h"
+#include "shell/devices.h"
 
 namespace shelltest {
 
@@ -71,6 +74,23 @@ class FrameBackend final : public plat::Backend {
     std::exit(status);
   }
 };
+
+// The frame backend installed once with a display at this depth, the screen
+// surfaces and the keyboard, as the start-up leaves them (pictures stay empty).
+inline FrameBackend& ScreenDisplay(int32_t bpp) {
+  static FrameBackend backend;
+  static bool ready = false;
+  if (!ready) {
+    plat::InstallBackend(&backend);
+    devices.dxRoot = dx::CreateDirectX7();
+    devices.ddObject = devices.dxRoot->DirectDrawCreate("");
+    devices.ddObject->SetDisplayMode(640, 480, bpp, 0, 0);
+    DR7Mdl::InitSurface();
+    DDIMdl::InitKeyBord(devices.keyDevice);
+    ready = true;
+  }
+  return backend;
+}
 
 // Pixels that differ between two frames.
 inline int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {

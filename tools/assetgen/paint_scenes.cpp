@@ -29,16 +29,17 @@ Image Space() {
       b += 0.22 * wisp;
       im.at(x, y) = Dither(r, g, b, x, y);
     }
-  // A cold gas giant low on the left, mostly in shadow: its lit rim is blue, so
-  // nothing on it can be taken for a pink or orange shot.
-  const double pcx = 70, pcy = 560, pr = 230;
+  // A cold gas giant low on the right, away from the gauges at the bottom left,
+  // lit from the left: its colours are blues, so nothing on it can be taken for
+  // a pink or orange shot.
+  const double pcx = 570, pcy = 560, pr = 230;
   for (int y = 300; y < 480; ++y)
-    for (int x = 0; x < 320; ++x) {
+    for (int x = 320; x < 640; ++x) {
       double dx = x + 0.5 - pcx, dy = y + 0.5 - pcy, d = std::sqrt(dx * dx + dy * dy);
       if (d > pr) continue;
       // Light from the upper right: brightest on that limb, fading into the night side.
       double lx = dx / pr, ly = dy / pr, lz = std::sqrt(std::max(0.0, 1 - lx * lx - ly * ly));
-      double lit = std::clamp(1.3 * lx - 0.35 * ly + 0.2 * lz - 0.45, 0.0, 1.0);
+      double lit = std::clamp(-1.3 * lx - 0.35 * ly + 0.2 * lz - 0.45, 0.0, 1.0);
       double band = 0.5 + 0.5 * std::sin(dy * 0.11 + 4 * Fbm(x / 40.0, y / 12.0, 41, 3));
       double v = lit * (0.55 + 0.45 * band);
       double rim = d > pr - 2.5 ? 0.25 : 0.0;
