@@ -1,50 +1,56 @@
-// The enemies' share of the worst frame the tables allow: all 1801 enemy-shot
-// slots, all 201 player shots and 200 enemies active, with every collision test
-// and the drawing of shots, enemies (and their hit points), the boss, explosions
-// and items, on the headless display at 8 bits.
+// The worst frame the tables allow: all 1801 enemy-shot slots, all 201 player
+// shots and 200 enemies active, with every collision test and the drawing of
+// player and enemy shots, enemies (and their hit points), the boss, explosions
+// and items, on the headless display at 8 bits. Beside it, the whole frame
+// (steps 1 to 15) averaged over the shipped stage and the start of its boss
+// fight, with the real pictures and a ship that keeps firing.
 #include <benchmark/benchmark.h>
 
-#include "../tests/unit/platform_support.h"
 #include "gfx/DR7Mdl.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "shell/Form1.h"
+#include "shell/asset_loading.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
 #include "shell/devices.h"
+#include "stage/script_paths.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
+#include "stagedata/stage_loader.h"
 
 namespace {
 
-std::vector<uint32_t> Block(int32_t w, int32_t h, uint32_t body) {
-  std::vector<uint32_t> px(static_cast<size_t>(w) * h, body);
-  px[0] = 0;   // the top-left corner gives the colour key
-  return px;
+// The real pictures of the program folder, as the start-up loads them.
+void LoadRealPictures() {
+  const std::filesystem::path grf = plat::ProgramPath("\\data\\grf");
+  for (const PictureSpec& p : mainPictures) AssetLoading::LoadPicture(assets, grf, p);
+  for (int32_t i = 0; i < blastFrames; ++i)
+    AssetLoading::LoadPicture(assets.SurfBlast[i], grf, BlastFile(i), blastSize, blastSize, blastKey);
+  for (const PictureSpec& p : bossPictures) AssetLoading::LoadPicture(assets, grf, p);
+  AssetLoading::FillBossTables(assets);
+  for (size_t type = 0; type < assets.SurfEnemy.size(); ++type) {
+    const EnemyPictureSpec& pair = enemyPictures[type / 2];
+    AssetLoading::LoadPicture(assets.SurfEnemy[type], grf, pair.file, pair.width, pair.height, pair.key);
+    AssetLoading::LoadPicture(assets.SurfEnemyAlt[type], grf, pair.altFile, pair.width, pair.height, pair.key);
+  }
+  AssetLoading::FillSizeTables(assets);
 }
 
+// The headless display at 8 bits with the real pictures, once for the run.
 void SetUpDisplayAndPictures() {
-  static std::shared_ptr<dx::DirectDraw> dd;
-  if (dd) return;
-  dd = testsupport::DisplayAt(8);
-  devices.SurfPrimary = dd->CreatePrimarySurface();
+  static bool done = false;
+  if (done) return;
+  plat::UseHeadlessBackend();
+  devices.dxRoot = dx::CreateDirectX7();
+  devices.ddObject = devices.dxRoot->DirectDrawCreate("");
+  devices.ddObject->SetDisplayMode(640, 480, 8, 0, 0);
+  devices.SurfPrimary = devices.ddObject->CreatePrimarySurface();
   devices.SurfBack = devices.SurfPrimary->GetAttachedSurface();
-  for (int32_t k = 0; k < 5; ++k) {
-    const EnemyPictureSpec& p = enemyPictures[k];
-    for (int32_t t : {2 * k, 2 * k + 1}) {
-      assets.EnemySize[t] = {p.sizeWidth, p.sizeHeight};
-      assets.EnemyRect[t] = DR7Mdl::MakeRect(0, 0, p.width, p.height);
-      assets.SurfEnemy[t] = testsupport::SurfaceOf(*dd, p.width, p.height, Block(p.width, p.height, 0xC04040), "e");
-      assets.SurfEnemyAlt[t] = testsupport::SurfaceOf(*dd, p.width, p.height, Block(p.width, p.height, 0xFFFFFF), "a");
-    }
-  }
-  for (int32_t i = 0; i < 4; ++i) {
-    int32_t s = i < 2 ? 6 : 9;
-    assets.SurfEnemyShot[i] = testsupport::SurfaceOf(*dd, s, s, Block(s, s, 0xFF8080), "s");
-  }
-  for (auto& b : assets.SurfBlast) b = testsupport::SurfaceOf(*dd, 29, 29, Block(29, 29, 0xFFC040), "b");
-  for (auto& it : assets.SurfItem) it = testsupport::SurfaceOf(*dd, 14, 14, Block(14, 14, 0x40FF40), "i");
-  for (auto* surface : {&assets.SurfBoss[0], &assets.SurfBossAlt[0]})
-    *surface = testsupport::SurfaceOf(*dd, 222, 221, Block(222, 221, 0x808080), "boss");
-  assets.BossRect[0] = DR7Mdl::MakeRect(0, 0, 222, 221);
-  assets.BossHitBox[0] = {87, 87, 47, 47};
+  LoadRealPictures();
+  Form1::font.Size = 9;
+  devices.SurfBack->SetFont(Form1::font);
+  done = true;
 }
 
 // A full house that stays full frame after frame: shots stand still, enemies
@@ -85,13 +91,14 @@ void FillTables() {
   for (int32_t i = 0; i < kBlastSlots; i += 3) stage.blastTimer[i] = 30;
 }
 
-void BM_WorstEnemyFrame(benchmark::State& state) {
+void BM_WorstFrame(benchmark::State& state) {
   SetUpDisplayAndPictures();
   FillTables();
   for (auto _ : state) {
     StageSteps::UpdateEnemyShots();
     StageSteps::UpdateEnemies();
     StageSteps::UpdateBoss();
+    StageSteps::PlayerShots();
     StageSteps::DrawEnemyShots();
     StageSteps::DrawEnemies();
     StageSteps::DrawBoss();
@@ -107,7 +114,51 @@ void BM_WorstEnemyFrame(benchmark::State& state) {
   state.counters["enemies"] = enemies;
   state.counters["playerShots"] = playerShots;
 }
-BENCHMARK(BM_WorstEnemyFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One frame of steps 1 to 15 without the input devices: the ship stays low in the
+// middle and fires whenever its cooldown allows.
+void TypicalFrame() {
+  stage.frameInPeriod = stage.frameInPeriod % 60 + 1;
+  stage.stageFrame += 1;
+  if (stage.invulnTimer > 0) stage.invulnTimer -= 1;
+  StageSteps::ScriptEndAndBossTransition();
+  StageSteps::CarryOutDueRows();
+  StageSteps::UpdateItems();
+  StageSteps::UpdateEnemyShots();
+  StageSteps::UpdateEnemies();
+  StageSteps::UpdateBoss();
+  StageSteps::Clamps();
+  if (stage.fireCooldown <= 0) StageSteps::FireShipA();
+  StageSteps::Background();
+  StageSteps::ComboTimer();
+  StageSteps::PlayerShots();
+  StageSteps::DrawShip();
+  StageSteps::DrawEnemyShots();
+  StageSteps::DrawEnemies();
+  StageSteps::DrawBoss();
+  StageSteps::DrawExplosions();
+  StageSteps::DrawItems();
+  StageSteps::DrawBeams();
+  StageSteps::DrawHudFirstBlock();
+  StageSteps::DrawStatusLine();
+}
+
+constexpr int64_t kShippedFrames = 7200;   // the stage's 5400 frames, the boss's entry and its first loop
+
+void BM_ShippedStageFrame(benchmark::State& state) {
+  SetUpDisplayAndPictures();
+  static const Stage blank{};
+  stage = blank;
+  StageSteps::ResetStage();
+  LoadStageScript(StageSteps::StageScriptPath("1.std"));
+  stage.bossScriptPath = StageSteps::StageScriptPath("1.bsd");
+  stage.playerY = 420;
+  for (auto _ : state) TypicalFrame();
+  state.counters["stageFrame"] = stage.stageFrame;
+  state.counters["bossPhase"] = stage.bossPhase != 0;
+}
+BENCHMARK(BM_ShippedStageFrame)->Unit(benchmark::kMillisecond)->Iterations(kShippedFrames)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -105,7 +105,7 @@ void LoadSounds() {
   Log(180, "BGM他Waveを読み込んでいます");
   AssetLoading::LoadSound(assets, waves, "SndStageMusic");
   AssetLoading::LoadSound(assets, waves, "SndBossMusic");
-  const std::filesystem::path item = waves / std::filesystem::path(std::string(AssetLoading::SoundSpecOf("SndItem").file));
+  const std::filesystem::path item = waves / std::filesystem::path(std::string(AssetLoading::SoundRowOf("SndItem").file));
   for (SoundEntry& entry : assets.SndItem) DSMdl::LoadWave(entry, item.string());
 }
 

@@ -58,10 +58,10 @@ std::span<SoundEntry> SoundSlots(Assets& a, std::string_view entry) {
   return {};
 }
 
-const SoundSpec& SoundSpecOf(std::string_view entry) {
-  for (const SoundSpec& s : soundSpecs)
+const SoundRow& SoundRowOf(std::string_view entry) {
+  for (const SoundRow& s : soundTable)
     if (s.entry == entry) return s;
-  return soundSpecs[0];   // not reached: every caller names a row of the table
+  return soundTable[0];   // not reached: every caller names a row of the table
 }
 
 void LoadPicture(dx::SurfacePtr& target, const std::filesystem::path& folder, std::string_view file,
@@ -73,18 +73,18 @@ void LoadPicture(dx::SurfacePtr& target, const std::filesystem::path& folder, st
     DR7Mdl::LoadSurfaceBR(target, path, width, height);
 }
 
-void LoadPicture(Assets& a, const std::filesystem::path& folder, const PictureSpec& spec) {
-  std::span<dx::SurfacePtr> slots = PictureSlots(a, spec.entry);
-  if (spec.index < 0 || static_cast<size_t>(spec.index) >= slots.size()) return;
-  LoadPicture(slots[spec.index], folder, spec.file, spec.width, spec.height, spec.key);
+void LoadPicture(Assets& a, const std::filesystem::path& folder, const PictureSpec& row) {
+  std::span<dx::SurfacePtr> slots = PictureSlots(a, row.entry);
+  if (row.index < 0 || static_cast<size_t>(row.index) >= slots.size()) return;
+  LoadPicture(slots[row.index], folder, row.file, row.width, row.height, row.key);
 }
 
 void NameSoundEntries(Assets& a) {
-  for (const SoundSpec& spec : soundSpecs) {
-    std::span<SoundEntry> slots = SoundSlots(a, spec.entry);
+  for (const SoundRow& row : soundTable) {
+    std::span<SoundEntry> slots = SoundSlots(a, row.entry);
     for (size_t i = 0; i < slots.size(); ++i) {
-      slots[i].name = std::string(spec.entry);
-      if (spec.buffers > 1) slots[i].name += "[" + std::to_string(i) + "]";
+      slots[i].name = std::string(row.entry);
+      if (row.buffers > 1) slots[i].name += "[" + std::to_string(i) + "]";
     }
   }
 }
@@ -92,8 +92,8 @@ void NameSoundEntries(Assets& a) {
 void LoadSound(Assets& a, const std::filesystem::path& folder, std::string_view entry) {
   std::span<SoundEntry> slots = SoundSlots(a, entry);
   if (slots.empty()) return;
-  const SoundSpec& spec = SoundSpecOf(entry);
-  DSMdl::LoadWave(slots[0], (folder / std::filesystem::path(std::string(spec.file))).string());
+  const SoundRow& row = SoundRowOf(entry);
+  DSMdl::LoadWave(slots[0], (folder / std::filesystem::path(std::string(row.file))).string());
 }
 
 void FillSizeTables(Assets& a) {

@@ -16,15 +16,15 @@ namespace AssetLoading {
 std::span<dx::SurfacePtr> PictureSlots(Assets& a, std::string_view entry);
 // The sound entries of a sound name ("SndShot" gives all 201); empty for an unknown name.
 std::span<SoundEntry> SoundSlots(Assets& a, std::string_view entry);
-// The table row of a sound entry (every entry of soundSpecs is known).
-const SoundSpec& SoundSpecOf(std::string_view entry);
+// The table row of a sound entry (every entry of soundTable is known).
+const SoundRow& SoundRowOf(std::string_view entry);
 
 // Loads one picture into target from folder / file, keyed by the table's corner.
 // A missing or unreadable file leaves target empty (the loaders trap their errors).
 void LoadPicture(dx::SurfacePtr& target, const std::filesystem::path& folder, std::string_view file,
                  int32_t width, int32_t height, KeyCorner key);
 // As above for a row of the picture tables.
-void LoadPicture(Assets& a, const std::filesystem::path& folder, const PictureSpec& spec);
+void LoadPicture(Assets& a, const std::filesystem::path& folder, const PictureSpec& row);
 
 // Gives every sound entry its name for the sound log: one name for a ring that
 // shares a buffer ("SndShot"), an indexed name where each has its own ("SndItem[3]").

@@ -105,13 +105,13 @@ constexpr std::array<std::string_view, 7> waveFiles{
 // entries it has and how many buffers they use. A ring of many entries on one
 // buffer restarts the one sound whichever entry is played; SndItem has a buffer
 // per item slot so that pick-ups can sound together.
-struct SoundSpec {
+struct SoundRow {
   std::string_view entry;
   std::string_view file;
   int32_t entries;
   int32_t buffers;   // 1 (shared by every entry) or entries
 };
-constexpr std::array<SoundSpec, 8> soundSpecs{{
+constexpr std::array<SoundRow, 8> soundTable{{
     {"SndHit", "仮.wav", 1, 1},
     {"SndShot", "shot.wav", 201, 1},
     {"SndChargeShot", "cshot.wav", 1, 1},

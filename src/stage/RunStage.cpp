@@ -3,9 +3,8 @@
 
 #include "input/DDIMdl.h"
 #include "platform/platform.h"
-#include "shell/Form1.h"
+#include "screens/screen_io.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/pacing.h"
 #include "stage/script_paths.h"
 #include "stage/stage_state.h"
@@ -45,20 +44,18 @@ void RunStage() {
   stage.bossScriptPath = StageSteps::StageScriptPath("1.bsd");
   assets.SndStageMusic.SetCurrentPosition(0);
   assets.SndStageMusic.Play(1);
-  Form1::font.Size = 9;
-  devices.SurfBack->SetFont(Form1::font);
+  ScreenIO::SelectFont(9);
 
   for (;;) {
     StagePacing::PaceFrame();
     JoyReading pad;
-    pad.Clear();
-    DDIMdl::GetJoy(devices.joyDevice, devices.joyExists, pad);
+    ScreenIO::ReadPad(pad);
     StageSteps::FrameSteps(pad);
     if (StageSteps::GameOverCheck()) break;   // 16
     if (StageSteps::PauseCheck(pad)) break;   // 17
     if (StageSteps::ClearCheck()) break;      // 18
     StageSteps::DrawStatusLine();             // 19
-    devices.SurfPrimary->Flip(nullptr, dx::DDFLIP_NOVSYNC);   // 20
+    ScreenIO::Flip();                         // 20
     plat::DoEvents();
   }
   StageSteps::LeaveStage();

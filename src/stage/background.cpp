@@ -1,10 +1,9 @@
 // The backdrops and the star field that scrolls behind the stage.
 #include <cmath>
 
-#include "gfx/DR7Mdl.h"
 #include "platform/platform.h"
+#include "screens/screen_io.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 
@@ -29,21 +28,20 @@ static void SpawnStars() {
 
 void Background() {
   SpawnStars();
-  const Rect screen = DR7Mdl::MakeRect(0, 0, 640, 480);
-  devices.SurfBack->BltFast(0, 0, assets.SurfBackdrop, screen, dx::DDBLTFAST_NOCOLORKEY);
+  ScreenIO::CopyWhole(assets.SurfBackdrop, dx::DDBLTFAST_NOCOLORKEY);
   if (stage.bossPhase != 0 || stage.bossEntering != 0) {
     // The boss's backdrop hides the stars, which keep being added but do not move.
-    devices.SurfBack->BltFast(0, 0, assets.SurfBossBackdrop, screen, dx::DDBLTFAST_NOCOLORKEY);
+    ScreenIO::CopyWhole(assets.SurfBossBackdrop, dx::DDBLTFAST_NOCOLORKEY);
     return;
   }
+  dx::Surface& back = ScreenIO::Back();
   for (int32_t i = 0; i < kStarSlots; ++i) {
     PlayerShot& star = stage.stars[i];
     if (star.active == 0) continue;
     star.y += 3;
     if (star.y < 481) {
       const int32_t kind = stage.starKind[i];
-      devices.SurfBack->BltFast(star.x, star.y, assets.SurfStar[kind], assets.StarRect[kind],
-                                dx::DDBLTFAST_SRCCOLORKEY);
+      back.BltFast(star.x, star.y, assets.SurfStar[kind], assets.StarRect[kind], dx::DDBLTFAST_SRCCOLORKEY);
     } else {
       star.active = False16;
     }

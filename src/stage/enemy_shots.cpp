@@ -37,9 +37,10 @@ void Steer(int32_t i) {
     s.x = stage.enemyLaserOffsetX[i] + boss.x - 19;
     s.y = stage.enemyLaserOffsetY[i] + boss.y - 19;
   } else {
-    // Only "#TSHOT" rows of slots 0..200 make an owner, so the index is in the table.
-    const Enemy& e = stage.enemies[owner];
-    if (e.active == 0) {
+    // Only "#TSHOT" rows of slots 0..200 make an owner; any other number has none.
+    bool known = owner >= 0 && owner < kBossSlot;
+    const Enemy& e = stage.enemies[known ? owner : 0];
+    if (!known || e.active == 0) {
       s.active = False16;   // its turn still goes on to the hit tests
       return;
     }
@@ -58,9 +59,7 @@ void WipeOut(EnemyShot& s, const Box& shotBox) {
   for (int32_t j = 0; j < kPlayerShotSlots; ++j) {
     PlayerShot& p = stage.playerShots[j];
     if (p.active == 0 && j != beam0 && j != beam1) continue;
-    Box box{static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.width),
-            static_cast<double>(p.height)};
-    if (!StageRules::Overlap(box, shotBox)) continue;
+    if (!StageRules::Overlap(StageRules::ShotBox(p), shotBox)) continue;
     s.active = False16;
     if (p.pierce == 0) p.active = False16;
   }
@@ -143,7 +142,7 @@ void DrawEnemyShots() {
       r1 = 4 * t + 1;   // t runs 29..0 here: the warning's frames
       r2 = 4 * t + 6;
     } else {
-      const Enemy& e = stage.enemies[owner];
+      const Enemy& e = stage.enemies[owner >= 0 && owner < kBossSlot ? owner : 0];
       const Size2& size = assets.EnemySize[e.type];
       cx = vb::RoundHalfEven(e.x + size.width / 2.0);   // the owner's centre
       cy = vb::RoundHalfEven(s.y - size.height / 2.0);

@@ -4,8 +4,8 @@
 
 #include "gfx/DR7Mdl.h"
 #include "platform/rounding.h"
+#include "screens/screen_io.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/hud.h"
 #include "stage/hud_text.h"
 #include "stage/stage_state.h"
@@ -58,7 +58,7 @@ void BossGauge(dx::Surface& back) {
 }  // namespace
 
 void DrawHudFirstBlock() {
-  dx::Surface& back = *devices.SurfBack;
+  dx::Surface& back = ScreenIO::Back();
   back.SetForeColor(kWhite);
   DrawRateGlyphs(0, 0, stage.framesLastPeriod, 2);
 
@@ -87,7 +87,7 @@ void DrawStatusLine() {
   HudText line;
   line << "Atack Level:" << stage.attackLevel << "  SPEED Level:" << stage.speedLevel - 1
        << "  Sheild Level\xEF\xBC\x9A" << stage.shieldLevel;
-  devices.SurfBack->DrawText(0, 10, line.view(), false);
+  ScreenIO::Back().DrawText(0, 10, line.view(), false);
 }
 
 }  // namespace StageSteps

@@ -1,9 +1,8 @@
 // The glyph strip (23 cells of 5 x 9 side by side) and the score as shown.
 #include <cstdio>
 
-#include "gfx/DR7Mdl.h"
+#include "screens/screen_io.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/hud.h"
 #include "stage/stage_state.h"
 
@@ -21,7 +20,7 @@ constexpr int32_t kLivesLabel[] = {19, 20, 21, 22, 13};
 // rectangle outside the picture: the copy refuses it, and the pen still moves.
 void Glyph(int32_t& pen, int32_t y, int32_t cell, int32_t spacing) {
   const Rect rect{cell * kCellWidth, 0, cell * kCellWidth + kCellWidth, kCellHeight};
-  devices.SurfBack->BltFast(pen, y, assets.SurfGlyphs, rect, dx::DDBLTFAST_SRCCOLORKEY);
+  ScreenIO::Back().BltFast(pen, y, assets.SurfGlyphs, rect, dx::DDBLTFAST_SRCCOLORKEY);
   pen += spacing + kCellWidth;
 }
 

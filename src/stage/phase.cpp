@@ -1,8 +1,6 @@
 // The stage's phases: stage script, boss entry, boss fight with its script repeating, clear.
-#include "gfx/DR7Mdl.h"
-#include "shell/Form1.h"
+#include "screens/screen_io.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 #include "stagedata/stage_loader.h"
@@ -21,15 +19,12 @@ bool ScriptRunOut() {
 }
 
 void LoadingScreen() {
-  dx::Surface& back = *devices.SurfBack;
-  Form1::font.Size = 35;
-  back.SetFont(Form1::font);
-  back.SetForeColor(0xFF);
-  back.BltFast(0, 0, assets.SurfBackdrop, DR7Mdl::MakeRect(0, 0, 640, 480), dx::DDBLTFAST_NOCOLORKEY);
-  back.DrawText(180, 220, "Now Loading!", false);
-  devices.SurfPrimary->Flip(nullptr, dx::DDFLIP_NOVSYNC);
-  Form1::font.Size = 9;
-  back.SetFont(Form1::font);
+  ScreenIO::SelectFont(35);
+  ScreenIO::Back().SetForeColor(ScreenIO::kRed);
+  ScreenIO::CopyWhole(assets.SurfBackdrop, dx::DDBLTFAST_NOCOLORKEY);
+  ScreenIO::Back().DrawText(180, 220, "Now Loading!", false);
+  ScreenIO::Flip();
+  ScreenIO::SelectFont(9);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The ways out of the frame loop: game over with the continue prompt, the pause, leaving.
 #include "input/DDIMdl.h"
 #include "platform/platform.h"
+#include "screens/screen_io.h"
 #include "screens/screens.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "shell/settings.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
@@ -12,15 +12,7 @@ namespace StageSteps {
 
 void ContinueResets() {
   // Position, shotPower, enemies, shots and the script position stay as they are.
-  stage.laserBeamSlot.fill(-1);
-  stage.damageFactor = 1;
-  stage.attackLevel = 1;
-  stage.speedLevel = 2;
-  stage.score = 0;
-  stage.displayedScore = 0;
-  stage.laserGauge = 100;
-  stage.comboCount = 0;
-  stage.laserActive = False16;
+  ResetLevelsAndScore();
   stage.livesLeft = settings.lifeSetting;
   ApplyShipType();
 }
@@ -32,18 +24,17 @@ bool GameOverCheck() {
   return false;
 }
 
-static bool KeyDown(int32_t key) { return DDIMdl::GetKey(devices.keyDevice, key) != 0; }
-
 bool PauseCheck(const JoyReading& pad) {
+  using ScreenIO::KeyDown;
   if (!KeyDown(Key::V) && pad.BT[3] == 0) return false;
   plat::ScreenScope scope("pause");
   DDIMdl::WaitKeyRelease();
   // Nothing is drawn: the screen keeps the last flipped frame.
   for (;;) {
+    // Each poll waits through the platform, which sleeps instead of spinning.
     plat::Wait();
     JoyReading now;
-    now.Clear();
-    DDIMdl::GetJoy(devices.joyDevice, devices.joyExists, now);
+    ScreenIO::ReadPad(now);
     if (KeyDown(Key::V) || now.BT[3] != 0) {
       DDIMdl::WaitKeyRelease();
       return false;

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/Form1.h"
+#include "screens/screen_io.h"
 #include "shell/devices.h"
 #include "shell/settings.h"
 #include "stage/script_paths.h"
@@ -14,6 +14,18 @@ namespace StageSteps {
 std::string StageScriptPath(const char* name) {
   if (auto folder = plat::StageScriptFolder()) return (*folder / name).string();
   return plat::ProgramPath(std::string("\\data\\") + name).string();
+}
+
+void ResetLevelsAndScore() {
+  stage.laserBeamSlot.fill(-1);
+  stage.damageFactor = 1;
+  stage.attackLevel = 1;
+  stage.speedLevel = 2;
+  stage.score = 0;
+  stage.displayedScore = 0;
+  stage.laserGauge = 100;
+  stage.comboCount = 0;
+  stage.laserActive = False16;
 }
 
 void ApplyShipType() {
@@ -46,8 +58,7 @@ void ResetStage() {
   plat::Randomize();
 
   stage.invulnTimer = 0;
-  Form1::font.Size = 9;
-  devices.SurfBack->SetFont(Form1::font);
+  ScreenIO::SelectFont(9);
 
   stage.livesLeft = settings.lifeSetting;
   stage.shotPower = 5;
@@ -60,15 +71,7 @@ void ResetStage() {
   stage.frameInPeriod = 1;
   stage.stageFrame = 0;
 
-  stage.damageFactor = 1;
-  stage.attackLevel = 1;
-  stage.speedLevel = 2;
-  stage.laserBeamSlot.fill(-1);
-  stage.score = 0;
-  stage.displayedScore = 0;
-  stage.laserGauge = 100;
-  stage.comboCount = 0;
-  stage.laserActive = False16;
+  ResetLevelsAndScore();
   stage.bossPhase = False16;
   stage.bossEntering = 0;
   stage.stageCleared = False16;

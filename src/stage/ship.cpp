@@ -2,6 +2,7 @@
 // the ship and its barrier on screen.
 #include "gfx/DR7Mdl.h"
 #include "platform/rounding.h"
+#include "screens/screen_io.h"
 #include "shell/assets.h"
 #include "shell/devices.h"
 #include "stage/stage_state.h"
@@ -12,9 +13,8 @@ namespace StageSteps {
 // The pad moves the ship only beyond this deflection.
 constexpr int32_t kAxisThreshold = 4000;
 
-static bool KeyDown(int32_t key) { return DDIMdl::GetKey(devices.keyDevice, key) != 0; }
-
 ShipControls ReadShipControls(const JoyReading& pad) {
+  using ScreenIO::KeyDown;
   ShipControls c;
   c.up = KeyDown(Key::Up) || pad.y < -kAxisThreshold;
   c.down = KeyDown(Key::Down) || pad.y > kAxisThreshold;

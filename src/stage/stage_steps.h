@@ -11,6 +11,8 @@ namespace StageSteps {
 
 // Set-up steps 1 to 8 (everything before the stage script is loaded).
 void ResetStage();
+// The levels, weapons and score that a stage start and a continue both reset.
+void ResetLevelsAndScore();
 // Ship-dependent values of set-up step 1 (shield, hit box, pickup box); also after a continue.
 void ApplyShipType();
 

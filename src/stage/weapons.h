@@ -15,14 +15,14 @@ constexpr int32_t kShotDown = -13;
 int32_t FirstFreeShot();
 
 // One projectile of a volley, at an offset from the ship.
-struct ShotSpec {
+struct ShotLayout {
   int32_t dx, dy, vx, vy, width, height, kind;
   bool pierce;
 };
 
 // Puts the shot into slot `slot` at (playerX + dx, playerY + dy).
-void PlaceShot(int32_t slot, const ShotSpec& spec);
+void PlaceShot(int32_t slot, const ShotLayout& layout);
 // Puts the shot into the first free slot; returns that slot, or -1 when none was free.
-int32_t AddShot(const ShotSpec& spec);
+int32_t AddShot(const ShotLayout& layout);
 
 }  // namespace StageSteps

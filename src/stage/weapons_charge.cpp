@@ -1,6 +1,6 @@
 // The charged shot: held for 50 frames to full, armed on release, fired on the next press.
+#include "screens/screen_io.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 #include "stage/weapons.h"
@@ -13,8 +13,8 @@ constexpr int32_t kFullCharge = 1000;
 constexpr int32_t kChargeStep = 20;   // 50 frames to full
 constexpr int32_t kChargedShotUp = 15;
 
-constexpr ShotSpec kChargedShotA{-13, 0, 0, kChargedShotUp, 61, 90, 5, true};
-constexpr ShotSpec kChargedShotB{-10, 0, 0, kChargedShotUp, 91, 82, 6, true};
+constexpr ShotLayout kChargedShotA{-13, 0, 0, kChargedShotUp, 61, 90, 5, true};
+constexpr ShotLayout kChargedShotB{-10, 0, 0, kChargedShotUp, 91, 82, 6, true};
 
 }  // namespace
 
@@ -56,8 +56,8 @@ void DrawChargeRings() {
   for (int32_t i = 0; i <= 5; ++i) {
     const int32_t radius = stage.chargeRing[i];
     if (radius < 1) continue;
-    devices.SurfBack->SetForeColor(i % 2 == 0 ? 0xFF0000 : 0xFFFFFF);
-    devices.SurfBack->DrawCircle(cx, cy, radius + 1);
+    ScreenIO::Back().SetForeColor(i % 2 == 0 ? 0xFF0000 : 0xFFFFFF);
+    ScreenIO::Back().DrawCircle(cx, cy, radius + 1);
   }
 }
 

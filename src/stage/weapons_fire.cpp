@@ -14,22 +14,22 @@ int32_t FirstFreeShot() {
   return -1;
 }
 
-void PlaceShot(int32_t slot, const ShotSpec& spec) {
+void PlaceShot(int32_t slot, const ShotLayout& layout) {
   PlayerShot& shot = stage.playerShots[slot];
-  shot.x = stage.playerX + spec.dx;
-  shot.y = stage.playerY + spec.dy;
-  shot.vx = spec.vx;
-  shot.vy = spec.vy;
-  shot.width = spec.width;
-  shot.height = spec.height;
-  shot.kind = spec.kind;
-  shot.pierce = spec.pierce ? True16 : False16;
+  shot.x = stage.playerX + layout.dx;
+  shot.y = stage.playerY + layout.dy;
+  shot.vx = layout.vx;
+  shot.vy = layout.vy;
+  shot.width = layout.width;
+  shot.height = layout.height;
+  shot.kind = layout.kind;
+  shot.pierce = layout.pierce ? True16 : False16;
   shot.active = True16;
 }
 
-int32_t AddShot(const ShotSpec& spec) {
+int32_t AddShot(const ShotLayout& layout) {
   const int32_t slot = FirstFreeShot();
-  if (slot >= 0) PlaceShot(slot, spec);
+  if (slot >= 0) PlaceShot(slot, layout);
   return slot;
 }
 
@@ -38,7 +38,7 @@ namespace {
 // One line of a volley table: the shot joins the volley while minPower <= shotPower < belowPower.
 struct VolleyShot {
   int32_t minPower, belowPower;
-  ShotSpec spec;
+  ShotLayout layout;
 };
 
 constexpr int32_t kAlways = 1000;   // no upper bound of power
@@ -86,7 +86,7 @@ void FireShipA() {
   stage.fireCooldown = power >= 30 ? 6 : power >= 10 ? 7 : 8;
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(kVolleyA)); ++i) {
     if (!InVolley(kVolleyA[i])) continue;
-    const int32_t slot = AddShot(kVolleyA[i].spec);
+    const int32_t slot = AddShot(kVolleyA[i].layout);
     if (i == kSoundingShotA && slot >= 0) assets.SndShot[slot].Restart();
   }
 }
@@ -105,13 +105,13 @@ void FireShipB() {
       for (int32_t i = 0; i < kPlayerShotSlots; ++i) {
         assets.SndShot[i].Restart();
         if (stage.playerShots[i].active == 0) {
-          PlaceShot(i, v.spec);
+          PlaceShot(i, v.layout);
           break;
         }
       }
       continue;
     }
-    AddShot(v.spec);
+    AddShot(v.layout);
   }
 }
 

@@ -11,11 +11,12 @@ failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# run NAME SETTINGS EXPECTED_STATUS: plays $work/NAME.scn with that settings file.
+# run NAME SETTINGS EXPECTED_STATUS [OPTIONS...]: plays $work/NAME.scn with that settings file.
 run() {
   local name=$1 settings=$2 want=$3
+  shift 3
   mkdir -p "$work/out-$name"
-  "$sim" --scenario "$work/$name.scn" --out "$work/out-$name" --settings "$settings" >"$work/out-$name/stdout" 2>&1
+  "$sim" --scenario "$work/$name.scn" --out "$work/out-$name" --settings "$settings" "$@" >"$work/out-$name/stdout" 2>&1
   local got=$?
   if [ "$got" != "$want" ]; then
     fail "$name: exit status $got, expected $want"
@@ -138,7 +139,43 @@ expect_values "$work/odd.ini" 8 12 "stored 32 toggled"
 grep -q '^keep=1' "$work/odd.ini" || fail "another section's key was lost"
 grep -q '^extra=yes' "$work/odd.ini" || fail "another key of the section was lost"
 
-# 5. A depth the display refuses ends the start-up with the error report (status 2);
+# 5. Closing the window on any screen, the stage included, takes the same way out.
+stages="$2/stage-scripts/screens_ram"
+to_stage='wait screen title
+wait flips 2
+down Z
+wait screen stage
+up Z
+wait flips 5'
+declare -A reach=(
+  [logo]='wait screen logo'
+  [title]='wait screen title
+wait flips 3'
+  [stage]="$to_stage"
+  [pause]="$to_stage
+down V
+wait screen pause
+up V
+wait ms 20"
+  [results]="$to_stage
+down V
+wait screen pause
+up V
+wait ms 20
+down ESC
+wait screen results
+up ESC"
+)
+# The stored texts read as 16 and 6 (a half rounds to even) and are written back as plain decimals.
+for where in logo title stage pause results; do
+  printf '[Varnel]\nbit=16.2\nLife=6.5\n' >"$work/close.ini"
+  printf '%s\nclose\nwait exit 1000\n' "${reach[$where]}" >"$work/close-$where.scn"
+  run "close-$where" "$work/close.ini" 0 --stage-scripts "$stages"
+  expect_values "$work/close.ini" 16 6 "closed on the $where screen"
+  grep -q "enter $where" "$work/out-close-$where/trace.log" || fail "close-$where: the $where screen was never reached"
+done
+
+# 6. A depth the display refuses ends the start-up with the error report (status 2);
 #    nothing is written, so the file stays byte for byte as it was.
 for bad in 12 0 abc; do
   printf '[Varnel]\nbit=%s\nLife=7\n' "$bad" >"$work/bad.ini"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # xvfb_smoke.sh PROGRAMDIR BUILDDIR SOURCEDIR
 # The real Varnel under a virtual X server: it opens full screen, shows the logo
-# exactly as the harness's logo frame, and a close (SIGTERM) runs the shutdown,
-# which writes the settings and ends with status 0.
+# exactly as the harness's logo frame (at 1x, and at 2x letterboxed on a larger
+# screen), Alt+Enter switches to a 2x window and back, and a close (SIGTERM) runs
+# the shutdown, which writes the settings and ends with status 0. Without any
+# display it ends with the error report instead of running unseen.
 set -u
 prog=$1
 tmp=$(mktemp -d)
@@ -36,61 +38,90 @@ printf 'wait screen logo\nwait ms 100\nshot logo.png\n' > "$tmp/logo.scn"
 "$folder/varnel-sim" --scenario "$tmp/logo.scn" --out "$tmp/sim" --program-folder "$folder" \
   || fail "varnel-sim could not show the logo"
 
-# A private X server at depth 24; -displayfd picks a free display, so parallel tests do not collide.
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$tmp/display")
-export XDG_CONFIG_HOME=$tmp/config
-export SDL_AUDIODRIVER=dummy
+# Starts a private X server of this size at depth 24 (-displayfd picks a free display,
+# so parallel tests do not collide) and the game on it; sets DISPLAY, wid, game_pid.
+start_game() {
+  : >"$tmp/display"
+  exec 3>"$tmp/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+  [ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+  export DISPLAY=:$(head -n 1 "$tmp/display")
+  export XDG_CONFIG_HOME=$tmp/config-$1
+  export SDL_AUDIODRIVER=dummy
+  "$folder/Varnel" >"$tmp/game.log" 2>&1 &
+  game_pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Varnel$' | head -n 1)
+  [ -n "$wid" ] || fail "no Varnel window appeared: $(cat "$tmp/game.log")"
+}
 
-"$folder/Varnel" >"$tmp/game.log" 2>&1 &
-game_pid=$!
+# The window covers the whole screen.
+expect_geometry() {
+  local g
+  for _ in $(seq 50); do
+    g=$(xdotool getwindowgeometry "$wid")
+    echo "$g" | grep -q "Position: $1" && echo "$g" | grep -q "Geometry: $2" && return 0
+    sleep 0.1
+  done
+  fail "$3: the window is at $(echo "$g" | tr '\n' ' ')"
+}
 
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Varnel$' | head -n 1)
-[ -n "$wid" ] || fail "no Varnel window appeared: $(cat "$tmp/game.log")"
-geometry=$(xdotool getwindowgeometry "$wid")
-echo "$geometry" | grep -q 'Position: 0,0' || fail "the window is not at the screen's corner: $geometry"
-echo "$geometry" | grep -q 'Geometry: 640x480' || fail "the window does not fill the screen: $geometry"
+# The screen shows the expected picture pixel for pixel while the logo is up (5 seconds).
+expect_screen() {
+  local diff=""
+  for _ in $(seq 60); do
+    if import -window root "$tmp/screen.png" 2>/dev/null; then
+      diff=$(compare -metric AE "$tmp/screen.png" "$1" null: 2>&1)
+      [ "$diff" = "0" ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "$2: the screen never matched (last difference: $diff pixels)"
+}
 
-# The logo shows for 5 seconds; it must appear pixel for pixel as the harness shows it.
-matched=no
-for _ in $(seq 60); do
-  import -window root "$tmp/screen.png" 2>/dev/null || { sleep 0.1; continue; }
-  diff=$(compare -metric AE "$tmp/screen.png" "$tmp/sim/logo.png" null: 2>&1)
-  if [ "$diff" = "0" ]; then matched=yes; break; fi
-  sleep 0.1
-done
-[ "$matched" = yes ] || fail "the screen never matched the harness's logo frame (last difference: $diff pixels)"
+# Closing runs the shutdown: settings written, status 0.
+close_game() {
+  local status=""
+  kill -TERM "$game_pid"
+  for _ in $(seq 100); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then wait "$game_pid"; status=$?; break; fi
+    sleep 0.1
+  done
+  [ -n "$status" ] || fail "Varnel did not end after the close"
+  game_pid=""
+  [ "$status" = 0 ] || fail "Varnel ended with status $status: $(cat "$tmp/game.log")"
+  grep -q '^bit=8$' "$XDG_CONFIG_HOME/Orvindel/settings.ini" 2>/dev/null || fail "the shutdown wrote no settings"
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+}
 
+# No display at all: the error report (on standard error, as no box can open), status 2, nothing saved.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$tmp/config-none" SDL_AUDIODRIVER=dummy \
+  timeout 20 "$folder/Varnel" >"$tmp/none.log" 2>&1
+status=$?
+[ "$status" = 2 ] || fail "without a display Varnel ended with status $status: $(cat "$tmp/none.log")"
+grep -q "cannot open the display" "$tmp/none.log" || fail "without a display: $(cat "$tmp/none.log")"
+[ ! -e "$tmp/config-none" ] || fail "without a display the settings were written"
+
+# A screen of the game's own size: the picture at 1x.
+start_game 640x480
+expect_geometry 0,0 640x480 "full screen"
+expect_screen "$tmp/sim/logo.png" "1x"
 # Alt+Enter: a window of twice the size, and back to full screen.
 xdotool windowfocus --sync "$wid" 2>/dev/null
 xdotool key --window "$wid" alt+Return
-for _ in $(seq 50); do
-  xdotool getwindowgeometry "$wid" | grep -q 'Geometry: 1280x960' && break
-  sleep 0.1
-done
-xdotool getwindowgeometry "$wid" | grep -q 'Geometry: 1280x960' || fail "Alt+Enter did not give a 2x window"
+expect_geometry "" 1280x960 "Alt+Enter"
 xdotool key --window "$wid" alt+Return
-for _ in $(seq 50); do
-  xdotool getwindowgeometry "$wid" | grep -q 'Geometry: 640x480' && break
-  sleep 0.1
-done
-xdotool getwindowgeometry "$wid" | grep -q 'Geometry: 640x480' || fail "Alt+Enter did not return to full screen"
+expect_geometry 0,0 640x480 "Alt+Enter again"
+close_game
 
-# Closing runs the shutdown: settings written, status 0.
-kill -TERM "$game_pid"
-status=""
-for _ in $(seq 100); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then wait "$game_pid"; status=$?; break; fi
-  sleep 0.1
-done
-game_pid_done=$game_pid; game_pid=""
-[ -n "$status" ] || { kill "$game_pid_done"; fail "Varnel did not end after the close"; }
-[ "$status" = 0 ] || fail "Varnel ended with status $status: $(cat "$tmp/game.log")"
-[ -f "$XDG_CONFIG_HOME/Orvindel/settings.ini" ] || fail "the shutdown wrote no settings"
-grep -q '^bit=8$' "$XDG_CONFIG_HOME/Orvindel/settings.ini" || fail "settings: $(cat "$XDG_CONFIG_HOME/Orvindel/settings.ini")"
+# A larger screen: the largest whole factor that fits (2), centred, black around it.
+convert "$tmp/sim/logo.png" -scale 200% -background black -gravity center -extent 1600x1000 "$tmp/logo2x.png"
+start_game 1600x1000
+expect_geometry 0,0 1600x1000 "full screen on 1600 x 1000"
+expect_screen "$tmp/logo2x.png" "2x, letterboxed"
+close_game
 echo "xvfb_smoke: passed"

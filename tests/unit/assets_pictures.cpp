@@ -10,6 +10,8 @@
 #include <set>
 
 #include "assets_read.h"
+#include "stage/stage_state.h"
+#include "stage/stage_steps.h"
 
 namespace assets_test {
 namespace {
@@ -58,6 +60,19 @@ TEST(AssetPictures, NoShownPixelFallsOnItsKeyAt8Or16Bits) {
         ASSERT_NE(pal::RawValue(b.at(x, y), 16), key16) << p.file << " at " << x << "," << y;
       }
     EXPECT_GT(shown, 0) << p.file << " shows nothing";
+  }
+}
+
+TEST(AssetPictures, EveryColourIsAPaletteColourSo8BitsShowsThePaintedArt) {
+  // At 8 bits each pixel becomes its nearest palette entry; art made of palette
+  // colours (gradients dithered onto them) therefore looks the same at every depth.
+  const auto& palette = pal::Palette();
+  for (const auto& p : AllPictures()) {
+    const Bmp& b = Picture(p.file);
+    ASSERT_EQ(b.error, "") << p.file;
+    for (int y = 0; y < b.h; ++y)
+      for (int x = 0; x < b.w; ++x)
+        ASSERT_EQ(palette[pal::NearestIndex(b.at(x, y))], b.at(x, y)) << p.file << " at " << x << "," << y;
   }
 }
 
@@ -112,6 +127,44 @@ TEST(AssetPictures, BossContactBackgroundIsItsDrawKeyAndTheCoreIsSolid) {
     for (const auto& c : b.px) bg += c == b.at(0, 0);
     EXPECT_GT(bg, int(b.px.size()) / 6) << p.file;
   }
+}
+
+TEST(AssetPictures, ShipHitBoxesLieOnTheShipsBodies) {
+  // A hit box over a see-through pixel would let shots strike thin air.
+  const int before = stage.shipType;
+  for (int type : {0, 1}) {
+    stage.shipType = type;
+    StageSteps::ApplyShipType();
+    const Bmp& b = Picture(type == 0 ? "kitai.bmp" : "kitai2.bmp");
+    ASSERT_EQ(b.error, "");
+    for (int i = 0; i <= stage.hitWidth; ++i)
+      for (int j = 0; j <= stage.hitHeight; ++j)
+        EXPECT_FALSE(Background(b, stage.hitOffsetX + i, stage.hitOffsetY + j, KeyCorner::TopLeft))
+            << "ship " << type << " at " << stage.hitOffsetX + i << "," << stage.hitOffsetY + j;
+  }
+  stage.shipType = before;
+  StageSteps::ApplyShipType();
+}
+
+TEST(AssetPictures, EnemiesStayInsideTheRectangleTheyAreDrawnFrom) {
+  // Enemy types are drawn from (0, 0, EnemySize): "enemy a2.bmp" is 37 high but
+  // drawn 27 high, so art below row 27 would be cut off in play.
+  for (const auto& e : enemyPictures)
+    for (auto file : {e.file, e.altFile}) {
+      const Bmp& b = Picture(std::string(file));
+      ASSERT_EQ(b.error, "") << file;
+      int inside = 0;
+      for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x < b.w; ++x) {
+          bool drawn = x < e.sizeWidth && y < e.sizeHeight;
+          if (!drawn) {
+            ASSERT_TRUE(Background(b, x, y, e.key)) << file << " at " << x << "," << y;
+          } else {
+            inside += !Background(b, x, y, e.key);
+          }
+        }
+      EXPECT_GT(inside, e.sizeWidth * e.sizeHeight / 4) << file;
+    }
 }
 
 TEST(AssetPictures, GaugeBarsGrowFromTheirLeftEdge) {

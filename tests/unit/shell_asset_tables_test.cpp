@@ -55,7 +55,7 @@ TEST(AssetTables, BlastFramesCountDownWithTwoDigits) {
 TEST(AssetTables, SoundEntriesAndTheirLogNames) {
   static Assets a;
   AssetLoading::NameSoundEntries(a);
-  for (const SoundSpec& s : soundSpecs)
+  for (const SoundRow& s : soundTable)
     EXPECT_EQ(AssetLoading::SoundSlots(a, s.entry).size(), static_cast<size_t>(s.entries)) << s.entry;
   struct Case {
     const SoundEntry& entry;
@@ -65,7 +65,7 @@ TEST(AssetTables, SoundEntriesAndTheirLogNames) {
                {a.SndBossMusic, "SndBossMusic"}};
   for (const Case& c : cases) EXPECT_EQ(c.entry.name, c.name);
   std::set<std::string_view> files;
-  for (const SoundSpec& s : soundSpecs) files.insert(s.file);
+  for (const SoundRow& s : soundTable) files.insert(s.file);
   EXPECT_EQ(files, (std::set<std::string_view>(waveFiles.begin(), waveFiles.end())));
 }
 

@@ -3,64 +3,23 @@
 // so a wrong text, line, colour or number of progress dots shows.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/internal.h"
-#include "platform/palette.h"
 #include "platform/platform.h"
 #include "shell/RunStartup.h"
+#include "shell/asset_loading.h"
+#include "shell/asset_table.h"
+#include "shell/assets.h"
+#include "shell_frame_backend.h"
 
 namespace {
-
-struct LogoReached {};
-
-// Keeps the last frame shown, as 0xRRGGBB, and stops the run when the logo is entered.
-class FrameBackend final : public plat::Backend {
- public:
-  std::vector<uint32_t> shown = std::vector<uint32_t>(640 * 480, 0);
-  int presents = 0;
-
-  void Present(SDL_Surface* f) override {
-    ++presents;
-    const int bpp = f->format->BitsPerPixel;
-    for (int y = 0; y < 480 && y < f->h; ++y)
-      for (int x = 0; x < 640 && x < f->w; ++x) {
-        const uint8_t* p = static_cast<const uint8_t*>(f->pixels) + y * f->pitch + x * f->format->BytesPerPixel;
-        uint32_t raw = p[0];
-        if (bpp >= 16) raw |= uint32_t{p[1]} << 8;
-        if (bpp >= 24) raw |= uint32_t{p[2]} << 16;
-        const pal::Rgb c = pal::FromRaw(raw, bpp);
-        shown[y * 640 + x] = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
-      }
-  }
-  void RepresentLast() override {}
-  void ShowWindow() override {}
-  int32_t WindowHandle() override { return 1; }
-  void PumpEvents() override {}
-  void Wait() override { ++ms; }
-  uint32_t Ticks() override { return ms; }
-  void CountPoll() override {}
-  void ReadKeyboard(uint8_t state[256]) override { std::memset(state, 0, 256); }
-  bool StartAudio(plat::Mixer&) override { return false; }
-  void LockAudio() override {}
-  void UnlockAudio() override {}
-  void LogSound(const char*, const char*, int32_t) override {}
-  void MessageBox(const std::string&, const std::string&) override {}
-  void ScreenChanged(const char* current) override {
-    if (current && std::string(current) == "logo") throw LogoReached{};
-  }
-  [[noreturn]] void EndProcess(int status) override { std::exit(status); }
-
-  uint32_t ms = 0;
-};
 
 constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000;
 
@@ -102,7 +61,8 @@ std::vector<Line> ExpectedLines() {
 class StartupLog : public ::testing::TestWithParam<int> {};
 
 TEST_P(StartupLog, FinalFrameShowsTheExpectedLines) {
-  static FrameBackend backend;
+  static shelltest::FrameBackend backend;
+  backend.stopAt = "logo";
   plat::InstallBackend(&backend);
   const auto dir = std::filesystem::temp_directory_path() / ("varnel-startup-log-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -112,7 +72,7 @@ TEST_P(StartupLog, FinalFrameShowsTheExpectedLines) {
   bool reached = false;
   try {
     RunStartup();
-  } catch (const LogoReached&) {
+  } catch (const shelltest::ScreenReached&) {
     reached = true;
   }
   ASSERT_TRUE(reached);
@@ -127,9 +87,7 @@ TEST_P(StartupLog, FinalFrameShowsTheExpectedLines) {
   }
   const std::vector<uint32_t>& want = backend.shown;
 
-  int differing = 0;
-  for (size_t i = 0; i < want.size(); ++i) differing += game[i] != want[i];
-  EXPECT_EQ(differing, 0) << "pixels that differ from the expected log";
+  EXPECT_EQ(shelltest::Differing(game, want), 0) << "pixels that differ from the expected log";
 
   // Every line is there, in its colour, and nothing lies below the last one.
   for (const Line& l : ExpectedLines()) {
@@ -145,13 +103,66 @@ TEST_P(StartupLog, FinalFrameShowsTheExpectedLines) {
     EXPECT_GT(lit, 20) << "line at y " << l.y;
     EXPECT_EQ(offColour, 0) << "line at y " << l.y;
   }
-  int below = 0;
-  for (int y = 245; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) below += game[y * 640 + x] != 0;
-  EXPECT_EQ(below, 0);
+  EXPECT_EQ(shelltest::LitRows(game, 245, 480), 0) << "nothing below the last line";
   std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, StartupLog, ::testing::Values(16));
+INSTANTIATE_TEST_SUITE_P(Depths, StartupLog, ::testing::Values(8, 16));
+
+// Runs the start-up up to the logo with the pictures and waves of this program folder
+// (or of another one), at 8 bits.
+void StartUpTo(const std::filesystem::path* programFolder) {
+  static shelltest::FrameBackend backend;
+  backend.stopAt = "logo";
+  plat::InstallBackend(&backend);
+  const auto dir = std::filesystem::temp_directory_path() / ("varnel-startup-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  plat::pathOverrides().settingsFile = dir / "settings.ini";
+  if (programFolder) plat::pathOverrides().programFolder = *programFolder;
+  EXPECT_THROW(RunStartup(), shelltest::ScreenReached);
+  std::filesystem::remove_all(dir);
+}
+
+std::vector<const dx::SurfacePtr*> TableSlots() {
+  std::vector<const dx::SurfacePtr*> slots;
+  for (const PictureSpec& p : mainPictures) slots.push_back(&AssetLoading::PictureSlots(assets, p.entry)[p.index]);
+  for (const PictureSpec& p : bossPictures) slots.push_back(&AssetLoading::PictureSlots(assets, p.entry)[p.index]);
+  slots.push_back(&assets.SurfZakoRet);
+  for (auto& s : assets.SurfBlast) slots.push_back(&s);
+  for (auto& s : assets.SurfEnemy) slots.push_back(&s);
+  for (auto& s : assets.SurfEnemyAlt) slots.push_back(&s);
+  return slots;
+}
+
+TEST(StartupAssets, EveryTableEntryLoadsAndTheSoundRingsShareTheirBuffer) {
+  StartUpTo(nullptr);
+  for (const dx::SurfacePtr* slot : TableSlots()) EXPECT_TRUE(*slot) << "a picture entry stayed empty";
+  EXPECT_EQ(assets.SurfEnemy[4]->Height(), 37);   // the picture is 37 high, its size entry 27
+  EXPECT_EQ(assets.EnemySize[4].height, 27);
+  for (int i = 1; i < 6; ++i) EXPECT_FALSE(assets.SurfBoss[i]);
+  ASSERT_TRUE(assets.SndShot[0].buffer);
+  for (const SoundEntry& e : assets.SndShot) EXPECT_EQ(e.buffer, assets.SndShot[0].buffer);
+  ASSERT_TRUE(assets.SndSpare[0].buffer);
+  for (const SoundEntry& e : assets.SndSpare) EXPECT_EQ(e.buffer, assets.SndSpare[0].buffer);
+  EXPECT_NE(assets.SndSpare[0].buffer, assets.SndHit.buffer);   // the same file, loaded twice
+  std::set<const dx::SoundBuffer*> items;
+  for (const SoundEntry& e : assets.SndItem) items.insert(e.buffer.get());
+  EXPECT_EQ(items.size(), 21u);
+  EXPECT_EQ(items.count(nullptr), 0u);
+  for (const SoundEntry* e : {&assets.SndHit, &assets.SndChargeShot, &assets.SndChargeReady, &assets.SndStageMusic,
+                              &assets.SndBossMusic})
+    EXPECT_TRUE(e->buffer) << e->name;
+}
+
+TEST(StartupAssets, AFolderWithoutDataLeavesEveryEntryEmptyAndGoesOn) {
+  const auto empty = std::filesystem::temp_directory_path() / ("varnel-empty-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty);
+  StartUpTo(&empty);   // reaches the logo all the same
+  for (const dx::SurfacePtr* slot : TableSlots()) EXPECT_FALSE(*slot);
+  EXPECT_FALSE(assets.SndHit.buffer);
+  EXPECT_FALSE(assets.SndItem[20].buffer);
+  EXPECT_EQ(assets.EnemyRect[9], (Rect{0, 0, 29, 26}));   // the size tables do not depend on the files
+  std::filesystem::remove_all(empty);
+}
 
 }  // namespace

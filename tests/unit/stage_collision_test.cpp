@@ -35,6 +35,11 @@ struct DamageCase {
   int32_t expected;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << "hp " << c.hp << (c.beam ? " beam" : " kind ") << (c.beam ? "" : std::to_string(c.kind)) << " attack "
+      << c.attack << " factor " << c.factor;
+}
+
 class DamageTest : public StageTest, public ::testing::WithParamInterface<DamageCase> {};
 
 // A shot or beam hitting an enemy through the enemies' step, with the halves-to-even rule.
@@ -99,6 +104,8 @@ struct ComboCase {
   int32_t killNumber, points, expectedScore;
 };
 
+void PrintTo(const ComboCase& c, std::ostream* os) { *os << "kill " << c.killNumber << " of " << c.points; }
+
 class ComboTest : public StageTest, public ::testing::WithParamInterface<ComboCase> {};
 
 TEST_P(ComboTest, KillScoresWithMultiplier) {
@@ -146,6 +153,10 @@ struct LossCase {
   int32_t shieldAfter, livesAfter, invulnAfter, powerAfter, attackAfter, speedAfter;
   bool sound;
 };
+
+void PrintTo(const LossCase& c, std::ostream* os) {
+  *os << "variant " << static_cast<int>(c.by) << " shield " << c.shield << " invuln " << c.invuln;
+}
 
 class ShipLossTest : public StageTest, public ::testing::WithParamInterface<LossCase> {};
 

@@ -152,6 +152,8 @@ struct AimCase {
   double vx, vy;
 };
 
+void PrintTo(const AimCase& c, std::ostream* os) { *os << "from " << c.shotX << "," << c.shotY; }
+
 class AimTest : public StageTest, public ::testing::WithParamInterface<AimCase> {};
 
 TEST_P(AimTest, AimedShotVelocity) {
@@ -182,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct PatternCase {
   int32_t pattern, shots, picture, size;
 };
+
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << "pattern " << c.pattern; }
 
 class PatternTest : public StageTest, public ::testing::WithParamInterface<PatternCase> {};
 
@@ -351,6 +355,17 @@ TEST_F(LaserTest, WarningCirclesShrinkAroundTheOwner) {
   StageSteps::DrawEnemyShots();
   ASSERT_EQ(back->calls.size(), 1u);
   EXPECT_EQ(back->calls[0].source, assets.SurfEnemyLaserL.get()) << "odd frames show the second beam picture";
+}
+
+TEST_F(StageTest, LaserWhoseOwnerNamesNoSlotEnds) {
+  for (int32_t owner : {201, 202, 5000, -7}) {
+    EnemyShot& s = PutEnemyShot(0, 100, 100, 39, 13);
+    s.height = 480;
+    stage.enemyLaserOwner[0] = owner;
+    stage.enemyLaserTimer[0] = 30;
+    StageSteps::UpdateEnemyShots();
+    EXPECT_EQ(s.active, 0) << owner;
+  }
 }
 
 TEST_F(StageTest, BossLaserHangsAtItsOffset) {

@@ -29,15 +29,14 @@ Image Preview(const art::Picture& p, bool bottomRightKey) {
 
 }  // namespace
 
-Image Sheet(const std::vector<std::pair<std::string, const art::Picture*>>& pictures) {
-  // Shelf packing in table order: small pictures first fill rows, big ones follow.
+Image Sheet(const std::vector<Entry>& pictures) {
+  // Shelf packing by height: small pictures fill the first rows, big ones follow.
   std::vector<std::pair<std::string, Image>> items;
-  for (const auto& [name, pic] : pictures) {
-    const Image& im = pic->image;
-    bool br = name.rfind("boss.", 0) == 0 || name.rfind("enemy a", 0) == 0 || name.rfind("laser", 0) == 0 ||
-              name == "fpsv.bmp";
-    items.push_back({name, Preview(*pic, br)});
-    (void)im;
+  for (const Entry& e : pictures) {
+    const Image& im = e.picture->image;
+    std::string label = e.file + " " + std::to_string(im.w) + "x" + std::to_string(im.h) + " " +
+                        (e.picture->opaque ? "opaque" : (e.bottomRightKey ? "BR" : "TL"));
+    items.push_back({label, Preview(*e.picture, e.bottomRightKey)});
   }
   std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.second.h < b.second.h; });
   struct Place {

@@ -3,14 +3,18 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "book.h"
 
 namespace contact {
 
-art::Image Sheet(const std::vector<std::pair<std::string, const art::Picture*>>& pictures);
+struct Entry {
+  std::string file;
+  const art::Picture* picture;
+  bool bottomRightKey;
+};
+art::Image Sheet(const std::vector<Entry>& pictures);
 art::Image Icon(const art::Image& ship);
 
 }  // namespace contact

@@ -1,6 +1,6 @@
 // The three file formats the tool writes: 24-bit BMP (bottom-up, rows padded to
 // four bytes), RIFF WAVE of 8-bit unsigned mono PCM, and PNG (truecolour,
-// deflate in stored blocks so no compression library is needed).
+// deflated by its own small compressor, so no library is needed).
 #pragma once
 
 #include <cstdint>

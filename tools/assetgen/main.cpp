@@ -7,6 +7,7 @@
 // moment and the boss fight put together from the pictures. Exits non-zero on
 // any fault.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(grf / "bast", ec);
   int faults = 0;
-  std::vector<std::pair<std::string, const art::Picture*>> written;
+  std::vector<contact::Entry> written;
   for (const Job& job : Jobs(book)) {
     auto it = book.find(job.file);
     if (it == book.end()) {
@@ -112,11 +113,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "assetgen: cannot write \"%s\"\n", (grf / job.file).string().c_str());
       ++faults;
     }
-    written.push_back({job.file, &it->second});
+    written.push_back({job.file, &it->second, job.key == KeyCorner::BottomRight});
   }
 
   for (auto name : waveFiles) {
-    auto pcm = audio::Wave(std::string(name));
+    std::vector<uint8_t> pcm;
+    try {
+      pcm = audio::Wave(std::string(name));
+    } catch (const std::exception& e) {   // a fault in a score
+      std::fprintf(stderr, "assetgen: \"%s\": %s\n", std::string(name).c_str(), e.what());
+    }
     const fs::path path = fs::path(out) / fs::u8path(std::string(name));
     if (pcm.empty() || !files::WriteWav(path.string(), pcm, audio::kRate)) {
       std::fprintf(stderr, "assetgen: cannot make \"%s\"\n", std::string(name).c_str());

@@ -115,7 +115,8 @@ void PaintEnemies(Book& book) {
   Add(book, "enemy a2.bmp", "enemy a2_w.bmp", Gunship());
   Add(book, "st1enemy1.bmp", "st1enemy1_w.bmp", Wasp());
   Add(book, "st1enemy2.bmp", "st1enemy2_w.bmp", Crab());
-  book["KZAKORet1.bmp"] = {Pod(true).canvas.Render(Pod(true).ramps, kOutline, kBlack)};
+  const Enemy returning = Pod(true);
+  book["KZAKORet1.bmp"] = {returning.canvas.Render(returning.ramps, kOutline, kBlack)};
 }
 
 }  // namespace art

@@ -29,9 +29,27 @@ Image Space() {
       b += 0.22 * wisp;
       im.at(x, y) = Dither(r, g, b, x, y);
     }
+  // A cold gas giant low on the right, away from the gauges at the bottom left,
+  // lit from the left: its colours are blues, so nothing on it can be taken for
+  // a pink or orange shot.
+  const double pcx = 570, pcy = 560, pr = 230;
+  for (int y = 300; y < 480; ++y)
+    for (int x = 320; x < 640; ++x) {
+      double dx = x + 0.5 - pcx, dy = y + 0.5 - pcy, d = std::sqrt(dx * dx + dy * dy);
+      if (d > pr) continue;
+      // Light from the upper right: brightest on that limb, fading into the night side.
+      double lx = dx / pr, ly = dy / pr, lz = std::sqrt(std::max(0.0, 1 - lx * lx - ly * ly));
+      double lit = std::clamp(-1.3 * lx - 0.35 * ly + 0.2 * lz - 0.45, 0.0, 1.0);
+      double band = 0.5 + 0.5 * std::sin(dy * 0.11 + 4 * Fbm(x / 40.0, y / 12.0, 41, 3));
+      double v = lit * (0.55 + 0.45 * band);
+      double rim = d > pr - 2.5 ? 0.25 : 0.0;
+      im.at(x, y) = Dither(0.04 + 0.15 * v + 0.1 * rim, 0.06 + 0.35 * v + 0.25 * rim, 0.14 + 0.6 * v + 0.4 * rim, x, y);
+    }
   // Distant stars that do not move: dim, so the scrolling stars read as nearer.
   for (int k = 0; k < 160; ++k) {
     int x = int(Hash(uint32_t(k), 1, 5) % 640), y = int(Hash(uint32_t(k), 2, 5) % 480);
+    double dx = x + 0.5 - pcx, dy = y + 0.5 - pcy;
+    if (dx * dx + dy * dy < pr * pr) continue;   // behind the planet
     im.at(x, y) = (k % 5 == 0) ? Cube(3, 3, 4) : Cube(1, 1, 3);
   }
   return im;
@@ -52,6 +70,19 @@ Image Hangar() {
       double v = base * trench;
       im.at(x, y) = Dither(v * 0.55, v * 0.95, v * 0.9, x, y);
     }
+  // Pipes running down the outer deck, lit from the left.
+  for (int px : {24, 36, 596, 608}) {
+    for (int y = 0; y < 480; ++y)
+      for (int i = 0; i < 8; ++i) {
+        double k = 0.35 + 0.5 * std::sin((i + 0.5) / 8 * 3.14159) - (i > 4 ? 0.15 : 0.0);
+        if (y % 120 < 6) k *= 1.3;   // couplings
+        im.at(px + i, y) = Dither(0.22 * k, 0.3 * k, 0.32 * k, px + i, y);
+      }
+  }
+  // Grates across the trench floor.
+  for (int y = 0; y < 480; ++y)
+    for (int x = 230; x < 410; ++x)
+      if ((y % 96) < 20 && (x % 6 == 0 || y % 96 == 0 || y % 96 == 19)) im.at(x, y) = Dither(0.05, 0.12, 0.12, x, y);
   // Guide lights along the trench walls.
   for (int y = 12; y < 480; y += 30) {
     FillRect(im, 206, y, 4, 6, Cube(0, 3, 3));

@@ -9,7 +9,7 @@ namespace art {
 
 namespace {
 
-enum Part { kHull = 1, kCanopy, kWing, kAccent, kEngine, kFlame, kCore, kGun, kParts };
+enum Part { kHull = 1, kCanopy, kWing, kAccent, kEngine, kFlame, kCore, kGun, kHeart, kParts };
 
 std::vector<Ramp> PlayerRamps() {
   std::vector<Ramp> r(kParts);
@@ -21,9 +21,10 @@ std::vector<Ramp> PlayerRamps() {
   r[kFlame] = {Cube(5, 3, 0), Cube(5, 3, 0), Cube(5, 3, 0)};
   r[kCore] = {Cube(5, 5, 3), Cube(5, 5, 3), Cube(5, 5, 3)};
   r[kGun] = {Cube(1, 1, 2), Cube(3, 3, 4), Cube(4, 4, 5)};
+  r[kHeart] = {Cube(4, 2, 0), Cube(5, 5, 1), Cube(5, 5, 5)};
   return r;
 }
-const std::vector<bool> kFlat{false, false, false, false, false, false, true, true, false};
+const std::vector<bool> kFlat{false, false, false, false, false, false, true, true, false, false};
 
 Image ShipA() {
   PartCanvas c(34, 51);
@@ -35,6 +36,9 @@ Image ShipA() {
   c.Polygon({{17, 1}, {13, 12}, {12, 30}, {13, 44}, {17, 45}}, kHull, true);
   c.Polygon({{14, 27}, {12, 31}, {12, 36}, {14, 33}}, kAccent, true);
   c.Ellipse(17, 16, 2.6, 6, kCanopy);
+  // The heart: a small gem round the hit box (16, 25, 1 x 0), so the player
+  // can see the one point where the ship can be hit.
+  c.Rect(15, 24, 4, 3, kHeart);
   // Flames below the pods and the fuselage.
   c.Polygon({{9.5, 46}, {11.5, 50.5}, {13.5, 46}}, kFlame, true);
   c.Rect(11, 46, 1, 2, kCore, true);
@@ -56,6 +60,7 @@ Image ShipB() {
   c.Polygon({{35.5, 2}, {30, 14}, {28, 40}, {31, 50}, {35.5, 51}}, kHull, true);
   c.Polygon({{30, 30}, {28, 34}, {28, 42}, {31, 38}}, kAccent, true);
   c.Ellipse(35.5, 20, 3.5, 8, kCanopy);
+  c.Rect(34, 38, 3, 6, kHeart);   // round the hit box (35, 39, 0 x 3)
   c.Polygon({{21.5, 51}, {24.5, 57.5}, {27.5, 51}}, kFlame, true);
   c.Rect(24, 51, 1, 3, kCore, true);
   c.Polygon({{33, 51}, {35.5, 56}, {38, 51}}, kFlame);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "book.h"
+#include "noise.h"
 
 namespace art {
 
@@ -44,32 +45,36 @@ Image Slant(bool upRight) {
   return im;
 }
 
-// A charged shot: a crescent of plasma whose bright leading edge faces up, the
-// glow inside it fading toward the back.
+// A charged shot: a crescent wave of plasma, its bright leading edge facing up
+// and its horns trailing back, with a few sparks in its wake.
 Image Crescent(int w, int h, bool gold) {
   Image im(w, h, kBlack);
-  const double cx = w / 2.0, top = 2.0, rx = w / 2.0 - 1.5, ry = h * 0.62;
+  const double cx = w / 2.0, rx = w / 2.0 - 1.5, ry = h * 0.55, cy = 2.0 + ry;
   for (int y = 1; y < h - 1; ++y)
     for (int x = 1; x < w - 1; ++x) {
-      double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - top - ry) / ry;
-      double outer = std::sqrt(dx * dx + dy * dy);          // 1 on the leading edge
-      double ix = dx / 0.78, iy = (dy - 0.32) / 0.85;
-      double inner = std::sqrt(ix * ix + iy * iy);          // the hollow behind it
-      if (outer > 1.0 || dy > 0.55) continue;
+      double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+      double outer = std::sqrt(dx * dx + dy * dy);   // 1 on the leading edge
+      double ix = dx / 0.82, iy = (dy - 0.28) / 0.9;
+      double inner = std::sqrt(ix * ix + iy * iy);   // the hollow behind it
+      if (outer > 1.0 || dy > 0.62) continue;
       double v;
       if (inner > 1.0) {
-        v = 0.55 + 0.45 * std::min(1.0, (inner - 1.0) * 3.0);   // the crescent body
-        if (outer > 0.93) v = 1.0;                              // hot rim
+        double depth = std::min(1.0, (inner - 1.0) * 5.0);   // 0 at the hollow's edge
+        v = 0.45 + 0.4 * depth + (outer > 0.94 ? 0.15 : 0.0);
+        v *= 1.0 - std::max(0.0, dy) * 0.9;   // the horns fade
       } else {
-        double back = std::clamp((dy + 0.3) / 0.85, 0.0, 1.0);  // 0 near the front
-        v = 0.5 * (1.0 - back) * (1.0 - inner * 0.6);
-        if (v < 0.1) continue;
+        // Sparks: sparse, brighter near the wave.
+        double spark = Hash01(uint32_t(x), uint32_t(y), gold ? 3u : 4u);
+        if (spark > 0.035 * (1.2 - inner)) continue;
+        v = 0.7;
       }
-      v *= 1.0 - std::max(0.0, dy - 0.3) * 2.0;   // the horns taper off
+      if (v < 0.12) continue;
       double r, g, b;
-      if (gold) r = 1.0, g = 0.45 + 0.55 * v, b = 0.1 + 0.8 * v * v * v;
-      else r = 0.2 + 0.8 * v * v * v, g = 0.55 + 0.45 * v, b = 1.0;
-      Rgb c = Dither(r * (0.35 + 0.65 * v), g * (0.35 + 0.65 * v), b * (0.35 + 0.65 * v), x, y);
+      const double hot = std::pow(v, 4.0);   // only the rim turns white
+      if (gold) r = 1.0, g = 0.5 + 0.5 * v, b = 0.05 + 0.95 * hot;
+      else r = 0.05 + 0.95 * hot, g = 0.5 + 0.5 * v, b = 1.0;
+      const double k = 0.45 + 0.55 * v;
+      Rgb c = Dither(r * k, g * k, b * k, x, y);
       if (c == kBlack) continue;
       im.at(x, y) = c;
     }

@@ -34,7 +34,7 @@ class SdlBackend final : public Backend {
 
   void ShowWindow() override {
     EnsureVideo();
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EnterFullScreen();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
@@ -117,6 +117,14 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw dx::DxError(-1, std::string("cannot open the display: ") + SDL_GetError());
+    // Without a display SDL falls back to drivers that show nothing; the game would then run
+    // unseen. Only a driver asked for by name (SDL_VIDEODRIVER) may be one of those.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw dx::DxError(-1, "cannot open the display: no display found (is DISPLAY or WAYLAND_DISPLAY set?)");
+    }
     window_ = SDL_CreateWindow("Varnel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_HIDDEN);
     if (!window_) throw dx::DxError(-1, std::string("cannot open the window: ") + SDL_GetError());
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -129,15 +137,18 @@ class SdlBackend final : public Backend {
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     SDL_FillRect(staging_, nullptr, 0);
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshMs_ = 1000 / mode.refresh_rate;
+    // Frames closer together than this are more than the display can show; half a refresh at
+    // most, so that a paced loop's frames (30 a second) and a frame followed by a long load
+    // are always shown at once.
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) skipMs_ = 500 / mode.refresh_rate;
   }
 
-  // Shows the pending frame, unless one was shown less than a display refresh ago
-  // (then a newer frame will most likely replace it; the next pump shows whichever is last).
+  // Shows the pending frame, unless one was shown a moment ago (within the same display
+  // refresh a newer frame will most likely replace it; the next pump shows whichever is last).
   void ShowIfDue(bool force) {
     if (!pending_ || !renderer_) return;
     const uint32_t now = Ticks();
-    if (!force && now - lastShown_ < refreshMs_) return;
+    if (!force && now - lastShown_ < skipMs_) return;
     SDL_UpdateTexture(texture_, nullptr, staging_->pixels, staging_->pitch);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -147,17 +158,21 @@ class SdlBackend final : public Backend {
     pending_ = false;
   }
 
+  void EnterFullScreen() {
+    // Without a window manager the full-screen request alone leaves the window as it was:
+    // cover the display first, then ask.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
   void ToggleFullScreen() {
     fullScreen_ = !fullScreen_;
     if (fullScreen_) {
-      // Without a window manager the full-screen request alone leaves the window as it was:
-      // cover the display first, then ask.
-      SDL_Rect bounds;
-      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
-        SDL_SetWindowSize(window_, bounds.w, bounds.h);
-        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-      }
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      EnterFullScreen();
     } else {
       SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowSize(window_, 1280, 960);
@@ -172,14 +187,15 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_ = nullptr;
   SDL_Surface* staging_ = nullptr;   // the last frame, converted for the texture
   bool haveFrame_ = false, pending_ = false, fullScreen_ = true;
-  uint32_t lastShown_ = 0, refreshMs_ = 16;
+  uint32_t lastShown_ = 0, skipMs_ = 8;
 };
 
 }  // namespace
 
 void UseSdlBackend() {
-  static SdlBackend backend;
-  InstallBackend(&backend);
+  // Never destroyed, so that objects destroyed at exit can still reach it.
+  static SdlBackend* backend = new SdlBackend;
+  InstallBackend(backend);
 }
 
 }  // namespace plat
