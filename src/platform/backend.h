@@ -15,7 +15,8 @@ class Mixer;
 
 class Backend {
  public:
-  virtual ~Backend() = default;
+  // A backend destroyed while installed uninstalls itself (see B()).
+  virtual ~Backend();
 
   // Shows a finished 640 x 480 frame (the back buffer, in the display's format).
   virtual void Present(SDL_Surface* frame) = 0;
@@ -52,7 +53,9 @@ class Backend {
   [[noreturn]] virtual void EndProcess(int status) = 0;
 };
 
-// The active backend; the executables install one before anything else runs.
+// The active backend; the executables install one before anything else runs. Once the
+// installed backend is destroyed (static destruction at exit), calls reach a backend that
+// does nothing, so objects destroyed after it stay safe.
 Backend& B();
 void InstallBackend(Backend* backend);
 

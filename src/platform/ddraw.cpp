@@ -90,6 +90,10 @@ class DirectDrawObject final : public dx::DirectDraw {
 };
 }  // namespace
 
+Display::~Display() {
+  if (palette) SDL_FreePalette(palette);   // surfaces still alive hold their own reference
+}
+
 Display& display() {
   static Display d;
   return d;

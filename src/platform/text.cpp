@@ -31,6 +31,13 @@ struct FontState {
   std::unordered_map<int32_t, TTF_Font*> bySize;
   std::unordered_map<uint64_t, Glyph> glyphs;   // key: size, smooth, code point
   std::vector<uint8_t> pool;                    // coverage 0..255 of every cached glyph
+  // The fonts live as long as the process; a normal exit (the tests') closes them.
+  ~FontState() {
+    for (auto& [size, f] : bySize)
+      if (f) TTF_CloseFont(f);
+    if (TTF_WasInit()) TTF_Quit();
+    if (looked) FcFini();
+  }
 };
 FontState font;
 

@@ -28,8 +28,10 @@ inline int32_t Wrap(int32_t index, int32_t last) {
 template <class KeyDown>
 int32_t TitleInput(int32_t& cursor, int32_t& repeatDelay, const JoyReading& pad, KeyDown keyDown) {
   if (repeatDelay > 0) --repeatDelay;
-  // Only Z, the arrows and a stick off centre keep the delay: letting go re-arms at once.
-  if (!(keyDown(Key::Z) || pad.y != 0 || keyDown(Key::Up) || keyDown(Key::Down))) repeatDelay = 0;
+  // Only a held confirm, the arrows and a stick off centre keep the delay: letting go
+  // re-arms at once. Pad button 1 keeps it as Z does, or a press on "Rec" would act
+  // again on "Start" one pass later and start a game.
+  if (!(keyDown(Key::Z) || pad.BT[0] || pad.y != 0 || keyDown(Key::Up) || keyDown(Key::Down))) repeatDelay = 0;
   if (repeatDelay != 0) return -1;
   if (keyDown(Key::Up) || pad.y < -kStickThreshold) {
     --cursor;

@@ -32,6 +32,11 @@ bool Touch(const Box& a, const Box& b) {
   return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
 
+Box ShotBox(const PlayerShot& shot) {
+  return {static_cast<double>(shot.x), static_cast<double>(shot.y), static_cast<double>(shot.width),
+          static_cast<double>(shot.height)};
+}
+
 Box ShipHitBox() {
   return {static_cast<double>(stage.playerX) + stage.hitOffsetX,
           static_cast<double>(stage.playerY) + stage.hitOffsetY, static_cast<double>(stage.hitWidth),
@@ -79,9 +84,7 @@ void TakePlayerShots(const Box& target, int32_t& hp, int32_t& flash) {
       }
       if (stage.comboCount >= 1) stage.comboTimer = 240;
     } else if (shot.active != 0) {
-      Box box{static_cast<double>(shot.x), static_cast<double>(shot.y), static_cast<double>(shot.width),
-              static_cast<double>(shot.height)};
-      if (!Overlap(box, target)) continue;
+      if (!Overlap(ShotBox(shot), target)) continue;
       hp = ShotDamage(hp, shot.kind);
       flash = 15;
       if (shot.pierce == 0) shot.active = False16;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "stage/stage_state.h"
+
 namespace StageRules {
 
 // A box by its top-left corner and size, in screen pixels.
@@ -16,6 +18,9 @@ struct Box {
 bool Overlap(const Box& a, const Box& b);
 // Inclusive on all four sides: shared edges count.
 bool Touch(const Box& a, const Box& b);
+
+// A player shot's (or beam's) box from its record.
+Box ShotBox(const PlayerShot& shot);
 
 // The ship's small hit box, its graze box and its pickup box, from the ship's values.
 Box ShipHitBox();

@@ -59,9 +59,7 @@ void WipeOut(EnemyShot& s, const Box& shotBox) {
   for (int32_t j = 0; j < kPlayerShotSlots; ++j) {
     PlayerShot& p = stage.playerShots[j];
     if (p.active == 0 && j != beam0 && j != beam1) continue;
-    Box box{static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.width),
-            static_cast<double>(p.height)};
-    if (!StageRules::Overlap(box, shotBox)) continue;
+    if (!StageRules::Overlap(StageRules::ShotBox(p), shotBox)) continue;
     s.active = False16;
     if (p.pierce == 0) p.active = False16;
   }

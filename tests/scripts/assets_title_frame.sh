@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The title as the game shows it, played by the harness with the generated
-# pictures: the menu picture lies over the animated scene with its key, so the
-# title lettering shows exactly as painted while the scene shows through the
-# rest. The frames are kept as build/assets/title-frame.png and stage-frame.png.
+# pictures at 8 and at 16 bits: the menu picture lies over the animated scene
+# with its key, so the title lettering shows as painted (exactly at 8 bits, to
+# within RGB565's rounding at 16) while the scene shows through the rest. The
+# 8-bit frames are kept as build/assets/title-frame.png and stage-frame.png.
 # Arguments: program folder, build tree, source tree.
 set -euo pipefail
 program_dir=$1
@@ -23,19 +24,24 @@ down Z
 wait flips 20
 shot stage.png
 SCN
-"$program_dir/varnel-sim" --scenario "$tmp/title.scn" --out "$tmp/out"
-mkdir -p "$build_dir/assets"
-cp "$tmp/out/title.png" "$build_dir/assets/title-frame.png"
-cp "$tmp/out/stage.png" "$build_dir/assets/stage-frame.png"
-
-# Above the entries (y < 228) nothing but the menu picture and the scene is drawn.
 menu="$program_dir/data/grf/menu.bmp"
 region="640x228+0+0"
 convert "$menu" -crop "$region" +repage -fill white +opaque black "$tmp/mask.png"
-diff=$(convert "$tmp/out/title.png" -crop "$region" +repage \( "$menu" -crop "$region" +repage \) \
-  -compose difference -composite "$tmp/mask.png" -compose multiply -composite -format "%[fx:maxima]" info:)
-scene=$(convert "$tmp/out/title.png" -crop "$region" +repage \( "$tmp/mask.png" -negate \) \
-  -compose multiply -composite -format "%[fx:mean]" info:)
-echo "title lettering: largest difference $diff; scene through the key: mean $scene"
-awk -v d="$diff" 'BEGIN { exit !(d == 0) }' || { echo "the menu's own pixels do not show as painted"; exit 1; }
-awk -v s="$scene" 'BEGIN { exit !(s > 0.01) }' || { echo "the scene does not show through the menu's key"; exit 1; }
+for depth in 8 16; do
+  printf '[Varnel]\nbit=%s\nLife=4\n' "$depth" > "$tmp/settings-$depth.ini"
+  "$program_dir/varnel-sim" --scenario "$tmp/title.scn" --out "$tmp/out-$depth" --settings "$tmp/settings-$depth.ini"
+  frame="$tmp/out-$depth/title.png"
+  # Above the entries (y < 228) nothing but the menu picture and the scene is drawn.
+  diff=$(convert "$frame" -crop "$region" +repage \( "$menu" -crop "$region" +repage \) \
+    -compose difference -composite "$tmp/mask.png" -compose multiply -composite -format "%[fx:maxima]" info:)
+  scene=$(convert "$frame" -crop "$region" +repage \( "$tmp/mask.png" -negate \) \
+    -compose multiply -composite -format "%[fx:mean]" info:)
+  echo "$depth bits: title lettering differs by at most $diff; scene through the key: mean $scene"
+  limit=0
+  [ "$depth" = 16 ] && limit=0.032   # RGB565 keeps 5 or 6 bits a channel: at most 8 levels off
+  awk -v d="$diff" -v l="$limit" 'BEGIN { exit !(d <= l) }' || { echo "$depth bits: the menu's pixels do not show as painted"; exit 1; }
+  awk -v s="$scene" 'BEGIN { exit !(s > 0.01) }' || { echo "$depth bits: the scene does not show through the menu's key"; exit 1; }
+done
+mkdir -p "$build_dir/assets"
+cp "$tmp/out-8/title.png" "$build_dir/assets/title-frame.png"
+cp "$tmp/out-8/stage.png" "$build_dir/assets/stage-frame.png"

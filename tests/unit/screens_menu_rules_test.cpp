@@ -120,6 +120,27 @@ TEST(TitleMenuInput, MoveWinsOverConfirmAndHeldZRepeats) {
   EXPECT_EQ(t.confirmed, std::vector<int32_t>{MenuRules::kOption});
 }
 
+// A confirm held down on "Rec" goes back to "Start" and acts there only when the
+// delay has run out, on the pad as on the keyboard: a short press starts no game.
+TEST(TitleMenuInput, AConfirmHeldOnRecActsAgainOnlyAfterTenPasses) {
+  Held bt0;
+  bt0.pad.BT[0] = -1;
+  Held bt0OffCentre = bt0;
+  bt0OffCentre.pad.y = 300;
+  struct Case {
+    const char* what;
+    Held confirm;
+  } cases[] = {{"Z", Keys({Key::Z})}, {"BT0", bt0}, {"BT0 with the stick off centre", bt0OffCentre}};
+  for (const Case& c : cases) {
+    Title t;
+    t.cursor = MenuRules::kRec;
+    for (int i = 0; i < 10; ++i) t.Pass(c.confirm);
+    EXPECT_EQ(t.confirmed, std::vector<int32_t>{MenuRules::kRec}) << c.what << ": held for 10 passes";
+    t.Pass(c.confirm);   // the eleventh pass: the delay has run out
+    EXPECT_EQ(t.confirmed, (std::vector<int32_t>{MenuRules::kRec, MenuRules::kStart})) << c.what;
+  }
+}
+
 struct Options {
   int32_t row = 0, repeatDelay = 0, colorDepth = 8, lifeSetting = 4;
   bool left = false;

@@ -32,7 +32,12 @@ Image Preview(const art::Picture& p, bool bottomRightKey) {
 Image Sheet(const std::vector<Entry>& pictures) {
   // Shelf packing by height: small pictures fill the first rows, big ones follow.
   std::vector<std::pair<std::string, Image>> items;
-  for (const Entry& e : pictures) items.push_back({e.file, Preview(*e.picture, e.bottomRightKey)});
+  for (const Entry& e : pictures) {
+    const Image& im = e.picture->image;
+    std::string label = e.file + " " + std::to_string(im.w) + "x" + std::to_string(im.h) + " " +
+                        (e.picture->opaque ? "opaque" : (e.bottomRightKey ? "BR" : "TL"));
+    items.push_back({label, Preview(*e.picture, e.bottomRightKey)});
+  }
   std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.second.h < b.second.h; });
   struct Place {
     int x, y;

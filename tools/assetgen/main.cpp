@@ -7,6 +7,7 @@
 // moment and the boss fight put together from the pictures. Exits non-zero on
 // any fault.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,7 +117,12 @@ int main(int argc, char** argv) {
   }
 
   for (auto name : waveFiles) {
-    auto pcm = audio::Wave(std::string(name));
+    std::vector<uint8_t> pcm;
+    try {
+      pcm = audio::Wave(std::string(name));
+    } catch (const std::exception& e) {   // a fault in a score
+      std::fprintf(stderr, "assetgen: \"%s\": %s\n", std::string(name).c_str(), e.what());
+    }
     const fs::path path = fs::path(out) / fs::u8path(std::string(name));
     if (pcm.empty() || !files::WriteWav(path.string(), pcm, audio::kRate)) {
       std::fprintf(stderr, "assetgen: cannot make \"%s\"\n", std::string(name).c_str());

@@ -267,7 +267,7 @@ def stage_script():
 # --- the boss ----------------------------------------------------------------
 
 BOSS_W, BOSS_H = 222, 221
-BOSS_HP = 2600
+BOSS_HP = 4000                 # a ship at power 21 and attack 3 parked under the square takes about 120 a second
 BOSS_X = (640 - BOSS_W) // 2    # centred
 BOSS_TARGET_Y = 21             # the boss slides in 2 px a frame from -221: it stops exactly here
 

@@ -155,9 +155,11 @@ void HeadlessBackend::EndProcess(int status) {
 }
 
 HeadlessBackend& UseHeadlessBackend() {
-  static HeadlessBackend backend;
-  InstallBackend(&backend);
-  return backend;
+  // Never destroyed: objects of other files that outlive main (sound buffers in the asset
+  // tables) still call the backend from their destructors at exit.
+  static HeadlessBackend* backend = new HeadlessBackend;
+  InstallBackend(backend);
+  return *backend;
 }
 
 }  // namespace plat

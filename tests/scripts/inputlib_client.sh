@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The input library as its clients meet it: the client tests and the example client,
+# on an X server of their own (keys typed by xdotool into a real SDL window,
+# pads as SDL virtual joysticks), registering into a temporary configuration folder.
+# Arguments: program folder, build tree, source tree.
+set -euo pipefail
+program_dir=$1
+build_dir=$2
+lib="$program_dir/libBRASK_DLL.so"
+tests="$build_dir/src/inputlib/inputlib_tests"
+client="$program_dir/braskclient"
+for f in "$lib" "$tests" "$client"; do [ -e "$f" ] || { echo "missing $f"; exit 1; }; done
+
+tmp=$(mktemp -d)
+xvfb_pid=
+client_pid=
+cleanup() {
+  [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# Depth 24; the server writes its display number to fd 3 once it accepts clients.
+exec 3> "$tmp/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp > "$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$tmp/display")"
+export XDG_CONFIG_HOME="$tmp/config"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+mkdir -p "$XDG_CONFIG_HOME"
+
+BRASK_LIBRARY="$lib" "$tests"
+
+# The example client: registers the library, holds a virtual pad, and prints what is
+# held until Escape is; here it must see Z, then the pad, then leave on Escape.
+out="$tmp/client.out"
+rm -rf "$XDG_CONFIG_HOME"/*
+# Each key is held until the client has shown it: a press and release between two of
+# its readings would never be seen, as with any reading of key states.
+timeout 120 "$client" --register "$lib" --virtual-pad -32768,32767,1,6 --until-escape > "$out" 2>&1 &
+client_pid=$!
+wait_for() {
+  for _ in $(seq 400); do grep -q -- "$1" "$out" && return 0; sleep 0.05; done
+  echo "the client never printed '$1':"; cat "$out"; return 1
+}
+wait_for "ready"
+grep -q "InprocServer32=$(readlink -f "$lib")" "$XDG_CONFIG_HOME/components/registry.ini"
+wait_for "pad x=-5000 y=5000 BT1 BT6"
+xdotool keydown z
+wait_for "keys Z;"
+xdotool keyup z
+wait_for "keys -;"
+xdotool keydown Escape
+wait_for "^done$"
+xdotool keyup Escape
+wait "$client_pid"
+client_pid=
+echo "inputlib_client: client tests passed; example client read Z and the virtual pad"
+cat "$out"
