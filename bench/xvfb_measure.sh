@@ -46,7 +46,10 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Varnel$' | head -n
 [ -n "$wid" ] || { echo "no Varnel window: $(cat "$work/game.log")"; exit 1; }
 sleep 7   # the start-up and the 5 s logo
 share "title menu"
-xdotool key --window "$wid" z
+# "Start": Z held long enough for the title's 30 ms polls to see it.
+xdotool keydown --window "$wid" z; sleep 0.3; xdotool keyup --window "$wid" z
 sleep 3   # the title's exit and the stage's loading
+import -window root "$work/stage.png" 2> /dev/null
 share "stage (nothing pressed)"
+[ -n "${KEEP_SHOT:-}" ] && cp "$work/stage.png" "$KEEP_SHOT"
 kill -TERM "$gpid"; wait "$gpid" 2>/dev/null; gpid=""
