@@ -50,6 +50,17 @@ void HeadlessBackend::SetKey(int32_t code, bool down) {
   if (code >= 0 && code < 256) keys_[code] = down ? 0x80 : 0;
 }
 
+void HeadlessBackend::Reset() {
+  ms_ = 0;
+  polls_ = pollLimit_ = 0;
+  std::memset(keys_, 0, sizeof keys_);
+  harness_ = nullptr;
+  closeRequested_ = endThrows_ = false;
+  messages_.clear();
+  if (shown_) SDL_FreeSurface(shown_);
+  shown_ = nullptr;
+}
+
 void HeadlessBackend::LogMessage(const std::string& line) {
   messages_.push_back(line);
   if (messagesFile_) std::fprintf(messagesFile_, "%s\n", line.c_str());
