@@ -15,7 +15,8 @@ class Mixer;
 
 class Backend {
  public:
-  virtual ~Backend() = default;
+  // A backend destroyed while installed uninstalls itself (see B()).
+  virtual ~Backend();
 
   // Shows a finished 640 x 480 frame (the back buffer, in the display's format).
   virtual void Present(SDL_Surface* frame) = 0;
@@ -38,6 +39,7 @@ class Backend {
   // Fills the 256-byte keyboard state by DirectInput scan code (0x80 = down).
   virtual void ReadKeyboard(uint8_t state[256]) = 0;
   // Starts feeding the mixer (audio device, or virtual time headless); false when there is no device.
+  // Once started it stays started: a later call only answers true.
   virtual bool StartAudio(Mixer& mixer) = 0;
   // Guards the mixer's voices against the audio callback.
   virtual void LockAudio() = 0;
@@ -52,7 +54,9 @@ class Backend {
   [[noreturn]] virtual void EndProcess(int status) = 0;
 };
 
-// The active backend; the executables install one before anything else runs.
+// The active backend; the executables install one before anything else runs. Once the
+// installed backend is destroyed (static destruction at exit), calls reach a backend that
+// does nothing, so objects destroyed after it stay safe.
 Backend& B();
 void InstallBackend(Backend* backend);
 

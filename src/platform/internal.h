@@ -20,6 +20,7 @@ struct Display {
   uint32_t sdlFormat = 0;       // SDL_PIXELFORMAT_INDEX8, RGB565, BGR24 or RGB888
   SDL_Palette* palette = nullptr;   // the program palette (8 bits only), shared by every surface
   int32_t flips = 0;            // flips so far (the harness's `flips`)
+  ~Display();
 };
 Display& display();
 
@@ -45,9 +46,6 @@ PathOverrides& pathOverrides();
 
 // The settings file that GetSetting and SaveSetting use for an application.
 std::filesystem::path SettingsFile(const std::string& app);
-
-// The start-up log's picture: the window's own canvas, shown until the game flips.
-SDL_Surface* LogCanvas();
 
 // Every registered field with its value, in name order (the harness's `state`).
 void ForEachField(const std::function<void(const std::string&, double)>& visit);

@@ -20,6 +20,9 @@ struct StartupLog {
   int32_t bpp = 0;
   int32_t x = 0, y = 0;
   int32_t colour = 0xFFFFFF;
+  ~StartupLog() {
+    if (canvas) SDL_FreeSurface(canvas);
+  }
 };
 StartupLog startupLog;
 
@@ -48,8 +51,6 @@ void Print(const std::string& text) {
   B().Present(c);
 }
 }  // namespace
-
-SDL_Surface* LogCanvas() { return Canvas(); }
 
 void SetXY(int32_t x, int32_t y) {
   startupLog.x = x;

@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -18,9 +19,9 @@ namespace plat::text {
 namespace {
 
 struct Glyph {
-  int32_t width = 0, height = 0;   // of the mask
+  int32_t width = 0, height = 0;   // of the mask: the inked part of the rendered line box
   int32_t advance = 0;
-  int32_t offsetX = 0;             // where the mask starts relative to the pen
+  int32_t offsetX = 0, offsetY = 0;   // where the mask starts relative to the pen and the text's top
   size_t mask = 0;                 // index of the first coverage byte in the pool
 };
 
@@ -31,6 +32,13 @@ struct FontState {
   std::unordered_map<int32_t, TTF_Font*> bySize;
   std::unordered_map<uint64_t, Glyph> glyphs;   // key: size, smooth, code point
   std::vector<uint8_t> pool;                    // coverage 0..255 of every cached glyph
+  // The fonts live as long as the process; a normal exit (the tests') closes them.
+  ~FontState() {
+    for (auto& [size, f] : bySize)
+      if (f) TTF_CloseFont(f);
+    if (TTF_WasInit()) TTF_Quit();
+    if (looked) FcFini();
+  }
 };
 FontState font;
 
@@ -107,33 +115,37 @@ const Glyph* GlyphOf(int32_t size, bool smooth, uint32_t cp) {
   SDL_Surface* r = smooth ? TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255})
                           : TTF_RenderGlyph32_Solid(f, cp, SDL_Color{255, 255, 255, 255});
   if (r) {
-    // The rendered surface spans the glyph's line box; a negative left bearing moves its start left.
-    g.offsetX = minx < 0 ? minx : 0;
-    g.width = r->w;
-    g.height = r->h;
-    g.mask = font.pool.size();
-    font.pool.resize(font.pool.size() + static_cast<size_t>(r->w) * r->h);
     // Blended gives ARGB with the coverage in alpha; solid gives 8-bit indices, 0 the background.
     SDL_Surface* c = (smooth ? r->format->BytesPerPixel == 4 : r->format->BytesPerPixel == 1)
                          ? r
                          : SDL_ConvertSurfaceFormat(r, smooth ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_INDEX8, 0);
     if (c) {
       SDL_LockSurface(c);
-      for (int y = 0; y < c->h; ++y) {
+      auto coverage = [&](int x, int y) -> uint8_t {
         const uint8_t* row = static_cast<const uint8_t*>(c->pixels) + y * c->pitch;
-        for (int x = 0; x < c->w; ++x) {
-          uint8_t cov;
-          if (smooth) {
-            uint32_t px;
-            std::memcpy(&px, row + 4 * x, 4);
-            uint8_t rr, gg, bb, aa;
-            SDL_GetRGBA(px, c->format, &rr, &gg, &bb, &aa);
-            cov = aa;
-          } else {
-            cov = row[x] != 0 ? 255 : 0;   // index 0 is the background of a solid rendering
-          }
-          font.pool[g.mask + static_cast<size_t>(y) * c->w + x] = cov;
-        }
+        if (!smooth) return row[x] != 0 ? 255 : 0;
+        uint32_t px;
+        std::memcpy(&px, row + 4 * x, 4);
+        uint8_t rr, gg, bb, aa;
+        SDL_GetRGBA(px, c->format, &rr, &gg, &bb, &aa);
+        return aa;
+      };
+      // Keep only the inked box of the rendered line box, so drawing touches no empty pixels.
+      int x0 = c->w, y0 = c->h, x1 = -1, y1 = -1;
+      for (int y = 0; y < c->h; ++y)
+        for (int x = 0; x < c->w; ++x)
+          if (coverage(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      if (x1 >= 0) {
+        // A negative left bearing moves the rendered box's start left of the pen.
+        g.offsetX = (minx < 0 ? minx : 0) + x0;
+        g.offsetY = y0;
+        g.width = x1 - x0 + 1;
+        g.height = y1 - y0 + 1;
+        g.mask = font.pool.size();
+        font.pool.resize(font.pool.size() + static_cast<size_t>(g.width) * g.height);
+        for (int y = 0; y < g.height; ++y)
+          for (int x = 0; x < g.width; ++x)
+            font.pool[g.mask + static_cast<size_t>(y) * g.width + x] = coverage(x0 + x, y0 + y);
       }
       SDL_UnlockSurface(c);
       if (c != r) SDL_FreeSurface(c);
@@ -195,7 +207,7 @@ int32_t Compose(const Canvas& c, int32_t x, int32_t y, std::string_view utf8, in
     if (!g) return pen - x;
     const uint8_t* mask = font.pool.data() + g->mask;
     for (int32_t gy = 0; gy < g->height; ++gy) {
-      const int32_t py = y + gy;
+      const int32_t py = y + g->offsetY + gy;
       if (py < 0 || py >= c.s->h) continue;
       for (int32_t gx = 0; gx < g->width; ++gx) {
         const int32_t px = pen + g->offsetX + gx;

@@ -38,6 +38,16 @@ const plat::FieldRegistrar kFields[] = {
     {"stageCleared", &stage.stageCleared},
     {"frameInPeriod", &stage.frameInPeriod},
     {"framesLastPeriod", &stage.framesLastPeriod},
+    {"periodStartTick", &stage.periodStartTick},
+    {"charging", &stage.charging},
+    {"chargeArmed", &stage.chargeArmed},
+    {"chargeSoundPlayed", &stage.chargeSoundPlayed},
+    {"hitOffsetX", &stage.hitOffsetX},
+    {"hitOffsetY", &stage.hitOffsetY},
+    {"hitWidth", &stage.hitWidth},
+    {"hitHeight", &stage.hitHeight},
+    {"pickupWidth", &stage.pickupWidth},
+    {"pickupHeight", &stage.pickupHeight},
     {"activePlayerShots", std::function<double()>(ActivePlayerShots)},
 };
 }  // namespace

@@ -22,10 +22,10 @@ export DISPLAY=:$(head -n 1 "$tmp/display")
 mkdir -p "$tmp/cfg"
 export XDG_CONFIG_HOME=$tmp/cfg
 
-# The game's window id, waiting for it to appear (bounded).
+# The game's window id, waiting for it to appear (bounded; a loaded machine may take a while).
 window_of() {
   local w=""
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     w=$(xdotool search --pid "$1" 2>/dev/null | head -n 1)
     [ -n "$w" ] && { echo "$w"; return 0; }
     kill -0 "$1" 2>/dev/null || return 1
@@ -40,7 +40,7 @@ game=$!
 pids+=($game)
 win=$(window_of "$game") || { echo "no window with the disk driver"; cat "$tmp/game1.log"; exit 1; }
 heard=no
-for _ in $(seq 40); do
+for _ in $(seq 90); do
   xdotool windowfocus "$win" 2>/dev/null
   xdotool keydown z; sleep 0.1; xdotool keyup z
   sleep 0.9

@@ -60,7 +60,7 @@ struct Failing {
   const char* what;
   const char* scenario;
   int status;
-  const char* message;   // found in messages.log, or on standard error for a scenario that does not load
+  const char* message;   // found in messages.log and on standard error
   friend void PrintTo(const Failing& f, std::ostream* os) { *os << f.what; }
 };
 
@@ -70,8 +70,8 @@ TEST_P(SimFails, WithTheStatusAndAMessageNamingTheLine) {
   const Failing& f = GetParam();
   const SimRun r = Sim("fail", f.scenario);
   EXPECT_EQ(r.status, f.status) << f.what;
-  const std::string said = r.log("messages.log") + Slurp(r.out.parent_path() / "stderr.txt");
-  EXPECT_NE(said.find(f.message), std::string::npos) << f.what << ": " << said;
+  for (const std::string& said : {r.log("messages.log"), Slurp(r.out.parent_path() / "stderr.txt")})
+    EXPECT_NE(said.find(f.message), std::string::npos) << f.what << ": " << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,6 +118,7 @@ class HarnessLimits : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(plat::ParseScenario(text, s, error)) << error;
     backend_ = &plat::UseHeadlessBackend();
+    backend_->Reset();   // another test may have left keys, a harness or a throwing end
     backend_->SetPollLimit(100000);
     harness_ = std::make_unique<plat::Harness>(*backend_, std::move(s), testsupport::TempDir("limits"));
     backend_->SetHarness(harness_.get());
@@ -125,7 +126,7 @@ class HarnessLimits : public ::testing::Test {
     return *harness_;
   }
   void TearDown() override {
-    if (backend_) backend_->SetHarness(nullptr);
+    if (backend_) backend_->Reset();
   }
   plat::HeadlessBackend* backend_ = nullptr;
   std::unique_ptr<plat::Harness> harness_;

@@ -36,24 +36,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "varnel-sim: %s\n%s", why.c_str(), plat::Usage().c_str());
     return 1;
   }
-  std::ifstream in(o.scenario, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "varnel-sim: cannot read %s\n", o.scenario.c_str());
-    return 1;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  plat::Scenario scenario;
-  scenario.name = o.scenario.filename().string();
-  std::string error;
-  if (!plat::ParseScenario(text.str(), scenario, error)) {
-    std::fprintf(stderr, "varnel-sim: %s %s\n", scenario.name.c_str(), error.c_str());
-    return 1;
-  }
   std::error_code ec;
   std::filesystem::create_directories(o.out, ec);
   if (ec) {
     std::fprintf(stderr, "varnel-sim: cannot make %s: %s\n", o.out.c_str(), ec.message().c_str());
+    return 1;
+  }
+  plat::Scenario scenario;
+  scenario.name = o.scenario.filename().string();
+  std::ifstream in(o.scenario, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!in) error = "cannot be read";
+  else plat::ParseScenario(text.str(), scenario, error);
+  if (!error.empty()) {
+    // A scenario that does not read fails like a failed command: status 1, said in both places.
+    const std::string line = "FAILED " + scenario.name + " " + error;
+    std::fprintf(stderr, "varnel-sim: %s\n", line.c_str());
+    if (FILE* f = std::fopen((o.out / "messages.log").c_str(), "w")) {
+      std::fprintf(f, "%s\n", line.c_str());
+      std::fclose(f);
+    }
     return 1;
   }
 

@@ -1,3 +1,4 @@
+#include "platform/leak_check.h"
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -105,6 +106,7 @@ class SdlBackend final : public Backend {
     std::fflush(stdout);
     std::fflush(stderr);
     SDL_Quit();
+    CheckLeaksBeforeExit();
     std::_Exit(status);
   }
 
@@ -135,15 +137,18 @@ class SdlBackend final : public Backend {
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     SDL_FillRect(staging_, nullptr, 0);
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshMs_ = 1000 / mode.refresh_rate;
+    // Frames closer together than this are more than the display can show; half a refresh at
+    // most, so that a paced loop's frames (30 a second) and a frame followed by a long load
+    // are always shown at once.
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) skipMs_ = 500 / mode.refresh_rate;
   }
 
-  // Shows the pending frame, unless one was shown less than a display refresh ago
-  // (then a newer frame will most likely replace it; the next pump shows whichever is last).
+  // Shows the pending frame, unless one was shown a moment ago (within the same display
+  // refresh a newer frame will most likely replace it; the next pump shows whichever is last).
   void ShowIfDue(bool force) {
     if (!pending_ || !renderer_) return;
     const uint32_t now = Ticks();
-    if (!force && now - lastShown_ < refreshMs_) return;
+    if (!force && now - lastShown_ < skipMs_) return;
     SDL_UpdateTexture(texture_, nullptr, staging_->pixels, staging_->pitch);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -182,14 +187,15 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_ = nullptr;
   SDL_Surface* staging_ = nullptr;   // the last frame, converted for the texture
   bool haveFrame_ = false, pending_ = false, fullScreen_ = true;
-  uint32_t lastShown_ = 0, refreshMs_ = 16;
+  uint32_t lastShown_ = 0, skipMs_ = 8;
 };
 
 }  // namespace
 
 void UseSdlBackend() {
-  static SdlBackend backend;
-  InstallBackend(&backend);
+  // Never destroyed, so that objects destroyed at exit can still reach it.
+  static SdlBackend* backend = new SdlBackend;
+  InstallBackend(backend);
 }
 
 }  // namespace plat
