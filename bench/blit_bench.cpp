@@ -3,7 +3,10 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "gfx/DR7Mdl.h"
@@ -97,4 +100,36 @@ void RawSdlBlit(benchmark::State& state) {
 
 BENCHMARK(ClippingBltFast)->Arg(8)->Arg(16)->Arg(32);
 BENCHMARK(RawSdlBlit)->Arg(8)->Arg(16)->Arg(32);
-BENCHMARK_MAIN();
+
+namespace {
+// The console table, then our copy's cost over SDL's at each depth, from the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0) perCopy_[r.benchmark_name()] = r.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* depth : {"8", "16", "32"}) {
+      const auto ours = perCopy_.find(std::string("ClippingBltFast/") + depth);
+      const auto sdl = perCopy_.find(std::string("RawSdlBlit/") + depth);
+      if (ours == perCopy_.end() || sdl == perCopy_.end() || sdl->second <= 0) continue;
+      std::printf("ratio ClippingBltFast / SDL_BlitSurface at %s bits: %.2f\n", depth, ours->second / sdl->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> perCopy_;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

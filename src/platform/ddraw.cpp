@@ -23,6 +23,29 @@ uint32_t SdlFormatOf(int32_t bpp) {
   }
 }
 
+// A damaged header can claim a bitmap of gigabytes, which the loader would allocate
+// and clear before finding the pixels missing. No picture of the game comes near
+// this side; a file that claims more is refused like one that cannot be read.
+constexpr int32_t kMaxBitmapSide = 4096;
+
+// False when the file's header claims a side beyond the limit; true otherwise (a file
+// that is no bitmap at all is left for the loader to refuse).
+bool SizeWithinLimit(const std::string& path) {
+  SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+  if (!in) return true;
+  uint8_t header[26] = {};
+  const size_t got = SDL_RWread(in, header, 1, sizeof header);
+  SDL_RWclose(in);
+  if (got < sizeof header || header[0] != 'B' || header[1] != 'M') return true;
+  auto u16 = [&](int at) { return int64_t(header[at] | header[at + 1] << 8); };
+  auto s32 = [&](int at) { return int64_t(int32_t(uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16)); };
+  const int64_t infoSize = s32(14);
+  // The old 12-byte header holds 16-bit sides, every later one 32-bit (height negative when top-down).
+  const int64_t w = infoSize == 12 ? u16(18) : s32(18);
+  const int64_t h = infoSize == 12 ? u16(20) : s32(22);
+  return w >= -kMaxBitmapSide && w <= kMaxBitmapSide && h >= -kMaxBitmapSide && h <= kMaxBitmapSide;
+}
+
 class DirectDrawObject final : public dx::DirectDraw {
  public:
   void SetCooperativeLevel(int32_t, int32_t) override {}
@@ -54,6 +77,9 @@ class DirectDrawObject final : public dx::DirectDraw {
 
   dx::SurfacePtr CreateSurfaceFromFile(const std::string& path, int32_t width, int32_t height) override {
     if (display().bpp == 0) throw dx::DxError(DDERR_INVALIDMODE, "no display mode has been set");
+    if (!SizeWithinLimit(path))
+      throw dx::DxError(DDERR_NOTFOUND, "the bitmap " + path + " claims more than " + std::to_string(kMaxBitmapSide) +
+                                            " pixels a side");
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
     if (!loaded) throw dx::DxError(DDERR_NOTFOUND, "cannot read the bitmap " + path + ": " + SDL_GetError());
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -68,6 +69,12 @@ bool WriteAtomically(const std::filesystem::path& file, const std::string& conte
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::filesystem::path tmp = file;
   tmp += ".tmp" + std::to_string(::getpid());
+  // A file-size limit would end the process with SIGXFSZ halfway through the write,
+  // leaving the temporary behind; ignored, the write fails (EFBIG) like a full disk.
+  struct IgnoreFileSizeSignal {
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ~IgnoreFileSizeSignal() { std::signal(SIGXFSZ, previous); }
+  } ignoreFileSizeSignal;
   FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();

@@ -13,7 +13,7 @@
 
 namespace StageSteps {
 
-void FrameSteps(const JoyReading& pad) {
+void StepsBeforeInput() {
   ScriptEndAndBossTransition();   // 1
   CarryOutDueRows();              // 2
   UpdateItems();                  // 3
@@ -21,6 +21,9 @@ void FrameSteps(const JoyReading& pad) {
   UpdateEnemies();                // 5
   UpdateBoss();                   // 6
   Clamps();                       // 7
+}
+
+void StepsFromInput(const JoyReading& pad) {
   ShipInput(pad);                 // 8
   Background();                   // 9
   ComboTimer();                   // 10
@@ -33,6 +36,11 @@ void FrameSteps(const JoyReading& pad) {
   DrawItems();
   DrawBeams();                    // 14
   DrawHudFirstBlock();            // 15
+}
+
+void FrameSteps(const JoyReading& pad) {
+  StepsBeforeInput();
+  StepsFromInput(pad);
 }
 
 }  // namespace StageSteps
@@ -48,9 +56,12 @@ void RunStage() {
 
   for (;;) {
     StagePacing::PaceFrame();
+    StageSteps::StepsBeforeInput();
+    // The pad is read in the input step, as the keys are, so that it is never
+    // older than the boss's loading screen of step 1.
     JoyReading pad;
     ScreenIO::ReadPad(pad);
-    StageSteps::FrameSteps(pad);
+    StageSteps::StepsFromInput(pad);
     if (StageSteps::GameOverCheck()) break;   // 16
     if (StageSteps::PauseCheck(pad)) break;   // 17
     if (StageSteps::ClearCheck()) break;      // 18

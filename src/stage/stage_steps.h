@@ -69,7 +69,11 @@ void DrawBeams();
 void DrawHudFirstBlock();
 void DrawStatusLine();
 
-// Steps 1 to 15 of one frame (after pacing), with the pad reading of this frame.
+// Steps 1 to 7: the script, items, enemy shots, enemies, the boss, the clamps.
+void StepsBeforeInput();
+// Steps 8 to 15: the input step with this pad reading, then the drawing and the display.
+void StepsFromInput(const JoyReading& pad);
+// Steps 1 to 15 of one frame (after pacing), with a pad reading given beforehand.
 void FrameSteps(const JoyReading& pad);
 // 16. Game over: true when the loop ends (the continue was refused); a continue resets.
 bool GameOverCheck();

@@ -118,6 +118,7 @@ class HarnessLimits : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(plat::ParseScenario(text, s, error)) << error;
     backend_ = &plat::UseHeadlessBackend();
+    backend_->Reset();   // another test may have left keys, a harness or a throwing end
     backend_->SetPollLimit(100000);
     harness_ = std::make_unique<plat::Harness>(*backend_, std::move(s), testsupport::TempDir("limits"));
     backend_->SetHarness(harness_.get());
@@ -125,7 +126,7 @@ class HarnessLimits : public ::testing::Test {
     return *harness_;
   }
   void TearDown() override {
-    if (backend_) backend_->SetHarness(nullptr);
+    if (backend_) backend_->Reset();
   }
   plat::HeadlessBackend* backend_ = nullptr;
   std::unique_ptr<plat::Harness> harness_;

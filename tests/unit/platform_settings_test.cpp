@@ -10,6 +10,7 @@
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform_support.h"
+#include "process_state.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ TEST_F(SettingsStore, FailedWriteReportsFalseAndLeavesTheOldFile) {
 }
 
 TEST(SettingsLocation, XdgConfigHomeOrHomeDotConfig) {
+  const testsupport::NoPathOverrides paths;
   const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
   const std::string keepXdg = oldXdg ? oldXdg : "";
   const char* oldHome = std::getenv("HOME");

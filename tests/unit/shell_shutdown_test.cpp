@@ -15,6 +15,7 @@
 #include "shell/assets.h"
 #include "shell/devices.h"
 #include "shell/settings.h"
+#include "process_state.h"
 #include "shell_frame_backend.h"
 #include "stage/stage_state.h"
 
@@ -107,6 +108,8 @@ class Shutdown : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Shutdown, ReleasesInOrderWritesBothSettingsAndEnds) {
   const Case& c = GetParam();
+  const testsupport::NoPathOverrides paths;
+  testsupport::FreshShellState();
   static shelltest::FrameBackend backend;
   backend.endThrows = true;
   plat::InstallBackend(&backend);
@@ -143,6 +146,7 @@ TEST_P(Shutdown, ReleasesInOrderWritesBothSettingsAndEnds) {
   EXPECT_EQ(events, want);
   EXPECT_EQ(ReadFile(dir / "settings.ini"), c.stored);
   std::filesystem::remove_all(dir);
+  testsupport::FreshShellState();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,3 +1,4 @@
+#include "platform/leak_check.h"
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -119,6 +120,7 @@ class SdlBackend final : public Backend {
     std::fflush(stdout);
     std::fflush(stderr);
     SDL_Quit();
+    CheckLeaksBeforeExit();
     std::_Exit(status);
   }
 

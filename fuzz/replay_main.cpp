@@ -1,0 +1,61 @@
+// The fuzz targets without libFuzzer: runs every input named (files, or folders of
+// them) once. A ".hex" file holds its bytes as hexadecimal digit pairs, with lines
+// starting "#" as remarks, so the seed corpus stays text in the repository.
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+std::vector<uint8_t> Decode(const std::filesystem::path& file) {
+  const std::string raw = fuzz::ReadFile(file);
+  if (file.extension() != ".hex") return {raw.begin(), raw.end()};
+  std::vector<uint8_t> bytes;
+  int pending = -1;
+  bool remark = false, lineStart = true;
+  for (char c : raw) {
+    if (lineStart && c == '#') remark = true;
+    lineStart = c == '\n';
+    if (lineStart) remark = false;
+    if (remark || !std::isxdigit(static_cast<unsigned char>(c))) continue;
+    const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::toupper(c) - 'A' + 10);
+    if (pending < 0) {
+      pending = v;
+    } else {
+      bytes.push_back(static_cast<uint8_t>(pending * 16 + v));
+      pending = -1;
+    }
+  }
+  if (pending >= 0) fuzz::Fail(file.string() + ": an odd number of hexadecimal digits");
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::filesystem::path> inputs;
+  for (int i = 1; i < argc; ++i) {
+    const std::filesystem::path p(argv[i]);
+    if (std::filesystem::is_directory(p)) {
+      for (const auto& e : std::filesystem::directory_iterator(p))
+        if (e.is_regular_file()) inputs.push_back(e.path());
+    } else {
+      inputs.push_back(p);
+    }
+  }
+  if (inputs.empty()) fuzz::Fail("no inputs named");
+  for (const auto& file : inputs) {
+    const std::vector<uint8_t> bytes = Decode(file);
+    std::printf("%s (%zu bytes)\n", file.filename().c_str(), bytes.size());
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+  }
+  std::printf("%zu inputs held every rule\n", inputs.size());
+  return 0;
+}

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs into a temporary prefix, starts the installed game under Xvfb until
+# its title shows, ends it, then removes every installed file and checks that
+# nothing is left behind in the prefix.
+# Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$2
+work=$(mktemp -d)
+prefix=$work/prefix
+xpid=""; gpid=""
+cleanup() {
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null || true
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cmake --install "$build" --prefix "$prefix" > "$work/install.log"
+manifest=$build/install_manifest.txt
+for f in bin/varnel lib/varnel/Varnel lib/varnel/data/grf/logo.bmp lib/varnel/data/1.std \
+         lib/varnel/shot.wav share/applications/varnel.desktop share/icons/hicolor/256x256/apps/varnel.png; do
+  [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+[ -L "$prefix/bin/varnel" ] || { echo "bin/varnel is not a link"; exit 1; }
+
+# A display of its own, depth 24; the game's settings go to a folder of the test's.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xpid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+export XDG_CONFIG_HOME=$work/config
+export SDL_AUDIODRIVER=dummy
+(cd "$work" && "$prefix/bin/varnel" > "$work/game.log" 2>&1) &
+gpid=$!
+
+# The title shows "Start" highlighted in pure red at x 256, y 250: wait for red there.
+shown=0
+for _ in $(seq 60); do
+  sleep 1
+  xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 80x30+256+245 txt:- > "$work/crop.txt" 2>/dev/null || continue
+  if grep -q '#FF0000' "$work/crop.txt"; then shown=1; break; fi
+done
+[ "$shown" = 1 ] || { echo "the installed game did not reach its title"; cat "$work/game.log"; exit 1; }
+kill "$gpid"; wait "$gpid" 2>/dev/null || true; gpid=""
+
+# Uninstall: remove what the manifest lists, then the folders that are left empty.
+xargs -d '\n' rm -f < "$manifest"
+find "$prefix" -depth -type d -empty -delete
+if [ -e "$prefix" ]; then
+  echo "left behind after removing the installed files:"; find "$prefix"; exit 1
+fi
+echo "install, start and removal ok"
