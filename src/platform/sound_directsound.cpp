@@ -2,10 +2,10 @@
 // buffers from wave files. Without an audio device it cannot be created, so the
 // game's sound object stays empty and the game runs silent.
 #include "platform/backend.h"
+#include "platform/dx_errors.h"
 #include "platform/dx_factories.h"
 #include "platform/sound_buffer.h"
 #include "platform/sound_device.h"
-#include "platform/sound_errors.h"
 #include "platform/sound_wav.h"
 
 namespace plat {

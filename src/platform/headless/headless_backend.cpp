@@ -3,14 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/leak_check.h"
 #include "platform/headless/harness.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/png_write.h"
 #include "platform/internal.h"
+#include "platform/leak_check.h"
 #include "platform/mixer.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
+#include "platform/png_write.h"
 
 namespace plat {
 
