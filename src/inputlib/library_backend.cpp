@@ -9,17 +9,14 @@
 
 #include "platform/backend.h"
 #include "platform/input_keymap.h"
+#include "platform/null_backend.h"
 
 namespace brask {
 
 namespace {
 
-class LibraryBackend final : public plat::Backend {
+class LibraryBackend final : public plat::NullBackend {
  public:
-  void Present(SDL_Surface*) override {}
-  void RepresentLast() override {}
-  void ShowWindow() override {}
-  int32_t WindowHandle() override { return 0; }
   // Only the client's own thread may pump, and only when it runs SDL's video.
   void PumpEvents() override {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
@@ -29,7 +26,6 @@ class LibraryBackend final : public plat::Backend {
     SDL_Delay(1);
   }
   uint32_t Ticks() override { return SDL_GetTicks(); }
-  void CountPoll() override {}
   // Pumped first, so that each reading sees the keys as they are now.
   void ReadKeyboard(uint8_t state[256]) override {
     PumpEvents();
@@ -41,14 +37,6 @@ class LibraryBackend final : public plat::Backend {
     }
     plat::KeyboardStateFromSdl(keys, numKeys, state);
   }
-  bool StartAudio(plat::Mixer&) override { return false; }
-  void LockAudio() override {}
-  void UnlockAudio() override {}
-  void LogSound(const char*, const char*, int32_t) override {}
-  void MessageBox(const std::string& text, const std::string& caption) override {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  }
-  void ScreenChanged(const char*) override {}
   // Nothing in the library ends its client's process; reaching this is a fault of the library.
   [[noreturn]] void EndProcess(int status) override {
     std::fprintf(stderr, "BRASK_DLL: asked to end the process (%d)\n", status);

@@ -39,6 +39,7 @@ class Backend {
   // Fills the 256-byte keyboard state by DirectInput scan code (0x80 = down).
   virtual void ReadKeyboard(uint8_t state[256]) = 0;
   // Starts feeding the mixer (audio device, or virtual time headless); false when there is no device.
+  // Once started it stays started: a later call only answers true.
   virtual bool StartAudio(Mixer& mixer) = 0;
   // Guards the mixer's voices against the audio callback.
   virtual void LockAudio() = 0;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/dx_errors.h"
 #include "platform/dx_factories.h"
 #include "platform/input_axis.h"
-#include "platform/input_errors.h"
 #include "platform/input_keymap.h"
 
 namespace plat {

@@ -1,7 +1,7 @@
 #include "platform/sound_buffer.h"
 
 #include "platform/backend.h"
-#include "platform/sound_errors.h"
+#include "platform/dx_errors.h"
 
 namespace plat {
 

@@ -1,11 +1,11 @@
-// The DirectSound object: opens the audio output once per process and makes
+// The DirectSound object: has the backend open the audio output and makes
 // buffers from wave files. Without an audio device it cannot be created, so the
 // game's sound object stays empty and the game runs silent.
 #include "platform/backend.h"
+#include "platform/dx_errors.h"
 #include "platform/dx_factories.h"
 #include "platform/sound_buffer.h"
 #include "platform/sound_device.h"
-#include "platform/sound_errors.h"
 #include "platform/sound_wav.h"
 
 namespace plat {
@@ -47,9 +47,9 @@ std::shared_ptr<dx::DirectSound> MakeDirectSound(SoundMixer& mixer) {
 }
 
 std::shared_ptr<dx::DirectSound> CreateDirectSoundObject() {
-  static bool running = false;   // the device opens once per process and stays open
-  if (!running) running = B().StartAudio(ProcessMixer());
-  if (!running) throw dx::DxError(DSERR_NODRIVER, "no audio device");
+  // The backend keeps its device open once started, so asking again costs nothing
+  // and always reflects the backend installed now.
+  if (!B().StartAudio(ProcessMixer())) throw dx::DxError(DSERR_NODRIVER, "no audio device");
   return MakeDirectSound(ProcessMixer());
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/dx.h"
-#include "platform/sound_errors.h"
+#include "platform/dx_errors.h"
 
 namespace plat {
 

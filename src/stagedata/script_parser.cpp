@@ -1,5 +1,6 @@
 #include "stagedata/script_parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -123,31 +124,50 @@ double ReadNumber(std::string_view text) {
     if (text[p] == '-') number += '-';
     ++p;
   }
+  // The decimal place of the first non-zero digit (1 for "5", 0 for ".5", -1 for ".05")
+  // plus the exponent: above 0 the value is large, otherwise small.
+  int64_t place = 0;
+  bool nonZero = false;
   size_t digits = 0;
-  for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p, ++digits) number += text[p];
+  for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p, ++digits) {
+    number += text[p];
+    nonZero = nonZero || text[p] != '0';
+    if (nonZero) ++place;
+  }
   if (p < text.size() && text[p] == '.') {
     number += '.';
-    for (++p; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p, ++digits) number += text[p];
+    for (++p; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p, ++digits) {
+      number += text[p];
+      if (!nonZero && text[p] == '0') --place;
+      nonZero = nonZero || text[p] != '0';
+    }
   }
   if (digits == 0) return 0;
-  bool negativeExponent = false;
   if (p < text.size() && (text[p] == 'E' || text[p] == 'e')) {
     size_t q = p + 1;
     std::string exponent = "e";
+    bool negativeExponent = false;
     if (q < text.size() && (text[q] == '+' || text[q] == '-')) {
       negativeExponent = text[q] == '-';
       exponent += text[q++];
     }
     size_t start = q;
-    for (; q < text.size() && text[q] >= '0' && text[q] <= '9'; ++q) exponent += text[q];
-    if (q > start) number += exponent;   // "12E" is 12: an exponent needs a digit
+    int64_t e = 0;
+    for (; q < text.size() && text[q] >= '0' && text[q] <= '9'; ++q) {
+      exponent += text[q];
+      e = std::min<int64_t>(e * 10 + (text[q] - '0'), 1'000'000'000);   // far beyond any double
+    }
+    if (q > start) {   // "12E" is 12: an exponent needs a digit
+      number += exponent;
+      place += negativeExponent ? -e : e;
+    }
   }
   double v = 0;
   auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
   (void)ptr;
   if (ec == std::errc::result_out_of_range) {
     // Too small is 0; too large saturates later when rounded into 32 bits.
-    if (negativeExponent) return 0;
+    if (place <= 0) return 0;
     double inf = std::numeric_limits<double>::infinity();
     return number[0] == '-' ? -inf : inf;
   }

@@ -57,8 +57,20 @@ TEST(PadWords, Shapes) {
   }
 }
 
+// The process-wide headless backend and virtual pads, fresh for the test and left fresh.
+class HarnessInput : public ::testing::Test {
+ protected:
+  void SetUp() override { Fresh(); }
+  void TearDown() override { Fresh(); }
+  static void Fresh() {
+    plat::UseHeadlessBackend().Reset();
+    plat::DetachVirtualPads();
+    devices = Devices{};
+  }
+};
+
 // Scenario words in, game readings out, through the harness's own command table.
-TEST(HarnessInput, ScenarioKeysAndPadsReadBackExactly) {
+TEST_F(HarnessInput, ScenarioKeysAndPadsReadBackExactly) {
   plat::HeadlessBackend& backend = plat::UseHeadlessBackend();
   backend.SetEndThrows(true);
   for (auto [axes, buttons] : {std::pair{2, 4}, std::pair{2, 8}}) ASSERT_EQ(plat::AttachVirtualPad(axes, buttons), "");

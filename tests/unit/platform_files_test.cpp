@@ -6,6 +6,7 @@
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform_support.h"
+#include "process_state.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"data/1.std", {"data", "1.std"}}, PathCase{"", {}}));
 
 TEST(ProgramFolder, IsTheExecutablesFolderUnlessOverridden) {
+  const testsupport::NoPathOverrides paths;
   // The test executable sits in the build's program folder.
   EXPECT_EQ(std::filesystem::weakly_canonical(plat::ProgramFolder()),
             std::filesystem::weakly_canonical(VARNEL_PROGRAM_DIR));

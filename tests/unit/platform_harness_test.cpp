@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/headless/harness.h"
 #include "platform/headless/headless.h"
@@ -13,12 +12,7 @@
 
 namespace {
 
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::Slurp;
 
 struct SimRun {
   int status = -1;
@@ -118,6 +112,7 @@ class HarnessLimits : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(plat::ParseScenario(text, s, error)) << error;
     backend_ = &plat::UseHeadlessBackend();
+    backend_->Reset();   // another test may have left keys, a harness or a throwing end
     backend_->SetPollLimit(100000);
     harness_ = std::make_unique<plat::Harness>(*backend_, std::move(s), testsupport::TempDir("limits"));
     backend_->SetHarness(harness_.get());
@@ -125,7 +120,7 @@ class HarnessLimits : public ::testing::Test {
     return *harness_;
   }
   void TearDown() override {
-    if (backend_) backend_->SetHarness(nullptr);
+    if (backend_) backend_->Reset();
   }
   plat::HeadlessBackend* backend_ = nullptr;
   std::unique_ptr<plat::Harness> harness_;

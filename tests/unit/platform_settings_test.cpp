@@ -5,20 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform_support.h"
+#include "process_state.h"
 
 namespace {
 
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::Slurp;
 
 void Spit(const std::filesystem::path& p, const std::string& text) {
   std::filesystem::create_directories(p.parent_path());
@@ -103,6 +98,7 @@ TEST_F(SettingsStore, FailedWriteReportsFalseAndLeavesTheOldFile) {
 }
 
 TEST(SettingsLocation, XdgConfigHomeOrHomeDotConfig) {
+  const testsupport::NoPathOverrides paths;
   const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
   const std::string keepXdg = oldXdg ? oldXdg : "";
   const char* oldHome = std::getenv("HOME");

@@ -15,6 +15,7 @@
 #include "shell/asset_table.h"
 #include "shell/assets.h"
 #include "shell/devices.h"
+#include "process_state.h"
 #include "shell_frame_backend.h"
 #include "stage/stage_state.h"
 
@@ -22,9 +23,11 @@ namespace {
 
 shelltest::FrameBackend& Display() {
   shelltest::FrameBackend& b = shelltest::ScreenDisplay(16);
-  if (!assets.SurfBackdrop)
-    for (const PictureSpec& p : mainPictures)
-      if (p.entry == "SurfBackdrop") AssetLoading::LoadPicture(assets, plat::ProgramPath("\\data\\grf"), p);
+  const testsupport::NoPathOverrides paths;   // the program folder's own backdrop
+  // Loaded again each time: a backdrop left by another test may be of another depth.
+  assets.SurfBackdrop = nullptr;
+  for (const PictureSpec& p : mainPictures)
+    if (p.entry == "SurfBackdrop") AssetLoading::LoadPicture(assets, plat::ProgramPath("\\data\\grf"), p);
   return b;
 }
 

@@ -75,20 +75,19 @@ class FrameBackend final : public plat::Backend {
   }
 };
 
-// The frame backend installed once with a display at this depth, the screen
-// surfaces and the keyboard, as the start-up leaves them (pictures stay empty).
+// The frame backend, fresh and installed, with a display at this depth, the screen
+// surfaces and the keyboard, as the start-up leaves them (pictures stay empty). Made
+// anew on every call, since other tests replace the backend and the devices.
 inline FrameBackend& ScreenDisplay(int32_t bpp) {
   static FrameBackend backend;
-  static bool ready = false;
-  if (!ready) {
-    plat::InstallBackend(&backend);
-    devices.dxRoot = dx::CreateDirectX7();
-    devices.ddObject = devices.dxRoot->DirectDrawCreate("");
-    devices.ddObject->SetDisplayMode(640, 480, bpp, 0, 0);
-    DR7Mdl::InitSurface();
-    DDIMdl::InitKeyBord(devices.keyDevice);
-    ready = true;
-  }
+  backend = FrameBackend{};
+  plat::InstallBackend(&backend);
+  devices = Devices{};
+  devices.dxRoot = dx::CreateDirectX7();
+  devices.ddObject = devices.dxRoot->DirectDrawCreate("");
+  devices.ddObject->SetDisplayMode(640, 480, bpp, 0, 0);
+  DR7Mdl::InitSurface();
+  DDIMdl::InitKeyBord(devices.keyDevice);
   return backend;
 }
 

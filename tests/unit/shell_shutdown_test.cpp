@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,8 @@
 #include "shell/assets.h"
 #include "shell/devices.h"
 #include "shell/settings.h"
+#include "platform_support.h"
+#include "process_state.h"
 #include "shell_frame_backend.h"
 #include "stage/stage_state.h"
 
@@ -85,13 +86,6 @@ struct FakeDevice : dx::InputDevice {
   void GetDeviceStateJoystick(dx::JoyState&) override {}
 };
 
-std::string ReadFile(const std::filesystem::path& f) {
-  std::ifstream in(f);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct Case {
   const char* name;
   int16_t joyExists;
@@ -107,6 +101,8 @@ class Shutdown : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Shutdown, ReleasesInOrderWritesBothSettingsAndEnds) {
   const Case& c = GetParam();
+  const testsupport::NoPathOverrides paths;
+  testsupport::FreshShellState();
   static shelltest::FrameBackend backend;
   backend.endThrows = true;
   plat::InstallBackend(&backend);
@@ -141,8 +137,9 @@ TEST_P(Shutdown, ReleasesInOrderWritesBothSettingsAndEnds) {
   for (const char* e : {"release SurfBack", "release SurfPrimary", "release ddObject", "release dsObject", "release dxRoot"})
     want.push_back(e);
   EXPECT_EQ(events, want);
-  EXPECT_EQ(ReadFile(dir / "settings.ini"), c.stored);
+  EXPECT_EQ(testsupport::Slurp(dir / "settings.ini"), c.stored);
   std::filesystem::remove_all(dir);
+  testsupport::FreshShellState();
 }
 
 INSTANTIATE_TEST_SUITE_P(

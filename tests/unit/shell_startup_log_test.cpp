@@ -17,6 +17,7 @@
 #include "shell/asset_loading.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
+#include "process_state.h"
 #include "shell_frame_backend.h"
 
 namespace {
@@ -58,7 +59,13 @@ std::vector<Line> ExpectedLines() {
   };
 }
 
-class StartupLog : public ::testing::TestWithParam<int> {};
+// Each start-up begins as in a fresh process: no overrides but those set here, empty tables.
+class StartupLog : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { testsupport::FreshShellState(); }
+  void TearDown() override { testsupport::FreshShellState(); }
+  testsupport::NoPathOverrides paths_;
+};
 
 TEST_P(StartupLog, FinalFrameShowsTheExpectedLines) {
   static shelltest::FrameBackend backend;
@@ -134,7 +141,14 @@ std::vector<const dx::SurfacePtr*> TableSlots() {
   return slots;
 }
 
-TEST(StartupAssets, EveryTableEntryLoadsAndTheSoundRingsShareTheirBuffer) {
+class StartupAssets : public ::testing::Test {
+ protected:
+  void SetUp() override { testsupport::FreshShellState(); }
+  void TearDown() override { testsupport::FreshShellState(); }
+  testsupport::NoPathOverrides paths_;
+};
+
+TEST_F(StartupAssets, EveryTableEntryLoadsAndTheSoundRingsShareTheirBuffer) {
   StartUpTo(nullptr);
   for (const dx::SurfacePtr* slot : TableSlots()) EXPECT_TRUE(*slot) << "a picture entry stayed empty";
   EXPECT_EQ(assets.SurfEnemy[4]->Height(), 37);   // the picture is 37 high, its size entry 27
@@ -154,7 +168,7 @@ TEST(StartupAssets, EveryTableEntryLoadsAndTheSoundRingsShareTheirBuffer) {
     EXPECT_TRUE(e->buffer) << e->name;
 }
 
-TEST(StartupAssets, AFolderWithoutDataLeavesEveryEntryEmptyAndGoesOn) {
+TEST_F(StartupAssets, AFolderWithoutDataLeavesEveryEntryEmptyAndGoesOn) {
   const auto empty = std::filesystem::temp_directory_path() / ("varnel-empty-" + std::to_string(::getpid()));
   std::filesystem::create_directories(empty);
   StartUpTo(&empty);   // reaches the logo all the same

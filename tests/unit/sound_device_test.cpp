@@ -71,6 +71,8 @@ TEST(AudioDevice, DiskDriverReceivesTheMixedSound) {
   EXPECT_LT(loud, want * 11 / 10 + 64);
   buffer.reset();
   plat::InstallBackend(nullptr);
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
   fs::remove_all(dir);
 }
 
@@ -81,6 +83,7 @@ TEST(AudioDevice, NoDriverMeansNoAudio) {
   plat::SoundMixer mixer;
   EXPECT_FALSE(plat::SdlStartAudio(mixer));
   plat::InstallBackend(nullptr);
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

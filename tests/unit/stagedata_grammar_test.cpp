@@ -38,9 +38,19 @@ TEST(ScriptGrammar, NumbersAreReadTheLenientWay) {
       {"-&H10", 0},      {"1,5", 1},       {"7\t8", 7},       {"\t9", 9},       {"0x10", 0},
   };
   for (auto [text, value] : cases) EXPECT_DOUBLE_EQ(ScriptParser::ReadNumber(text), value) << '"' << text << '"';
-  EXPECT_EQ(ScriptParser::ReadNumber("1E400"), std::numeric_limits<double>::infinity());
-  EXPECT_EQ(ScriptParser::ReadNumber("-1E400"), -std::numeric_limits<double>::infinity());
-  EXPECT_EQ(ScriptParser::ReadNumber("1E-400"), 0);
+  // Beyond what a double holds: too large saturates when rounded, too small is 0. The
+  // digits' place decides which, not the exponent's sign alone.
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string ones400 = "1" + std::string(400, '0');
+  const std::string tiny = "0." + std::string(800, '0') + "1";
+  const std::pair<std::string, double> farOff[] = {
+      {"1E400", inf},           {"-1E400", -inf},          {"1E-400", 0},           {"-1E-400", 0},
+      {ones400, inf},           {ones400 + "E-1", inf},    {"-" + ones400 + "E-5", -inf},
+      {tiny, 0},                {tiny + "E400", 0},        {"-" + tiny + "E+300", 0},
+      {"1E99999999999999999999", inf},                     {"1E-99999999999999999999", 0},
+  };
+  for (const auto& [text, value] : farOff)
+    EXPECT_EQ(ScriptParser::ReadNumber(text), value) << text.substr(0, 12) << "... of " << text.size();
 }
 
 TEST(ScriptGrammar, KindComesFromTheLastThreeCharacters) {

@@ -1,7 +1,8 @@
 #include "files.h"
 
-#include <array>
 #include <fstream>
+
+#include "platform/png_write.h"
 
 namespace files {
 
@@ -15,37 +16,11 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
   Put16(b, v & 0xFFFF);
   Put16(b, v >> 16);
 }
-void Put32Be(std::vector<uint8_t>& b, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
-}
 
 bool Save(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return bool(f);
-}
-
-uint32_t Crc32(const uint8_t* p, size_t n, uint32_t crc = 0) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
-void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  Put32Be(out, uint32_t(data.size()));
-  std::vector<uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  Put32Be(out, Crc32(body.data(), body.size()));
 }
 
 }  // namespace
@@ -199,35 +174,15 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& in) {
 }  // namespace
 
 bool WritePng(const std::string& path, const art::Image& im) {
-  std::vector<uint8_t> raw;
-  raw.reserve(size_t(im.h) * (1 + size_t(im.w) * 3));
-  for (int y = 0; y < im.h; ++y) {
-    raw.push_back(0);   // filter: none
+  std::vector<uint8_t> rgb;
+  rgb.reserve(size_t(im.w) * size_t(im.h) * 3);
+  for (int y = 0; y < im.h; ++y)
     for (int x = 0; x < im.w; ++x) {
       const auto& c = im.at(x, y);
-      raw.insert(raw.end(), {c.r, c.g, c.b});
+      rgb.insert(rgb.end(), {c.r, c.g, c.b});
     }
-  }
-  // zlib stream: header, deflate data, Adler-32 of the raw bytes.
-  std::vector<uint8_t> z{0x78, 0x01};
-  auto packed = Deflate(raw);
-  z.insert(z.end(), packed.begin(), packed.end());
-  uint32_t a = 1, s = 0;
-  for (uint8_t v : raw) {
-    a = (a + v) % 65521;
-    s = (s + a) % 65521;
-  }
-  Put32Be(z, (s << 16) | a);
-
-  std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> ihdr;
-  Put32Be(ihdr, uint32_t(im.w));
-  Put32Be(ihdr, uint32_t(im.h));
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});   // 8 bits, truecolour
-  Chunk(out, "IHDR", ihdr);
-  Chunk(out, "IDAT", z);
-  Chunk(out, "IEND", {});
-  return Save(path, out);
+  const std::vector<uint8_t> png = plat::PngBytes(im.w, im.h, rgb.data(), Deflate);
+  return !png.empty() && Save(path, png);
 }
 
 }  // namespace files

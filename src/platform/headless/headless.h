@@ -40,6 +40,10 @@ class HeadlessBackend final : public Backend {
   void SetPollLimit(uint64_t limit) { pollLimit_ = limit; }
   // Tests: EndProcess throws ProcessEnded instead of ending the process.
   void SetEndThrows(bool throws) { endThrows_ = throws; }
+  // Tests: back to the state it was made in (clock 0, no keys, no harness or poll limit,
+  // EndProcess ends the process, no close pending, no messages, nothing shown); the
+  // mixer it feeds and any open logs stay.
+  void Reset();
   // Writes the frame last shown as a PNG (black before the first); false when it cannot.
   bool SaveShot(const std::filesystem::path& file) const;
   // The colour of one pixel of the frame last shown, 0xRRGGBB (tests).

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/leak_check.h"
 #include "platform/headless/harness.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/png_write.h"
 #include "platform/internal.h"
+#include "platform/leak_check.h"
 #include "platform/mixer.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
+#include "platform/png_write.h"
 
 namespace plat {
 
@@ -48,6 +48,17 @@ void HeadlessBackend::OpenLogs(const std::filesystem::path& outDir) {
 
 void HeadlessBackend::SetKey(int32_t code, bool down) {
   if (code >= 0 && code < 256) keys_[code] = down ? 0x80 : 0;
+}
+
+void HeadlessBackend::Reset() {
+  ms_ = 0;
+  polls_ = pollLimit_ = 0;
+  std::memset(keys_, 0, sizeof keys_);
+  harness_ = nullptr;
+  closeRequested_ = endThrows_ = false;
+  messages_.clear();
+  if (shown_) SDL_FreeSurface(shown_);
+  shown_ = nullptr;
 }
 
 void HeadlessBackend::LogMessage(const std::string& line) {

@@ -1,9 +1,8 @@
-#include "platform/headless/png_write.h"
+#include "platform/png_write.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <string>
-#include <vector>
 
 namespace plat {
 
@@ -43,17 +42,8 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 }
 }  // namespace
 
-bool WritePng(const std::filesystem::path& file, int32_t width, int32_t height, const uint8_t* rgb) {
-  if (width <= 0 || height <= 0) return false;
-  // Raw scan lines, each with filter byte 0.
-  std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(height) * (1 + 3 * width));
-  for (int32_t y = 0; y < height; ++y) {
-    raw.push_back(0);
-    raw.insert(raw.end(), rgb + static_cast<size_t>(y) * 3 * width, rgb + static_cast<size_t>(y + 1) * 3 * width);
-  }
-  // zlib stream of stored blocks (at most 65535 bytes each) and the Adler-32 of the data.
-  std::vector<uint8_t> z{0x78, 0x01};
+std::vector<uint8_t> StoredBlocks(const std::vector<uint8_t>& raw) {
+  std::vector<uint8_t> z;
   for (size_t pos = 0; pos < raw.size() || raw.empty();) {
     const size_t n = std::min<size_t>(65535, raw.size() - pos);
     const bool last = pos + n == raw.size();
@@ -66,6 +56,22 @@ bool WritePng(const std::filesystem::path& file, int32_t width, int32_t height, 
     pos += n;
     if (last) break;
   }
+  return z;
+}
+
+std::vector<uint8_t> PngBytes(int32_t width, int32_t height, const uint8_t* rgb, DeflateFn deflate) {
+  if (width <= 0 || height <= 0) return {};
+  // Raw scan lines, each with filter byte 0.
+  std::vector<uint8_t> raw;
+  raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
+  for (int32_t y = 0; y < height; ++y) {
+    raw.push_back(0);
+    raw.insert(raw.end(), rgb + static_cast<size_t>(y) * 3 * width, rgb + static_cast<size_t>(y + 1) * 3 * width);
+  }
+  // zlib stream: header, deflate data, the Adler-32 of the raw bytes.
+  std::vector<uint8_t> z{0x78, 0x01};
+  const std::vector<uint8_t> packed = deflate(raw);
+  z.insert(z.end(), packed.begin(), packed.end());
   uint32_t a = 1, b = 0;
   for (uint8_t v : raw) {
     a = (a + v) % 65521;
@@ -81,7 +87,12 @@ bool WritePng(const std::filesystem::path& file, int32_t width, int32_t height, 
   Chunk(png, "IHDR", ihdr);
   Chunk(png, "IDAT", z);
   Chunk(png, "IEND", {});
+  return png;
+}
 
+bool WritePng(const std::filesystem::path& file, int32_t width, int32_t height, const uint8_t* rgb) {
+  const std::vector<uint8_t> png = PngBytes(width, height, rgb);
+  if (png.empty()) return false;
   FILE* f = std::fopen(file.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
