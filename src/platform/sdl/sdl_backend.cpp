@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/dx.h"
+#include "platform/frame_scale.h"
 #include "platform/internal.h"
 #include "platform/sdl/sdl_io.h"
 
@@ -48,8 +49,12 @@ class SdlBackend final : public Backend {
 
   void PumpEvents() override {
     if (!window_) return;
+    // One pump collects what is pending; the queue is then emptied without pumping again
+    // (SDL_PollEvent pumps once for every event it returns).
+    SDL_PumpEvents();
+    lastPump_ = Ticks();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       switch (e.type) {
         case SDL_QUIT:
           HandleCloseRequest();
@@ -71,7 +76,12 @@ class SdlBackend final : public Backend {
   }
 
   void Wait() override {
-    PumpEvents();
+    // A pump costs more than the 1 ms sleep itself, so the waits hand messages over every few
+    // ms (a key read and DoEvents still pump at once); a frame held back is shown on time.
+    if (Ticks() - lastPump_ >= kPumpEveryMs)
+      PumpEvents();
+    else
+      ShowIfDue(false);
     SDL_Delay(1);
   }
 
@@ -85,7 +95,11 @@ class SdlBackend final : public Backend {
   void CountPoll() override {}
 
   void ReadKeyboard(uint8_t state[256]) override {
-    PumpEvents();
+    // Pumping first lets a read always see the keys as they are now.
+    if (window_)
+      PumpEvents();
+    else
+      SDL_PumpEvents();
     SdlReadKeyboard(state);
   }
 
@@ -113,7 +127,6 @@ class SdlBackend final : public Backend {
  private:
   void EnsureVideo() {
     if (window_) return;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw dx::DxError(-1, std::string("cannot open the display: ") + SDL_GetError());
@@ -125,16 +138,17 @@ class SdlBackend final : public Backend {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       throw dx::DxError(-1, "cannot open the display: no display found (is DISPLAY or WAYLAND_DISPLAY set?)");
     }
+    // X11 shows a window's own pixels through shared memory at little cost; SDL's default there
+    // (a texture drawn through OpenGL, in software when there is no GPU) costs several times
+    // more. Other drivers keep SDL's choice.
+    if (driver && SDL_strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow("Varnel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_HIDDEN);
     if (!window_) throw dx::DxError(-1, std::string("cannot open the window: ") + SDL_GetError());
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) throw dx::DxError(-1, std::string("cannot draw into the window: ") + SDL_GetError());
-    SDL_RenderSetLogicalSize(renderer_, 640, 480);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
-    staging_ = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
-    if (!texture_ || !staging_) throw dx::DxError(-1, std::string("cannot make the frame texture: ") + SDL_GetError());
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) throw dx::DxError(-1, std::string("cannot draw into the window: ") + SDL_GetError());
+    // The frame is kept in the window's own format, so showing it is a plain copy.
+    staging_ = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, screen->format->BitsPerPixel, screen->format->format);
+    if (!staging_) throw dx::DxError(-1, std::string("cannot make the frame copy: ") + SDL_GetError());
     SDL_FillRect(staging_, nullptr, 0);
     SDL_DisplayMode mode;
     // Frames closer together than this are more than the display can show; half a refresh at
@@ -146,14 +160,21 @@ class SdlBackend final : public Backend {
   // Shows the pending frame, unless one was shown a moment ago (within the same display
   // refresh a newer frame will most likely replace it; the next pump shows whichever is last).
   void ShowIfDue(bool force) {
-    if (!pending_ || !renderer_) return;
+    if (!pending_ || !staging_) return;
     const uint32_t now = Ticks();
     if (!force && now - lastShown_ < skipMs_) return;
-    SDL_UpdateTexture(texture_, nullptr, staging_->pixels, staging_->pitch);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    // SDL makes the window's surface anew after a resize; this one call keeps up with it.
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) return;
+    if (screen->format->format != staging_->format->format) {
+      // A window keeps its format on one display; should it change, a copy in the new format keeps the frame.
+      SDL_Surface* converted = SDL_ConvertSurface(staging_, screen->format, 0);
+      if (!converted) return;
+      SDL_FreeSurface(staging_);
+      staging_ = converted;
+    }
+    ShowScaled(staging_, screen, PlaceFrame(640, 480, screen->w, screen->h));
+    SDL_UpdateWindowSurface(window_);
     lastShown_ = now;
     pending_ = false;
   }
@@ -183,11 +204,11 @@ class SdlBackend final : public Backend {
 
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  SDL_Surface* staging_ = nullptr;   // the last frame, converted for the texture
+  SDL_Surface* staging_ = nullptr;   // the last frame, in the window's format
   bool haveFrame_ = false, pending_ = false, fullScreen_ = true;
   uint32_t lastShown_ = 0, skipMs_ = 8;
+  uint32_t lastPump_ = 0;
+  static constexpr uint32_t kPumpEveryMs = 4;
 };
 
 }  // namespace

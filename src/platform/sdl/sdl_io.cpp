@@ -18,7 +18,6 @@ void FeedMixer(void* mixer, Uint8* stream, int len) { static_cast<Mixer*>(mixer)
 }  // namespace
 
 void SdlReadKeyboard(uint8_t state[256]) {
-  SDL_PumpEvents();   // so that a read always sees the keys as they are now
   int numKeys = 0;
   const Uint8* keys = SDL_GetKeyboardState(&numKeys);
   if (!keys) {

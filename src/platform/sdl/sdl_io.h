@@ -5,7 +5,7 @@
 
 namespace plat {
 class Mixer;
-// Fills the 256-byte state by DirectInput scan code from SDL's keyboard state.
+// Fills the 256-byte state by DirectInput scan code from SDL's keyboard state as of the last pump.
 void SdlReadKeyboard(uint8_t state[256]);
 // Opens the audio device (SDL's audio initialised on its own) feeding the mixer; false without one.
 bool SdlStartAudio(Mixer& mixer);

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# cpu-share.sh PROGRAMDIR [BIT] [SECONDS]
+# The share of one core that the real Varnel uses on the title and in the stage,
+# under a private virtual X server (640 x 480, depth 24) with dummy audio.
+# BIT is the settings' colour depth (8 by default), SECONDS the span measured on
+# each screen (10 by default). The share is the process's user + system time
+# (from /proc/PID/stat, which the kernel may sample by ticks) over the span; beside it
+# in brackets the exact run time of all its threads (from /proc/PID/task/*/schedstat)
+# over the same span. The game starts with nothing pressed.
+set -u
+prog=${1:?usage: cpu-share.sh PROGRAMDIR [BIT] [SECONDS]}
+bit=${2:-8}
+span=${3:-10}
+tmp=$(mktemp -d)
+xvfb_pid=""; game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "cpu-share: $*" >&2; exit 1; }
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
+done
+
+: >"$tmp/display"
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+export DISPLAY=:$(head -n 1 "$tmp/display")
+export XDG_CONFIG_HOME=$tmp/config
+export SDL_AUDIODRIVER=dummy
+mkdir -p "$XDG_CONFIG_HOME/Orvindel"
+printf '[Varnel]\nbit=%s\nLife=4\n' "$bit" >"$XDG_CONFIG_HOME/Orvindel/settings.ini"
+
+"$prog/Varnel" >"$tmp/game.log" 2>&1 &
+game_pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Varnel$' | head -n 1)
+[ -n "$wid" ] || fail "no Varnel window appeared: $(cat "$tmp/game.log")"
+
+ticks=$(getconf CLK_TCK)
+# With SHOTS set to a folder, the screen as measured goes there (title.png, stage.png).
+shot() { [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/$1.png"; }
+# User + system clock ticks of the game so far (fields 14 and 15; the name may hold spaces).
+cpu_ticks() { sed 's/^.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}'; }
+# Nanoseconds all threads of the game have run so far.
+run_ns() { cat /proc/"$game_pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+# Prints the shares of one core over the span, in per cent with one decimal.
+measure() {
+  local t0 t1 w0 w1 r0 r1
+  t0=$(cpu_ticks); r0=$(run_ns); w0=$(date +%s%N)
+  sleep "$span"
+  t1=$(cpu_ticks); r1=$(run_ns); w1=$(date +%s%N)
+  awk -v c=$((t1 - t0)) -v hz="$ticks" -v r=$((r1 - r0)) -v ns=$((w1 - w0)) \
+    'BEGIN { printf "%.1f%% [%.1f%%]", 100 * c / hz / (ns / 1e9), 100 * r / ns }'
+}
+press() {
+  xdotool keydown --window "$wid" "$1"; sleep 0.15; xdotool keyup --window "$wid" "$1"
+}
+
+xdotool windowfocus --sync "$wid" 2>/dev/null
+press z          # ends the logo
+sleep 2          # the title settles
+title=$(measure)
+shot title
+press z          # "Start": the stage
+sleep 2          # the stage's script is read and its first frames run
+stage=$(measure)
+shot stage
+kill -0 "$game_pid" 2>/dev/null || fail "Varnel ended early: $(cat "$tmp/game.log")"
+echo "bit=$bit title=${title} stage=${stage} (over ${span} s each)"
