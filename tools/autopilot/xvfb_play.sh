@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Plays the shipped stage in the real Varnel window under Xvfb, from the title to
+# the boss and to "Clear!", with the keyboard alone, and takes pictures of a busy
+# moment, the boss and the results.
+#
+#   tools/autopilot/xvfb_play.sh BUILD_DIR OUT_DIR
+#
+# 1. varnel-autopilot plans the input (a few minutes) and writes plan.txt and play.scn;
+# 2. varnel-sim plays play.scn, as a check that the plan reaches "Clear!" in the harness;
+# 3. Varnel runs on a private Xvfb (depth 24) with 9 lives from a temporary
+#    XDG_CONFIG_HOME, and xvfb_drive.py plays the plan into its window in real time.
+# Outside the tests: it takes as long as the stage itself (about four minutes).
+# Needs Xvfb, xdotool, xwd and convert (scripts/install-deps.sh).
+set -u
+build=$(cd "$1" && pwd)
+out=$(mkdir -p "$2" && cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+bin=$build/bin
+tmp=$(mktemp -d)
+xvfb_pid=""; game_pid=""
+cleanup() {
+  # The game first (its shutdown needs the display), then the display.
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+if [ ! -f "$out/plan.txt" ]; then
+  "$bin/varnel-autopilot" "$out" --lives 9 2>"$out/autopilot.log" || { echo "no plan reaches the end"; exit 1; }
+fi
+printf '[Varnel]\r\nbit=8\r\nLife=9\r\n' > "$tmp/settings.ini"
+"$bin/varnel-sim" --scenario "$out/play.scn" --out "$out/harness" --settings "$tmp/settings.ini" \
+  || { echo "the plan fails in the harness"; exit 1; }
+
+: >"$tmp/display"
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -n 1 "$tmp/display")
+export XDG_CONFIG_HOME=$tmp/config
+mkdir -p "$XDG_CONFIG_HOME/Orvindel"
+cp "$tmp/settings.ini" "$XDG_CONFIG_HOME/Orvindel/settings.ini"
+export SDL_AUDIODRIVER=dummy
+"$bin/Varnel" >"$out/game.log" 2>&1 &
+game_pid=$!
+timeout 600 python3 "$here/xvfb_drive.py" "$out/plan.txt" "$out"
+status=$?
+sleep 1
+exit $status
