@@ -29,13 +29,21 @@ void UseSilentBackend() {
   installed = true;
 }
 
+namespace {
+// Made on first use, removed at a normal exit; a run that found something leaves it for a look.
+struct ScratchFolder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("varnel-fuzz-" + std::to_string(::getpid()));
+  ScratchFolder() { std::filesystem::create_directories(path); }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+}  // namespace
+
 const std::filesystem::path& Scratch() {
-  static const std::filesystem::path folder = [] {
-    auto f = std::filesystem::temp_directory_path() / ("varnel-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(f);
-    return f;
-  }();
-  return folder;
+  static const ScratchFolder folder;
+  return folder.path;
 }
 
 void WriteFile(const std::filesystem::path& file, const uint8_t* data, size_t size) {
