@@ -120,8 +120,9 @@ class SdlBackend final : public Backend {
   [[noreturn]] void EndProcess(int status) override {
     std::fflush(stdout);
     std::fflush(stderr);
-    SDL_Quit();
+    // Before SDL_Quit unloads the drivers' libraries, whose frames would then be unknown.
     CheckLeaksBeforeExit();
+    SDL_Quit();
     std::_Exit(status);
   }
 
