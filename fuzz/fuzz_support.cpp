@@ -7,32 +7,16 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/backend.h"
+#include "platform/null_backend.h"
 
 namespace fuzz {
 namespace {
 
-// The seam's smallest twin: no window, no sound device, no keys, a clock at 0.
-class SilentBackend final : public plat::Backend {
+// The null backend, but silent: a long run must not fill standard error with the
+// file class's message boxes, and an end of the process is a broken rule.
+class SilentBackend final : public plat::NullBackend {
  public:
-  void Present(SDL_Surface*) override {}
-  void RepresentLast() override {}
-  void ShowWindow() override {}
-  int32_t WindowHandle() override { return 1; }
-  void PumpEvents() override {}
-  void Wait() override {}
-  uint32_t Ticks() override { return 0; }
-  void CountPoll() override {}
-  void ReadKeyboard(uint8_t state[256]) override {
-    for (int i = 0; i < 256; ++i) state[i] = 0;
-  }
-  bool StartAudio(plat::Mixer&) override { return false; }
-  void LockAudio() override {}
-  void UnlockAudio() override {}
-  void LogSound(const char*, const char*, int32_t) override {}
-  // Answered at once and not kept: a long run must not grow with its messages.
   void MessageBox(const std::string&, const std::string&) override {}
-  void ScreenChanged(const char*) override {}
   [[noreturn]] void EndProcess(int status) override { Fail("the code under test ended the process, status " + std::to_string(status)); }
 };
 
@@ -45,13 +29,21 @@ void UseSilentBackend() {
   installed = true;
 }
 
+namespace {
+// Made on first use, removed at a normal exit; a run that found something leaves it for a look.
+struct ScratchFolder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("varnel-fuzz-" + std::to_string(::getpid()));
+  ScratchFolder() { std::filesystem::create_directories(path); }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+}  // namespace
+
 const std::filesystem::path& Scratch() {
-  static const std::filesystem::path folder = [] {
-    auto f = std::filesystem::temp_directory_path() / ("varnel-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(f);
-    return f;
-  }();
-  return folder;
+  static const ScratchFolder folder;
+  return folder.path;
 }
 
 void WriteFile(const std::filesystem::path& file, const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a VARNEL_FUZZ build for a bounded time each.
-#   fuzz/run.sh FUZZ_BUILD_DIR SECONDS [PROGRAM_DIR]
+#   [FUZZ_TARGETS="cipher ..."] fuzz/run.sh FUZZ_BUILD_DIR SECONDS [PROGRAM_DIR]
 # The seeds are fuzz/corpus/NAME/*.hex (hexadecimal text) and, when a plain build's
 # program folder is named, its shipped stage scripts and a shipped picture. An input
 # that breaks a rule or crashes is printed as hexadecimal text, ready to be kept
@@ -22,7 +22,7 @@ prefixed() { { printf '%s' "$2" | perl -ne 'print pack("H*", $_)'; cat "$3"; } >
 status=0
 passed=0
 failed=0
-for target in stage_loader cipher settings surface; do
+for target in ${FUZZ_TARGETS:-stage_loader cipher settings surface}; do
   exe=$build/bin/fuzz_$target
   [ -x "$exe" ] || { echo "fuzz: $exe is missing (build with -DVARNEL_FUZZ=ON)"; exit 1; }
   corpus=$work/$target

@@ -50,7 +50,7 @@ shot() { [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/$1.png"; }
 # User + system clock ticks of the game so far (fields 14 and 15; the name may hold spaces).
 cpu_ticks() { sed 's/^.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}'; }
 # Nanoseconds all threads of the game have run so far.
-run_ns() { cat /proc/"$game_pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+run_ns() { cat /proc/"$game_pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 # Prints the shares of one core over the span, in per cent with one decimal.
 measure() {
   local t0 t1 w0 w1 r0 r1

@@ -44,20 +44,37 @@ FramePlacement PlaceFrame(int32_t frameW, int32_t frameH, int32_t windowW, int32
   return at;
 }
 
-void ShowScaled(const SDL_Surface* from, SDL_Surface* to, const FramePlacement& at) {
-  const uint32_t black = SDL_MapRGB(to->format, 0, 0, 0);
-  // The part of the scaled frame that lies on the window, in window pixels.
+namespace {
+// The part of the scaled frame that lies on the window, in window pixels; empty when none does.
+SDL_Rect OnWindow(const SDL_Surface* to, const FramePlacement& at, int32_t frameW, int32_t frameH) {
   const int32_t x0 = std::max(at.x, 0), y0 = std::max(at.y, 0);
-  const int32_t x1 = std::min(at.x + from->w * at.scale, to->w), y1 = std::min(at.y + from->h * at.scale, to->h);
-  if (x0 >= x1 || y0 >= y1) {
+  const int32_t x1 = std::min(at.x + frameW * at.scale, to->w), y1 = std::min(at.y + frameH * at.scale, to->h);
+  if (x0 >= x1 || y0 >= y1) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+void FillLetterbox(SDL_Surface* to, const FramePlacement& at, int32_t frameW, int32_t frameH) {
+  const uint32_t black = SDL_MapRGB(to->format, 0, 0, 0);
+  const SDL_Rect p = OnWindow(to, at, frameW, frameH);
+  if (p.w == 0) {
     SDL_FillRect(to, nullptr, black);
     return;
   }
-  // The letterbox: the bands above, below, left and right of the picture.
-  const SDL_Rect bands[4] = {
-      {0, 0, to->w, y0}, {0, y1, to->w, to->h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, to->w - x1, y1 - y0}};
+  // The bands above, below, left and right of the picture.
+  const SDL_Rect bands[4] = {{0, 0, to->w, p.y},
+                             {0, p.y + p.h, to->w, to->h - p.y - p.h},
+                             {0, p.y, p.x, p.h},
+                             {p.x + p.w, p.y, to->w - p.x - p.w, p.h}};
   for (const SDL_Rect& b : bands)
     if (b.w > 0 && b.h > 0) SDL_FillRect(to, &b, black);
+}
+
+void ShowScaled(const SDL_Surface* from, SDL_Surface* to, const FramePlacement& at) {
+  FillLetterbox(to, at, from->w, from->h);
+  const SDL_Rect p = OnWindow(to, at, from->w, from->h);
+  if (p.w == 0) return;
+  const int32_t x0 = p.x, y0 = p.y, x1 = p.x + p.w, y1 = p.y + p.h;
 
   const int32_t bytes = to->format->BytesPerPixel;
   const auto* srcPixels = static_cast<const uint8_t*>(from->pixels);

@@ -16,8 +16,11 @@ struct FramePlacement {
 };
 FramePlacement PlaceFrame(int32_t frameW, int32_t frameH, int32_t windowW, int32_t windowH);
 
+// Fills what lies outside a frame of frameW x frameH at the placement with black.
+void FillLetterbox(SDL_Surface* to, const FramePlacement& at, int32_t frameW, int32_t frameH);
+
 // Copies `from` onto `to` at the placement (the part that lies on `to`), each pixel
-// repeated `scale` times across and down, and fills the rest of `to` with raw 0. Both
+// repeated `scale` times across and down, and fills the rest of `to` with black. Both
 // surfaces must have the same pixel format.
 void ShowScaled(const SDL_Surface* from, SDL_Surface* to, const FramePlacement& at);
 

@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/internal.h"
+#include "platform/keyed_copy.h"
 #include "platform/palette.h"
 #include "platform/text.h"
 
@@ -102,6 +103,12 @@ int32_t PlatSurface::BltFast(int32_t x, int32_t y, const dx::SurfacePtr& src, co
   if (x < 0 || y < 0 || x > width_ - w || y > height_ - h) return dx::DDERR_INVALIDPARAMS;
   const bool keyed = (flags & dx::DDBLTFAST_SRCCOLORKEY) != 0;
   if (keyed && !s->hasKey_) return DDERR_NOCOLORKEY;
+  if (keyed && s != this && s->bpp_ == bpp_) {
+    // SDL's keyed copy goes pixel by pixel; ours does the same copy many pixels at a time.
+    KeyedCopy(s->pixels_ + static_cast<ptrdiff_t>(rect.Top) * s->pitch_ + rect.Left * bytesPerPixel_, s->pitch_,
+              pixels_ + static_cast<ptrdiff_t>(y) * pitch_ + x * bytesPerPixel_, pitch_, w, h, bytesPerPixel_, s->key_);
+    return dx::DD_OK;
+  }
   SDL_Rect from{rect.Left, rect.Top, w, h};
   SDL_Rect to{x, y, w, h};
   // Everything is checked above, so the lower blit (no second clip) does the copy.

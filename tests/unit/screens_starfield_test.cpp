@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "screens/starfield.h"
+#include "shell/assets.h"
 #include "shell_frame_backend.h"
 #include "stage/stage_state.h"
 
 namespace {
 
+// Only the slots are checked: no star picture, so that none another test left is drawn.
 void FillStars(int32_t y) {
+  assets.SurfStar = {};
   for (auto& s : stage.stars) s = PlayerShot{0, y, 0, 0, 0, 0, 0, 0, True16};
   stage.starKind.fill(0);
 }

@@ -16,6 +16,7 @@
 #include "gfx/DR7Mdl.h"
 #include "input/DDIMdl.h"
 #include "platform/palette.h"
+#include "process_state.h"
 #include "shell/devices.h"
 
 namespace shelltest {
@@ -82,7 +83,7 @@ inline FrameBackend& ScreenDisplay(int32_t bpp) {
   static FrameBackend backend;
   backend = FrameBackend{};
   plat::InstallBackend(&backend);
-  devices = Devices{};
+  testsupport::FreshShellState();
   devices.dxRoot = dx::CreateDirectX7();
   devices.ddObject = devices.dxRoot->DirectDrawCreate("");
   devices.ddObject->SetDisplayMode(640, 480, bpp, 0, 0);

@@ -126,9 +126,10 @@ class StageTest : public ::testing::Test {
     assets.StarRect = {dx::Rect{0, 0, 3, 3}, dx::Rect{0, 0, 1, 1}, dx::Rect{0, 0, 1, 1}};
     FreshShip(0);
   }
+  // The recording pictures go too: a later test in the same process draws on a real display.
   void TearDown() override {
-    devices.SurfBack.reset();
-    devices.SurfPrimary.reset();
+    devices = Devices{};
+    assets = Assets{};
   }
 
   // The ship, weapon and score values of a stage start.

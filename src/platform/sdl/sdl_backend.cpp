@@ -20,8 +20,8 @@ class SdlBackend final : public Backend {
  public:
   void Present(SDL_Surface* frame) override {
     EnsureVideo();
-    // Converting now keeps the frame even when the surface it came from changes before it is shown.
-    SDL_BlitSurface(frame, nullptr, staging_, nullptr);
+    // Copying now keeps the frame even when the surface it came from changes before it is shown.
+    if (!Keep(frame)) return;
     haveFrame_ = true;
     pending_ = true;
     ShowIfDue(false);
@@ -95,11 +95,12 @@ class SdlBackend final : public Backend {
   void CountPoll() override {}
 
   void ReadKeyboard(uint8_t state[256]) override {
-    // Pumping first lets a read always see the keys as they are now.
-    if (window_)
-      PumpEvents();
-    else
+    // Pumping first lets a read always see the keys as they are now; a frame reads several
+    // keys one after another, and one pump within the same millisecond serves them all.
+    if (!window_)
       SDL_PumpEvents();
+    else if (Ticks() != lastPump_)
+      PumpEvents();
     SdlReadKeyboard(state);
   }
 
@@ -119,8 +120,9 @@ class SdlBackend final : public Backend {
   [[noreturn]] void EndProcess(int status) override {
     std::fflush(stdout);
     std::fflush(stderr);
-    SDL_Quit();
+    // Before SDL_Quit unloads the drivers' libraries, whose frames would then be unknown.
     CheckLeaksBeforeExit();
+    SDL_Quit();
     std::_Exit(status);
   }
 
@@ -144,12 +146,8 @@ class SdlBackend final : public Backend {
     if (driver && SDL_strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow("Varnel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_HIDDEN);
     if (!window_) throw dx::DxError(-1, std::string("cannot open the window: ") + SDL_GetError());
-    SDL_Surface* screen = SDL_GetWindowSurface(window_);
-    if (!screen) throw dx::DxError(-1, std::string("cannot draw into the window: ") + SDL_GetError());
-    // The frame is kept in the window's own format, so showing it is a plain copy.
-    staging_ = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, screen->format->BitsPerPixel, screen->format->format);
-    if (!staging_) throw dx::DxError(-1, std::string("cannot make the frame copy: ") + SDL_GetError());
-    SDL_FillRect(staging_, nullptr, 0);
+    if (!SDL_GetWindowSurface(window_))
+      throw dx::DxError(-1, std::string("cannot draw into the window: ") + SDL_GetError());
     SDL_DisplayMode mode;
     // Frames closer together than this are more than the display can show; half a refresh at
     // most, so that a paced loop's frames (30 a second) and a frame followed by a long load
@@ -157,23 +155,49 @@ class SdlBackend final : public Backend {
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) skipMs_ = 500 / mode.refresh_rate;
   }
 
+  // Copies a frame into kept_ (made anew for the first frame and one of another format or
+  // size); false when no copy can be made, and the last frame stays.
+  bool Keep(SDL_Surface* frame) {
+    const SDL_PixelFormat* f = frame->format;
+    if (!kept_ || kept_->format->format != f->format || kept_->w != frame->w || kept_->h != frame->h) {
+      SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, f->BitsPerPixel, f->format);
+      if (!fresh) return false;
+      if (f->palette) SDL_SetSurfacePalette(fresh, f->palette);
+      SDL_SetSurfaceBlendMode(fresh, SDL_BLENDMODE_NONE);
+      if (kept_) SDL_FreeSurface(kept_);
+      kept_ = fresh;
+    }
+    // One format (and at 8 bits one palette): a plain copy of the rows.
+    return SDL_BlitSurface(frame, nullptr, kept_, nullptr) == 0;
+  }
+
   // Shows the pending frame, unless one was shown a moment ago (within the same display
   // refresh a newer frame will most likely replace it; the next pump shows whichever is last).
   void ShowIfDue(bool force) {
-    if (!pending_ || !staging_) return;
+    if (!pending_ || !kept_) return;
     const uint32_t now = Ticks();
     if (!force && now - lastShown_ < skipMs_) return;
     // SDL makes the window's surface anew after a resize; this one call keeps up with it.
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
-    if (screen->format->format != staging_->format->format) {
-      // A window keeps its format on one display; should it change, a copy in the new format keeps the frame.
-      SDL_Surface* converted = SDL_ConvertSurface(staging_, screen->format, 0);
-      if (!converted) return;
-      SDL_FreeSurface(staging_);
-      staging_ = converted;
+    const FramePlacement at = PlaceFrame(kept_->w, kept_->h, screen->w, screen->h);
+    if (at.scale == 1) {
+      // The one conversion to the window's format writes straight into the window.
+      FillLetterbox(screen, at, kept_->w, kept_->h);
+      SDL_Rect to{at.x, at.y, kept_->w, kept_->h};
+      SDL_BlitSurface(kept_, nullptr, screen, &to);
+    } else {
+      if (!scaled_ || scaled_->format->format != screen->format->format || scaled_->w != kept_->w ||
+          scaled_->h != kept_->h) {
+        // A window keeps its format on one display, and frames their size: this runs once.
+        if (scaled_) SDL_FreeSurface(scaled_);
+        scaled_ = SDL_CreateRGBSurfaceWithFormat(0, kept_->w, kept_->h, screen->format->BitsPerPixel,
+                                                 screen->format->format);
+        if (!scaled_) return;
+      }
+      SDL_BlitSurface(kept_, nullptr, scaled_, nullptr);
+      ShowScaled(scaled_, screen, at);
     }
-    ShowScaled(staging_, screen, PlaceFrame(640, 480, screen->w, screen->h));
     SDL_UpdateWindowSurface(window_);
     lastShown_ = now;
     pending_ = false;
@@ -204,7 +228,8 @@ class SdlBackend final : public Backend {
 
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   SDL_Window* window_ = nullptr;
-  SDL_Surface* staging_ = nullptr;   // the last frame, in the window's format
+  SDL_Surface* kept_ = nullptr;     // the last frame, in its own format
+  SDL_Surface* scaled_ = nullptr;   // the last frame in the window's format, for scaling it
   bool haveFrame_ = false, pending_ = false, fullScreen_ = true;
   uint32_t lastShown_ = 0, skipMs_ = 8;
   uint32_t lastPump_ = 0;
