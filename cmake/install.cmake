@@ -21,4 +21,4 @@ file(CREATE_LINK ../${VARNEL_INSTALL_DIR}/Varnel ${varnel_link} SYMBOLIC)
 install(FILES ${varnel_link} DESTINATION bin)
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/varnel.desktop DESTINATION share/applications)
-install(FILES ${CMAKE_BINARY_DIR}/assets/varnel.png DESTINATION share/icons/hicolor/256x256/apps)
+install(FILES ${CMAKE_BINARY_DIR}/assets/varnel.png DESTINATION share/icons/hicolor/64x64/apps)

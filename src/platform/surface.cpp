@@ -67,6 +67,7 @@ PlatSurface::~PlatSurface() {
 }
 
 void PlatSurface::SetPixels(uint8_t* pixels) {
+  Touch();
   pixels_ = pixels;
   plain_->pixels = pixels;
   keyed_->pixels = pixels;
@@ -83,6 +84,7 @@ uint32_t PlatSurface::RawAt(int32_t x, int32_t y) const {
 }
 
 void PlatSurface::PutRaw(int32_t x, int32_t y, uint32_t raw) {
+  Touch();
   uint8_t* p = pixels_ + static_cast<ptrdiff_t>(y) * pitch_ + x * bytesPerPixel_;
   switch (bytesPerPixel_) {
     case 1: p[0] = static_cast<uint8_t>(raw); break;
@@ -103,10 +105,19 @@ int32_t PlatSurface::BltFast(int32_t x, int32_t y, const dx::SurfacePtr& src, co
   if (x < 0 || y < 0 || x > width_ - w || y > height_ - h) return dx::DDERR_INVALIDPARAMS;
   const bool keyed = (flags & dx::DDBLTFAST_SRCCOLORKEY) != 0;
   if (keyed && !s->hasKey_) return DDERR_NOCOLORKEY;
+  Touch();
   if (keyed && s != this && s->bpp_ == bpp_) {
-    // SDL's keyed copy goes pixel by pixel; ours does the same copy many pixels at a time.
-    KeyedCopy(s->pixels_ + static_cast<ptrdiff_t>(rect.Top) * s->pitch_ + rect.Left * bytesPerPixel_, s->pitch_,
-              pixels_ + static_cast<ptrdiff_t>(y) * pitch_ + x * bytesPerPixel_, pitch_, w, h, bytesPerPixel_, s->key_);
+    // SDL's keyed copy goes pixel by pixel; ours does the same copy many pixels at a time, and
+    // only between the first and the last pixel of each row that is not the key.
+    if (!s->spansValid_) s->FindKeySpans();
+    for (int32_t row = 0; row < h; ++row) {
+      const Span& span = s->keySpans_[rect.Top + row];
+      const int32_t first = std::max(span.first, rect.Left), end = std::min(span.end, rect.Right);
+      if (first >= end) continue;
+      KeyedCopy(s->pixels_ + static_cast<ptrdiff_t>(rect.Top + row) * s->pitch_ + first * bytesPerPixel_, s->pitch_,
+                pixels_ + static_cast<ptrdiff_t>(y + row) * pitch_ + (x + first - rect.Left) * bytesPerPixel_, pitch_,
+                end - first, 1, bytesPerPixel_, s->key_);
+    }
     return dx::DD_OK;
   }
   SDL_Rect from{rect.Left, rect.Top, w, h};
@@ -116,8 +127,26 @@ int32_t PlatSurface::BltFast(int32_t x, int32_t y, const dx::SurfacePtr& src, co
   return dx::DD_OK;
 }
 
+void PlatSurface::FindKeySpans() {
+  keySpans_.resize(static_cast<size_t>(height_));   // sized once: a surface keeps its size
+  // All the pixel's bytes count, as in the keyed copy itself.
+  auto isKey = [this](int32_t x, int32_t y) {
+    uint32_t v = 0;
+    std::memcpy(&v, pixels_ + static_cast<ptrdiff_t>(y) * pitch_ + x * bytesPerPixel_, bytesPerPixel_);
+    return v == key_;
+  };
+  for (int32_t y = 0; y < height_; ++y) {
+    int32_t first = 0, end = width_;
+    while (first < end && isKey(first, y)) ++first;
+    while (end > first && isKey(end - 1, y)) --end;
+    keySpans_[y] = Span{first, end};
+  }
+  spansValid_ = true;
+}
+
 int32_t PlatSurface::BltColorFill(const dx::Rect& rect, uint32_t rawColour) {
   if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return dx::DDERR_INVALIDRECT;
+  Touch();
   int32_t l = std::max(rect.Left, 0), t = std::max(rect.Top, 0);
   int32_t r = std::min(rect.Right, width_), b = std::min(rect.Bottom, height_);
   if (l >= r || t >= b) return dx::DD_OK;
@@ -145,10 +174,12 @@ dx::SurfacePtr PlatSurface::GetAttachedSurface() {
 }
 
 void PlatSurface::DrawText(int32_t x, int32_t y, std::string_view text, bool) {
+  Touch();
   text::Draw(*this, x, y, text, fontSize_, fore_);
 }
 
 void PlatSurface::SetColorKey(int32_t, const dx::ColorKey& key) {
+  Touch();
   hasKey_ = true;
   key_ = key.low & RawMask(bpp_);
   SDL_SetColorKey(keyed_, SDL_TRUE, key_);

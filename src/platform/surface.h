@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/dx.h"
 
@@ -42,7 +43,7 @@ class PlatSurface final : public dx::Surface {
   int32_t Bpp() const { return bpp_; }
   // Raw pixel access, no bounds check (callers clip).
   uint32_t RawAt(int32_t x, int32_t y) const;
-  void PutRaw(int32_t x, int32_t y, uint32_t raw);
+  void PutRaw(int32_t x, int32_t y, uint32_t raw);   // (the one pixel writer besides the copies)
   // Sets one pixel when it lies on the surface (the primitives clip this way).
   void Plot(int32_t x, int32_t y, uint32_t raw) {
     if (x >= 0 && y >= 0 && x < width_ && y < height_) PutRaw(x, y, raw);
@@ -51,6 +52,10 @@ class PlatSurface final : public dx::Surface {
 
  private:
   void SetPixels(uint8_t* pixels);
+  // Every change of the pixels or the key ends the row spans below.
+  void Touch() { spansValid_ = false; }
+  // Finds, for every row, the columns outside which each pixel shows the key.
+  void FindKeySpans();
 
   int32_t width_, height_, bpp_;
   int32_t bytesPerPixel_, pitch_;
@@ -62,6 +67,13 @@ class PlatSurface final : public dx::Surface {
   int32_t fore_ = 0;
   int32_t fontSize_ = 9;
   bool locked_ = false;
+  // Per row, [first, end) of the columns that may differ from the key (first == end: the whole
+  // row is the key), so that a keyed copy passes over rows and margins it would leave alone.
+  struct Span {
+    int32_t first, end;
+  };
+  std::vector<Span> keySpans_;
+  bool spansValid_ = false;
   std::shared_ptr<PlatSurface> back_;   // primary only
 };
 

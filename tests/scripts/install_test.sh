@@ -18,7 +18,7 @@ trap cleanup EXIT
 cmake --install "$build" --prefix "$prefix" > "$work/install.log"
 manifest=$build/install_manifest.txt
 for f in bin/varnel lib/varnel/Varnel lib/varnel/data/grf/logo.bmp lib/varnel/data/1.std \
-         lib/varnel/shot.wav share/applications/varnel.desktop share/icons/hicolor/256x256/apps/varnel.png; do
+         lib/varnel/shot.wav share/applications/varnel.desktop share/icons/hicolor/64x64/apps/varnel.png; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 [ -L "$prefix/bin/varnel" ] || { echo "bin/varnel is not a link"; exit 1; }

@@ -8,7 +8,8 @@
 //
 // Writes OUT_DIR/plan.txt (one line per key change: "FLIP KEYS", FLIP counted from
 // the stage's entry, the change made once that flip has been shown) and
-// OUT_DIR/play.scn, the same input as a harness scenario (keyboard only, no pad).
+// OUT_DIR/play.scn, the same input as a harness scenario (keyboard only, no pad),
+// and OUT_DIR/probes.txt, pixels by which the replay tells one frame from the next.
 // tools/autopilot/xvfb_play.sh replays the plan in the real window.
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 #include "stagedata/stage_loader.h"
+#include "screens/screen_io.h"
 
 namespace {
 
@@ -66,6 +69,19 @@ void SetUp(int32_t lives) {
   StageSteps::ResetStage();
   LoadStageScript(StageSteps::StageScriptPath("1.std"));
   stage.bossScriptPath = StageSteps::StageScriptPath("1.bsd");
+}
+
+// Every picture, for the pass that draws the frames as the window will show them.
+void LoadEveryPicture() {
+  const std::filesystem::path grf = plat::ProgramPath("\\data\\grf");
+  for (const PictureSpec& p : mainPictures) AssetLoading::LoadPicture(assets, grf, p);
+  for (int32_t i = 0; i < blastFrames; ++i)
+    AssetLoading::LoadPicture(assets.SurfBlast[i], grf, BlastFile(i), blastSize, blastSize, blastKey);
+  for (size_t t = 0; t < assets.SurfEnemy.size(); ++t) {
+    const EnemyPictureSpec& e = enemyPictures[t / 2];
+    AssetLoading::LoadPicture(assets.SurfEnemy[t], grf, e.file, e.width, e.height, e.key);
+    AssetLoading::LoadPicture(assets.SurfEnemyAlt[t], grf, e.altFile, e.width, e.height, e.key);
+  }
 }
 
 void HoldKeys(int move) {
@@ -166,6 +182,72 @@ std::string KeyNames(int move) {
   return s;
 }
 
+// One key change: from the frame after `frame` on, these keys.
+struct Change {
+  int32_t frame;
+  int move;
+};
+
+// The frames of the plan once more, drawn as the window will show them, with the
+// probes of each frame written to `file`; true when the replay clears the stage again.
+bool WriteProbes(const std::filesystem::path& file, const Stage& fresh, const std::vector<Change>& plan,
+                 int32_t frame, const std::function<int32_t(int32_t)>& flipAfter) {
+  // Probes: for every frame a few pixels that tell it from the frames before and
+  // after it, as the window shows them. A late frame can make the window skip a
+  // picture; xvfb_drive.py then finds where the game really is by these pixels.
+  // The stars are random in the real game: here every star slot is kept busy far
+  // above the screen, so that none is drawn. The frame-rate figure (top left) and
+  // the laser gauge (the graze refill is random) are left out.
+  LoadEveryPicture();
+  stage = fresh;   // as the program starts: a stage leaves values behind that the next one uses
+  stage.shipType = 0;
+  StageSteps::ResetStage();
+  LoadStageScript(StageSteps::StageScriptPath("1.std"));
+  stage.bossScriptPath = StageSteps::StageScriptPath("1.bsd");
+  for (PlayerShot& star : stage.stars) star.active = True16, star.y = -100000;
+  constexpr int32_t kGrid = 2, kW = 640 / kGrid, kH = 480 / kGrid;
+  std::vector<uint32_t> pics[3];
+  for (auto& p : pics) p.assign(static_cast<size_t>(kW) * kH, 0);
+  auto sample = [&](std::vector<uint32_t>& into) {
+    for (int32_t y = 0; y < kH; ++y)
+      for (int32_t x = 0; x < kW; ++x) into[static_cast<size_t>(y) * kW + x] = backend->ShownRgb(x * kGrid, y * kGrid);
+  };
+  std::ofstream probes(file);
+  size_t change = 0;
+  int move = 0;
+  bool done = false;
+  for (int32_t n = 1; n <= frame + 1; ++n) {
+    // pics[(n) % 3] gets frame n; frame n - 1 is then told from n - 2 and n.
+    if (n <= frame) {
+      while (change < plan.size() && plan[change].frame < n) move = plan[change++].move;
+      HoldKeys(move);
+      Frame(done);
+      ScreenIO::Flip();
+      sample(pics[n % 3]);
+    }
+    const int32_t k = n - 1;
+    if (k < 2) continue;
+    const auto& before = pics[(k - 1) % 3];
+    const auto& now = pics[k % 3];
+    const auto& after = pics[(k + 1) % 3];
+    probes << flipAfter(k);
+    int32_t found = 0;
+    // A scan that starts elsewhere each frame spreads the probes over the screen.
+    const size_t total = now.size(), start = (static_cast<size_t>(k) * 7919) % total;
+    for (size_t i = 0; i < total && found < 24; ++i) {
+      const size_t at = (start + i * 37) % total;   // 37 is prime to the size: every pixel once
+      const int32_t x = static_cast<int32_t>(at % kW) * kGrid, y = static_cast<int32_t>(at / kW) * kGrid;
+      if ((x < 64 && y < 12) || y > 440) continue;
+      if (now[at] == before[at] || (n <= frame && now[at] == after[at])) continue;
+      probes << ' ' << x << ' ' << y << ' ' << now[at];
+      ++found;
+    }
+    probes << '\n';
+  }
+  std::fprintf(stderr, "probes: replay ends with score %d, cleared %d\n", stage.score, done ? 1 : 0);
+  return done;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,13 +260,10 @@ int main(int argc, char** argv) {
   for (int i = 2; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--lives") lives = std::atoi(argv[i + 1]);
   std::filesystem::create_directories(out);
+  auto fresh = std::make_unique<Stage>(stage);
   SetUp(lives);
 
   auto saved = std::make_unique<Stage>();
-  struct Change {
-    int32_t frame;
-    int move;
-  };
   std::vector<Change> plan;
   int32_t frame = 0, bossLoadFrame = -1, lastMove = -1;
   int32_t busiestFrame = 0, busiestShots = -1, bossFightStart = -1;
@@ -220,20 +299,29 @@ int main(int argc, char** argv) {
 
   // Flips from the stage's entry: 1 the loading screen, n + 1 frame n; the frame
   // that loads the boss shows the loading screen once more.
-  auto flipAfter = [&](int32_t n) { return n + 1 + (bossLoadFrame > 0 && n >= bossLoadFrame ? 1 : 0); };
+  std::function<int32_t(int32_t)> flipAfter = [&](int32_t n) { return n + 1 + (bossLoadFrame > 0 && n >= bossLoadFrame ? 1 : 0); };
+  // Pictures at every 500th flip: xvfb_drive.py takes the same ones from the real
+  // window, and the two must show the same frame (only the random stars differ).
+  constexpr int32_t kCheckEvery = 500;
   std::ofstream planFile(out / "plan.txt");
   // Moments worth a picture: the most enemy shots on screen before the boss, the
   // boss fight 300 frames in, and the last frame.
   planFile << "# busy " << flipAfter(busiestFrame) << " shots " << busiestShots << "\n"
            << "# boss " << flipAfter(bossFightStart + 300) << "\n"
            << "# end " << flipAfter(frame) << " cleared " << (cleared ? 1 : 0) << " lives " << stage.livesLeft
-           << " score " << stage.score << "\n";
+           << " score " << stage.score << "\n"
+           << "# check " << kCheckEvery << "\n";
   std::ofstream scn(out / "play.scn");
   scn << "# Keyboard only: Z held, the ship steered by the arrows. Made by varnel-autopilot.\n"
       << "wait screen title\nwait ms 100\ndown Z\nwait screen stage 5000\n";
-  int32_t shown = 0;
+  int32_t shown = 0, nextCheck = kCheckEvery;
   for (const Change& c : plan) {
     const int32_t at = flipAfter(c.frame);
+    for (; nextCheck <= at; nextCheck += kCheckEvery) {
+      if (nextCheck > shown) scn << "wait flips " << (nextCheck - shown) << " 60000\n";
+      scn << "shot check_" << nextCheck << ".png\n";
+      shown = nextCheck;
+    }
     planFile << at << ' ' << KeyNames(c.move) << '\n';
     if (at > shown) scn << "wait flips " << (at - shown) << " 60000\n";
     scn << "up UP DOWN LEFT RIGHT\n";
@@ -242,5 +330,8 @@ int main(int argc, char** argv) {
     shown = at;
   }
   scn << "wait screen results 600000\nshot clear.png\nexpect stageCleared == -1\nstate final.json\n";
-  return cleared ? 0 : 1;
+  if (!cleared) return 1;
+
+  const bool replayed = WriteProbes(out / "probes.txt", *fresh, plan, frame, flipAfter);
+  return replayed ? 0 : 1;
 }

@@ -10,7 +10,11 @@ flips from the stage's entry (1 is the "Now Loading!" screen), and a change is
 made once its flip has been shown, some 30 ms before the next frame reads the
 keyboard. Keys go through the X test extension, as a person's would. At the
 plan's "# busy", "# boss" and "# end" flips (and 1.5 s after the end) it takes
-a picture of the screen with xwd into OUT_DIR. Writes OUT_DIR/drive.log.
+the window's picture (raw BGRA, which xvfb_play.sh turns into PNG), and 1.5 s after
+the end a picture of the whole screen with xwd. At every "# check" flip it keeps the window's picture (check_FLIP.bgra) and
+writes to checks.log how many of the probes of that flip and of its neighbours
+the picture matches (in step: nearly all of its own, few of the others). Writes OUT_DIR/drive.log
+and OUT_DIR/presents.log (the time of every picture).
 
 Only libX11, libXdamage and libXtst are needed (through ctypes): no headers.
 """
@@ -81,6 +85,50 @@ def red_pixels(dpy, wid, x, y, w, h):
     return n
 
 
+def grab(dpy, wid, path):
+    """Writes the window's picture as raw BGRA bytes (640 x 480)."""
+    p = X11.XGetImage(dpy, wid, 0, 0, 640, 480, ALL_PLANES, Z_PIXMAP)
+    if not p:
+        return
+    img = ctypes.cast(p, ctypes.POINTER(XImage)).contents
+    with open(path, "wb") as f:
+        f.write(ctypes.string_at(img.data, img.bytes_per_line * 480))
+    X11.XFree(img.data)
+    X11.XFree(p)
+
+
+def window_pixels(dpy, wid):
+    """The window's picture as raw bytes (BGRA) and its bytes per line."""
+    p = X11.XGetImage(dpy, wid, 0, 0, 640, 480, ALL_PLANES, Z_PIXMAP)
+    if not p:
+        return None, 0
+    img = ctypes.cast(p, ctypes.POINTER(XImage)).contents
+    raw, bpl = ctypes.string_at(img.data, img.bytes_per_line * 480), img.bytes_per_line
+    X11.XFree(img.data)
+    X11.XFree(p)
+    return raw, bpl
+
+
+def read_probes(path):
+    """flip -> [(x, y, 0xRRGGBB)]: pixels that tell that flip's frame from its neighbours."""
+    probes = {}
+    if not os.path.exists(path):
+        return probes
+    for line in open(path):
+        w = [int(v) for v in line.split()]
+        probes[w[0]] = [(w[i], w[i + 1], w[i + 2]) for i in range(1, len(w) - 2, 3)]
+    return probes
+
+
+def matches(raw, bpl, probes):
+    n = 0
+    for x, y, rgb in probes:
+        o = y * bpl + 4 * x
+        if (raw[o + 2] << 16 | raw[o + 1] << 8 | raw[o]) == rgb:
+            n += 1
+    return n
+
+
 def read_plan(path):
     changes, marks = [], {}
     for line in open(path):
@@ -97,6 +145,8 @@ def read_plan(path):
 def main():
     plan_path, out = sys.argv[1], sys.argv[2]
     changes, marks = read_plan(plan_path)
+    # Read before the game starts: once the stage runs, every 33 ms counts.
+    probes = read_probes(os.path.join(os.path.dirname(plan_path), "probes.txt"))
     log = open(os.path.join(out, "drive.log"), "w", buffering=1)
     wid = int(subprocess.check_output(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Varnel$"],
                                       timeout=30).split()[0])
@@ -166,24 +216,50 @@ def main():
     log.write("%.3f loading screen = flip 1\n" % (time.monotonic() - t0))
     pictures = {marks.get("busy"): "busy.png", marks.get("boss"): "boss.png", marks.get("end"): "last_frame.png"}
     i = 0
+    check = marks.get("check", 0)
+    presents = open(os.path.join(out, "presents.log"), "w")
+    checks = open(os.path.join(out, "checks.log"), "w", buffering=1)
     end = marks.get("end", changes[-1][0])
     last = time.monotonic()
     gaps = []
+    verify = 0
     while flip < end:
+        # After an irregular gap the window may have skipped a picture: find the frame it shows.
+        if probes and (verify > 0 or flip % 15 == 0):
+            verify -= 1
+            raw, bpl = window_pixels(dpy, wid)
+            if raw:
+                score = {h: matches(raw, bpl, probes[h]) for h in range(flip - 2, flip + 4) if h in probes}
+                if score:
+                    best = max(score, key=score.get)
+                    if best != flip and score[best] >= 12 and score.get(flip, 0) <= 6:
+                        log.write("%.3f flip %d is really %d (%s)\n" % (time.monotonic() - t0, flip, best, score))
+                        flip = best
         while i < len(changes) and changes[i][0] <= flip:
             hold(changes[i][1])
-            log.write("%.3f flip %d keys %s\n" % (time.monotonic() - t0, flip, " ".join(sorted(changes[i][1]))))
+            late = " late" if changes[i][0] < flip else ""
+            log.write("%.3f flip %d keys %s%s\n" % (time.monotonic() - t0, changes[i][0],
+                                                   " ".join(sorted(changes[i][1])), late))
             i += 1
         if flip in pictures:
-            shot(pictures[flip])
+            # Taken in place: xwd and convert running beside the game can make a frame late.
+            grab(dpy, wid, os.path.join(out, pictures[flip].replace(".png", ".bgra")))
+        if check and flip % check == 0:
+            # Right after the picture was shown, before the next frame replaces it.
+            grab(dpy, wid, os.path.join(out, "check_%d.bgra" % flip))
+            raw, bpl = window_pixels(dpy, wid)
+            if raw and flip in probes:
+                score = {h: matches(raw, bpl, probes[h]) for h in range(flip - 2, flip + 3) if h in probes}
+                checks.write("flip %d: probes matched by frame %s\n" % (flip, score))
+        presents.write("%d %.1f\n" % (flip, 1000 * (time.monotonic() - t0)))
         if not next_present(5):
             sys.exit("the window stopped showing pictures at flip %d" % flip)
         now = time.monotonic()
+        if not 0.025 < now - last < 0.042:
+            verify = 4
         gaps.append(now - last)
         last = now
         flip += 1
-    if end in pictures:
-        shot(pictures[end])
     time.sleep(1.5)
     shot("clear.png")
     time.sleep(1.0)

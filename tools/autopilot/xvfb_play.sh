@@ -8,7 +8,8 @@
 # 1. varnel-autopilot plans the input (a few minutes) and writes plan.txt and play.scn;
 # 2. varnel-sim plays play.scn, as a check that the plan reaches "Clear!" in the harness;
 # 3. Varnel runs on a private Xvfb (depth 24) with 9 lives from a temporary
-#    XDG_CONFIG_HOME, and xvfb_drive.py plays the plan into its window in real time.
+#    XDG_CONFIG_HOME, and xvfb_drive.py plays the plan into its window in real time,
+#    frame by frame; checks.log tells whether the window stayed in step with the plan.
 # Outside the tests: it takes as long as the stage itself (about four minutes).
 # Needs Xvfb, xdotool, xwd and convert (scripts/install-deps.sh).
 set -u
@@ -45,9 +46,18 @@ export XDG_CONFIG_HOME=$tmp/config
 mkdir -p "$XDG_CONFIG_HOME/Orvindel"
 cp "$tmp/settings.ini" "$XDG_CONFIG_HOME/Orvindel/settings.ini"
 export SDL_AUDIODRIVER=dummy
-"$bin/Varnel" >"$out/game.log" 2>&1 &
+# A frame that comes late makes the window skip a picture, which the count of
+# pictures cannot see: the game, the display and the driver run before other work.
+nice -n -10 "$bin/Varnel" >"$out/game.log" 2>&1 &
 game_pid=$!
-timeout 600 python3 "$here/xvfb_drive.py" "$out/plan.txt" "$out"
+renice -n -10 -p "$xvfb_pid" >/dev/null
+nice -n -10 timeout 600 python3 "$here/xvfb_drive.py" "$out/plan.txt" "$out"
 status=$?
 sleep 1
+# The kept pictures, for a look beside the harness's pictures of the same flips
+# (in step, only the random stars, the frame-rate figure and the laser gauge differ).
+for raw in "$out"/busy.bgra "$out"/boss.bgra "$out"/last_frame.bgra "$out"/check_*.bgra; do
+  [ -f "$raw" ] && convert -size 640x480 -depth 8 bgra:"$raw" -alpha off "${raw%.bgra}.png" && rm -f "$raw"
+done
+cat "$out/checks.log"
 exit $status

@@ -267,7 +267,7 @@ def stage_script():
 # --- the boss ----------------------------------------------------------------
 
 BOSS_W, BOSS_H = 222, 221
-BOSS_HP = 4000                 # a ship at power 21 and attack 3 parked under the square takes about 120 a second
+BOSS_HP = 8000                 # a perfect ship at power 29, attack 5, parked under the square, deals about 156 a second (51 s); an average player hits it half the time at lower levels
 BOSS_X = (640 - BOSS_W) // 2    # centred
 BOSS_TARGET_Y = 21             # the boss slides in 2 px a frame from -221: it stops exactly here
 
