@@ -26,15 +26,7 @@ void SetUpDisplayAndPictures(int32_t bpp) {
   devices.ddObject->SetDisplayMode(640, 480, bpp, 0, 0);
   DR7Mdl::InitSurface();
   const std::filesystem::path grf = plat::ProgramPath("\\data\\grf");
-  for (const PictureSpec& p : mainPictures) AssetLoading::LoadPicture(assets, grf, p);
-  for (const PictureSpec& p : bossPictures) AssetLoading::LoadPicture(assets, grf, p);
-  for (int32_t i = 0; i < blastFrames; ++i)
-    AssetLoading::LoadPicture(assets.SurfBlast[i], grf, BlastFile(i), blastSize, blastSize, blastKey);
-  for (size_t type = 0; type < assets.SurfEnemy.size(); ++type) {
-    const EnemyPictureSpec& pair = enemyPictures[type / 2];
-    AssetLoading::LoadPicture(assets.SurfEnemy[type], grf, pair.file, pair.width, pair.height, pair.key);
-    AssetLoading::LoadPicture(assets.SurfEnemyAlt[type], grf, pair.altFile, pair.width, pair.height, pair.key);
-  }
+  AssetLoading::LoadEveryPicture(assets, grf);
   AssetLoading::FillSizeTables(assets);
   AssetLoading::FillBossTables(assets);
 }

@@ -24,16 +24,8 @@ namespace {
 // The real pictures of the program folder, as the start-up loads them.
 void LoadRealPictures() {
   const std::filesystem::path grf = plat::ProgramPath("\\data\\grf");
-  for (const PictureSpec& p : mainPictures) AssetLoading::LoadPicture(assets, grf, p);
-  for (int32_t i = 0; i < blastFrames; ++i)
-    AssetLoading::LoadPicture(assets.SurfBlast[i], grf, BlastFile(i), blastSize, blastSize, blastKey);
-  for (const PictureSpec& p : bossPictures) AssetLoading::LoadPicture(assets, grf, p);
+  AssetLoading::LoadEveryPicture(assets, grf);
   AssetLoading::FillBossTables(assets);
-  for (size_t type = 0; type < assets.SurfEnemy.size(); ++type) {
-    const EnemyPictureSpec& pair = enemyPictures[type / 2];
-    AssetLoading::LoadPicture(assets.SurfEnemy[type], grf, pair.file, pair.width, pair.height, pair.key);
-    AssetLoading::LoadPicture(assets.SurfEnemyAlt[type], grf, pair.altFile, pair.width, pair.height, pair.key);
-  }
   AssetLoading::FillSizeTables(assets);
 }
 

@@ -79,6 +79,18 @@ void LoadPicture(Assets& a, const std::filesystem::path& folder, const PictureSp
   LoadPicture(slots[row.index], folder, row.file, row.width, row.height, row.key);
 }
 
+void LoadEveryPicture(Assets& a, const std::filesystem::path& folder) {
+  for (const PictureSpec& p : mainPictures) LoadPicture(a, folder, p);
+  for (int32_t i = 0; i < blastFrames; ++i)
+    LoadPicture(a.SurfBlast[i], folder, BlastFile(i), blastSize, blastSize, blastKey);
+  for (const PictureSpec& p : bossPictures) LoadPicture(a, folder, p);
+  for (size_t type = 0; type < a.SurfEnemy.size(); ++type) {
+    const EnemyPictureSpec& pair = enemyPictures[type / 2];
+    LoadPicture(a.SurfEnemy[type], folder, pair.file, pair.width, pair.height, pair.key);
+    LoadPicture(a.SurfEnemyAlt[type], folder, pair.altFile, pair.width, pair.height, pair.key);
+  }
+}
+
 void NameSoundEntries(Assets& a) {
   for (const SoundRow& row : soundTable) {
     std::span<SoundEntry> slots = SoundSlots(a, row.entry);

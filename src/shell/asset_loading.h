@@ -26,6 +26,10 @@ void LoadPicture(dx::SurfacePtr& target, const std::filesystem::path& folder, st
 // As above for a row of the picture tables.
 void LoadPicture(Assets& a, const std::filesystem::path& folder, const PictureSpec& row);
 
+// Every picture the stage draws (the main table, the blasts, the boss, the enemies), without
+// the start-up's progress dots or re-keying: for tools and benchmarks that play the stage.
+void LoadEveryPicture(Assets& a, const std::filesystem::path& folder);
+
 // Gives every sound entry its name for the sound log: one name for a ring that
 // shares a buffer ("SndShot"), an indexed name where each has its own ("SndItem[3]").
 void NameSoundEntries(Assets& a);
