@@ -8,6 +8,7 @@
 # in brackets the exact run time of all its threads (from /proc/PID/task/*/schedstat)
 # over the same span. The game starts with nothing pressed.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
 prog=${1:?usage: cpu-share.sh PROGRAMDIR [BIT] [SECONDS]}
 bit=${2:-8}
 span=${3:-10}
@@ -26,14 +27,7 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
 done
 
-: >"$tmp/display"
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$tmp/display")
+start_Xvfb "$tmp" || fail "no X server"
 export XDG_CONFIG_HOME=$tmp/config
 export SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_CONFIG_HOME/Orvindel"

@@ -4,6 +4,7 @@
 # pads as SDL virtual joysticks), registering into a temporary configuration folder.
 # Arguments: program folder, build tree, source tree.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 program_dir=$1
 build_dir=$2
 lib="$program_dir/libBRASK_DLL.so"
@@ -21,14 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Depth 24; the server writes its display number to fd 3 once it accepts clients.
-exec 3> "$tmp/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp > "$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
+# A private X server at depth 24.
+start_Xvfb "$tmp" || exit 1
 export XDG_CONFIG_HOME="$tmp/config"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_CONFIG_HOME"

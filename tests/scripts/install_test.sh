@@ -4,6 +4,7 @@
 # nothing is left behind in the prefix.
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 build=$2
 work=$(mktemp -d)
 prefix=$work/prefix
@@ -24,11 +25,8 @@ done
 [ -L "$prefix/bin/varnel" ] || { echo "bin/varnel is not a link"; exit 1; }
 
 # A display of its own, depth 24; the game's settings go to a folder of the test's.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_Xvfb "$work"
+xpid=$xvfb_pid
 export XDG_CONFIG_HOME=$work/config
 export SDL_AUDIODRIVER=dummy
 (cd "$work" && "$prefix/bin/varnel" > "$work/game.log" 2>&1) &

@@ -4,6 +4,7 @@
 # driver that does not exist the game must still come up, silent.
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 prog=$1/Varnel
 tmp=$(mktemp -d)
 pids=()
@@ -14,11 +15,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 640x480x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n 1 "$tmp/display")
+start_Xvfb "$tmp" || exit 1
+pids+=("$xvfb_pid")
 mkdir -p "$tmp/cfg"
 export XDG_CONFIG_HOME=$tmp/cfg
 

@@ -6,6 +6,7 @@
 # the shutdown, which writes the settings and ends with status 0. Without any
 # display it ends with the error report instead of running unseen.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 prog=$1
 tmp=$(mktemp -d)
 xvfb_pid=""; game_pid=""
@@ -41,14 +42,7 @@ printf 'wait screen logo\nwait ms 100\nshot logo.png\n' > "$tmp/logo.scn"
 # Starts a private X server of this size at depth 24 (-displayfd picks a free display,
 # so parallel tests do not collide) and the game on it; sets DISPLAY, wid, game_pid.
 start_game() {
-  : >"$tmp/display"
-  exec 3>"$tmp/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-  [ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-  export DISPLAY=:$(head -n 1 "$tmp/display")
+  start_Xvfb "$tmp" "$1" || fail "no X server"
   export XDG_CONFIG_HOME=$tmp/config-$1
   export SDL_AUDIODRIVER=dummy
   "$folder/Varnel" >"$tmp/game.log" 2>&1 &

@@ -13,6 +13,7 @@
 # Outside the tests: it takes as long as the stage itself (about four minutes).
 # Needs Xvfb, xdotool, xwd and convert (scripts/install-deps.sh).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 build=$(cd "$1" && pwd)
 out=$(mkdir -p "$2" && cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,14 +35,7 @@ printf '[Varnel]\r\nbit=8\r\nLife=9\r\n' > "$tmp/settings.ini"
 "$bin/varnel-sim" --scenario "$out/play.scn" --out "$out/harness" --settings "$tmp/settings.ini" \
   || { echo "the plan fails in the harness"; exit 1; }
 
-: >"$tmp/display"
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n 1 "$tmp/display")
+start_Xvfb "$tmp" || exit 1
 export XDG_CONFIG_HOME=$tmp/config
 mkdir -p "$XDG_CONFIG_HOME/Orvindel"
 cp "$tmp/settings.ini" "$XDG_CONFIG_HOME/Orvindel/settings.ini"

@@ -1,0 +1,19 @@
+# Sourced by the scripts that need an X server of their own.
+#
+# start_Xvfb DIR [WIDTHxHEIGHT]: starts a private server at depth 24 (640x480 unless
+# given), without TCP; -displayfd picks a free display, so parallel runs do not
+# collide. Sets xvfb_pid and exports DISPLAY. Returns 1, with the server's log on
+# standard error, when it is not ready within 10 seconds. The caller kills xvfb_pid.
+start_Xvfb() {
+  local dir=$1 size=${2:-640x480}
+  : >"$dir/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+  if [ ! -s "$dir/display" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$dir/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$(head -n 1 "$dir/display")"
+}
