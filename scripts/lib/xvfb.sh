@@ -3,7 +3,9 @@
 # start_Xvfb DIR [WIDTHxHEIGHT]: starts a private server at depth 24 (640x480 unless
 # given), without TCP; -displayfd picks a free display, so parallel runs do not
 # collide. Sets xvfb_pid and exports DISPLAY. Returns 1, with the server's log on
-# standard error, when it is not ready within 10 seconds. The caller kills xvfb_pid.
+# standard error, when it is not ready within 10 seconds. The caller kills xvfb_pid
+# and waits for it: a server still shutting down removes its socket files, which
+# may by then belong to the next server given the same display number.
 start_Xvfb() {
   local dir=$1 size=${2:-640x480}
   : >"$dir/display"

@@ -12,6 +12,7 @@ xpid=""; gpid=""
 cleanup() {
   [ -n "$gpid" ] && kill "$gpid" 2>/dev/null || true
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
