@@ -17,9 +17,11 @@
 
 namespace {
 
-constexpr int kW = 34, kH = 51;   // the ship: a typical sprite
+constexpr int kW = 34, kH = 51;  // the ship: a typical sprite
 
-uint32_t SdlFormat(int bpp) { return bpp == 8 ? SDL_PIXELFORMAT_INDEX8 : bpp == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888; }
+uint32_t SdlFormat(int bpp) {
+  return bpp == 8 ? SDL_PIXELFORMAT_INDEX8 : bpp == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+}
 
 // A sprite picture: a disc on a key-coloured background.
 std::vector<uint32_t> SpritePixels() {

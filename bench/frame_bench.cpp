@@ -43,10 +43,11 @@ void FillStage() {
   stage.score = 123456;
   for (int32_t i = 0; i < kPlayerShotSlots; ++i) {
     const int32_t kind = i % 5;
-    stage.playerShots[i] = PlayerShot{(i % 67) * 9 + 10, (i / 67) * 120 + 20, 0, 0, 7, kind == 1 || kind == 2 ? 16 : 28,
-                                      kind, True16, True16};
+    stage.playerShots[i] = PlayerShot{
+        (i % 67) * 9 + 10, (i / 67) * 120 + 20, 0, 0, 7, kind == 1 || kind == 2 ? 16 : 28, kind, True16, True16};
   }
-  for (int32_t i = 0; i < kStarSlots; ++i) stage.stars[i] = PlayerShot{(i * 37) % 640, (i * 53) % 470, 0, 0, 0, 0, 0, 0, True16};
+  for (int32_t i = 0; i < kStarSlots; ++i)
+    stage.stars[i] = PlayerShot{(i * 37) % 640, (i * 53) % 470, 0, 0, 0, 0, 0, 0, True16};
 }
 
 void BM_StageFrame(benchmark::State& state) {
@@ -71,7 +72,13 @@ void BM_StageFrame(benchmark::State& state) {
   for (const PlayerShot& s : stage.playerShots) shots += s.active != 0;
   state.counters["playerShots"] = shots;
 }
-BENCHMARK(BM_StageFrame)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StageFrame)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(32)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -10,7 +10,9 @@
 
 namespace {
 
-uint32_t SdlFormat(int bpp) { return bpp == 8 ? SDL_PIXELFORMAT_INDEX8 : bpp == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888; }
+uint32_t SdlFormat(int bpp) {
+  return bpp == 8 ? SDL_PIXELFORMAT_INDEX8 : bpp == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+}
 
 // A 640 x 480 frame of the depth with varied pixels (a gradient, so no blitter can shortcut it).
 SDL_Surface* Frame(int bpp, SDL_Palette* palette) {

@@ -22,9 +22,7 @@ std::string FullScript() {
 void BM_ParseFullScript(benchmark::State& state) {
   const std::string text = FullScript();
   auto table = std::make_unique<ScriptParser::Table>();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(ScriptParser::Parse(text, false, *table).rows);
-  }
+  for (auto _ : state) { benchmark::DoNotOptimize(ScriptParser::Parse(text, false, *table).rows); }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseFullScript)->Unit(benchmark::kMillisecond);

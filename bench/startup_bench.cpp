@@ -64,15 +64,15 @@ int64_t OneStartup(const std::filesystem::path& settings) {
   try {
     Form1::Form_Load();
     return 0;
-  } catch (const FirstLogoFrame&) {
-  }
+  } catch (const FirstLogoFrame&) {}
   const auto t1 = std::chrono::steady_clock::now();
   if (!assets.SurfLogo || !assets.SurfMenu || !assets.SurfBlast[29] || !assets.SurfEnemyAlt[9]) return 0;
   return std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
 }
 
 void BM_StartupToFirstLogoFrame(benchmark::State& state) {
-  const auto settings = std::filesystem::temp_directory_path() / ("varnel-bench-settings-" + std::to_string(::getpid()));
+  const auto settings =
+      std::filesystem::temp_directory_path() / ("varnel-bench-settings-" + std::to_string(::getpid()));
   for (auto _ : state) {
     int fds[2];
     if (::pipe(fds) != 0) {

@@ -59,7 +59,7 @@ void FillTables() {
     s.x = (i % 60) * 10.5;
     s.y = (i / 60) * 12.0;
     s.width = s.height = (i % 2) ? 9 : 6;
-    s.picture = (i % 2) ? 2 : 0;   // both can be shot down: the wipe-out test runs for all
+    s.picture = (i % 2) ? 2 : 0;  // both can be shot down: the wipe-out test runs for all
     s.active = True16;
   }
   for (int32_t i = 0; i < kBossSlot - 1; ++i) {
@@ -136,7 +136,7 @@ void TypicalFrame() {
   StageSteps::DrawStatusLine();
 }
 
-constexpr int64_t kShippedFrames = 7200;   // the stage's 5400 frames, the boss's entry and its first loop
+constexpr int64_t kShippedFrames = 7200;  // the stage's 5400 frames, the boss's entry and its first loop
 
 void BM_ShippedStageFrame(benchmark::State& state) {
   SetUpDisplayAndPictures();
@@ -150,7 +150,11 @@ void BM_ShippedStageFrame(benchmark::State& state) {
   state.counters["stageFrame"] = stage.stageFrame;
   state.counters["bossPhase"] = stage.bossPhase != 0;
 }
-BENCHMARK(BM_ShippedStageFrame)->Unit(benchmark::kMillisecond)->Iterations(kShippedFrames)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ShippedStageFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kShippedFrames)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -17,7 +17,9 @@ namespace {
 class SilentBackend final : public plat::NullBackend {
  public:
   void MessageBox(const std::string&, const std::string&) override {}
-  [[noreturn]] void EndProcess(int status) override { Fail("the code under test ended the process, status " + std::to_string(status)); }
+  [[noreturn]] void EndProcess(int status) override {
+    Fail("the code under test ended the process, status " + std::to_string(status));
+  }
 };
 
 }  // namespace

@@ -21,13 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool bottomRight = (data[0] & 2) != 0;
   const int32_t width = 1 + ((data[1] | (data[0] >> 2 & 3) << 8) % 640);
   const int32_t height = 1 + ((data[2] | (data[0] >> 4 & 1) << 8) % 480);
-  (void)data[3];   // reserved, so that seeds keep their layout if a field is added
+  (void)data[3];  // reserved, so that seeds keep their layout if a field is added
 
   const auto file = fuzz::Scratch() / "picture.bmp";
   fuzz::WriteFile(file, data + 4, size - 4);
   dx::SurfacePtr surface;
-  if (bottomRight) DR7Mdl::LoadSurfaceBR(surface, file.string(), width, height);
-  else DR7Mdl::LoadSurface(surface, file.string(), width, height);
+  if (bottomRight)
+    DR7Mdl::LoadSurfaceBR(surface, file.string(), width, height);
+  else
+    DR7Mdl::LoadSurface(surface, file.string(), width, height);
   if (surface && (surface->Width() != width || surface->Height() != height))
     fuzz::Fail("a loaded picture has another size than asked for");
   return 0;

@@ -86,9 +86,7 @@ int32_t ClippingBltFast(const dx::SurfacePtr& dest, int32_t x, int32_t y, const 
     // A refused rectangle draws nothing and is no error; an empty source is.
     if (result == dx::DDERR_NOSOURCE) return result;
     return 0;
-  } catch (const dx::DxError& e) {
-    return e.number;
-  }
+  } catch (const dx::DxError& e) { return e.number; }
 }
 
 }  // namespace DR7Mdl

@@ -6,7 +6,7 @@ namespace ddi {
 
 namespace {
 constexpr int16_t vbTrue = -1, vbFalse = 0;
-constexpr int32_t objectOffsets[10] = {0, 4, 48, 49, 50, 51, 52, 53, 54, 55};   // X, Y, buttons 0..7
+constexpr int32_t objectOffsets[10] = {0, 4, 48, 49, 50, 51, 52, 53, 54, 55};  // X, Y, buttons 0..7
 constexpr int32_t axisX = 0, axisY = 4;
 }  // namespace
 
@@ -26,7 +26,7 @@ dx::InputDevicePtr FindPad(dx::DirectInput& di, dx::DeviceEnum& pads, int32_t fr
       pad = di.CreateDevice(pads.GetItem(i)->GetGuidInstance());
       for (int32_t offset : objectOffsets) pad->GetObjectInfo(offset, DIPH_BYOFFSET);
     } catch (const dx::DxError&) {
-      continue;   // lacks an axis or a button, or cannot be created: released and skipped
+      continue;  // lacks an axis or a button, or cannot be created: released and skipped
     }
     chosen = i;
     return pad;
@@ -80,7 +80,7 @@ int32_t ReadPadButton(dx::InputDevice& pad) {
 int16_t ReadKey(dx::InputDevice& keyboard, int32_t key) {
   uint8_t state[256];
   keyboard.GetDeviceStateKeyboard(state);
-  if (key < 0 || key > 255) throw dx::DxError(9, "key code outside 0..255");   // 9: subscript out of range
+  if (key < 0 || key > 255) throw dx::DxError(9, "key code outside 0..255");  // 9: subscript out of range
   return (state[key] & 0x80) ? vbTrue : vbFalse;
 }
 

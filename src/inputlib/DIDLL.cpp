@@ -8,8 +8,8 @@
 namespace brask {
 
 namespace {
-constexpr int32_t errObjectNotSet = 91;   // the runtime error of a call on no object
-constexpr int32_t errTypeMismatch = 13;   // a value that does not read as a boolean
+constexpr int32_t errObjectNotSet = 91;  // the runtime error of a call on no object
+constexpr int32_t errTypeMismatch = 13;  // a value that does not read as a boolean
 
 // BjoyEXIT as the method reads it: empty and null count as False.
 Status ReadFlag(const comp::Variant& v, bool& flag) {
@@ -31,21 +31,18 @@ Status ReadFlag(const comp::Variant& v, bool& flag) {
 
 bool DIDLL::Answers(const comp::Guid& iid) const { return iid == comp::IID_IDispatch || iid == IID__DIDLL; }
 
-Status DIDLL::GetJoy(IInputDevice* DIDJoy, comp::Variant BjoyEXIT, int32_t* x, int32_t* y, VarBool* BT0,
-                     VarBool* BT1, VarBool* BT2, VarBool* BT3, VarBool* BT4, VarBool* BT5, VarBool* BT6,
-                     VarBool* BT7) {
+Status DIDLL::GetJoy(IInputDevice* DIDJoy, comp::Variant BjoyEXIT, int32_t* x, int32_t* y, VarBool* BT0, VarBool* BT1,
+                     VarBool* BT2, VarBool* BT3, VarBool* BT4, VarBool* BT5, VarBool* BT6, VarBool* BT7) {
   bool found = false;
   if (const Status s = ReadFlag(BjoyEXIT, found); comp::Failed(s)) return s;
-  if (!found) return comp::S_OK;   // no pad: nothing is written
+  if (!found) return comp::S_OK;  // no pad: nothing is written
   if (!x || !y) return comp::E_POINTER;
   const dx::InputDevicePtr pad = DeviceOf(DIDJoy);
   if (!pad) return comp::StatusFromError(errObjectNotSet);
   JoyReading reading;
   try {
     ddi::ReadPad(*pad, reading);
-  } catch (const dx::DxError& e) {
-    return comp::StatusFromError(e.number);
-  }
+  } catch (const dx::DxError& e) { return comp::StatusFromError(e.number); }
   *x = reading.x;
   *y = reading.y;
   VarBool* buttons[8] = {BT0, BT1, BT2, BT3, BT4, BT5, BT6, BT7};
@@ -75,15 +72,13 @@ Status DIDLL::Init() {
     std::shared_ptr<dx::DirectInput> di = WindowDirectInput(root->DirectInputCreate());
     dxRoot_ = std::move(root);
     diObject_ = std::move(di);
-  } catch (const dx::DxError& e) {
-    return comp::StatusFromError(e.number);
-  }
+  } catch (const dx::DxError& e) { return comp::StatusFromError(e.number); }
   return comp::S_OK;
 }
 
 Status DIDLL::InitJoyPad(int32_t hWnd, IInputDevice** DIDJoy, VarBool* BjoyEXIT) {
   if (!DIDJoy || !BjoyEXIT) return comp::E_POINTER;
-  if (!diObject_) return comp::StatusFromError(errObjectNotSet);   // the enumeration has no object to ask
+  if (!diObject_) return comp::StatusFromError(errObjectNotSet);  // the enumeration has no object to ask
   dx::InputDevicePtr pad;
   try {
     auto pads = diObject_->GetDIEnumDevices(ddi::DIDEVTYPE_JOYSTICK, ddi::DIEDFL_ATTACHEDONLY);
@@ -91,24 +86,20 @@ Status DIDLL::InitJoyPad(int32_t hWnd, IInputDevice** DIDJoy, VarBool* BjoyEXIT)
     pad = ddi::FindPad(*diObject_, *pads, 1, chosen);
     // Every pad tried and skipped left the device unset; with none attached it is untouched.
     if (!pad && pads->GetCount() > 0) StoreDevice(DIDJoy, nullptr);
-  } catch (const dx::DxError& e) {
-    return comp::StatusFromError(e.number);
-  }
+  } catch (const dx::DxError& e) { return comp::StatusFromError(e.number); }
   if (!pad) return comp::S_OK;
   StoreDevice(DIDJoy, pad);
   *BjoyEXIT = comp::VARIANT_TRUE;
   // The set-up after the search is not protected: its failure goes to the client.
   try {
     ddi::SetUpPad(*pad, hWnd);
-  } catch (const dx::DxError& e) {
-    return comp::StatusFromError(e.number);
-  }
+  } catch (const dx::DxError& e) { return comp::StatusFromError(e.number); }
   return comp::S_OK;
 }
 
 Status DIDLL::InitKeyBord(int32_t hWnd, IInputDevice** DID) {
   if (!DID) return comp::E_POINTER;
-  if (!diObject_) return comp::S_OK;   // before Init: swallowed, DID as it was
+  if (!diObject_) return comp::S_OK;  // before Init: swallowed, DID as it was
   dx::InputDevicePtr keyboard;
   try {
     ddi::SetUpKeyboard(*diObject_, hWnd, keyboard);

@@ -40,7 +40,7 @@ constexpr bool Failed(Status s) { return s < 0; }
 constexpr bool Succeeded(Status s) { return s >= 0; }
 
 constexpr Status S_OK = 0;
-constexpr Status S_FALSE = 1;   // success, with the answer "no" (can-unload: not yet)
+constexpr Status S_FALSE = 1;  // success, with the answer "no" (can-unload: not yet)
 constexpr Status E_NOTIMPL = static_cast<Status>(0x80004001);
 constexpr Status E_NOINTERFACE = static_cast<Status>(0x80004002);
 constexpr Status E_POINTER = static_cast<Status>(0x80004003);
@@ -76,14 +76,14 @@ class IUnknown {
   virtual uint32_t Release() = 0;
 
  protected:
-  ~IUnknown() = default;   // objects go through Release, never delete
+  ~IUnknown() = default;  // objects go through Release, never delete
 };
 
 // --- variants and the parameter array -----------------------------------------
 
 using VarType = uint16_t;
-constexpr VarType VT_EMPTY = 0, VT_NULL = 1, VT_I2 = 2, VT_I4 = 3, VT_DISPATCH = 9, VT_ERROR = 10,
-                  VT_BOOL = 11, VT_VARIANT = 12, VT_UNKNOWN = 13;
+constexpr VarType VT_EMPTY = 0, VT_NULL = 1, VT_I2 = 2, VT_I4 = 3, VT_DISPATCH = 9, VT_ERROR = 10, VT_BOOL = 11,
+                  VT_VARIANT = 12, VT_UNKNOWN = 13;
 constexpr VarType VT_BYREF = 0x4000;
 
 // 16-bit booleans: True is -1, False is 0.
@@ -98,28 +98,67 @@ struct Variant {
     int32_t lVal;
     int16_t iVal;
     VarBool boolVal;
-    Status scode;          // VT_ERROR; DISP_E_PARAMNOTFOUND marks a missing optional argument
-    IUnknown* punkVal;     // VT_UNKNOWN (null = no object)
-    IDispatch* pdispVal;   // VT_DISPATCH (null = no object)
-    int32_t* plVal;        // VT_BYREF | VT_I4
-    int16_t* piVal;        // VT_BYREF | VT_I2
-    VarBool* pboolVal;     // VT_BYREF | VT_BOOL
-    IUnknown** ppunkVal;   // VT_BYREF | VT_UNKNOWN
-    Variant* pvarVal;      // VT_BYREF | VT_VARIANT
+    Status scode;         // VT_ERROR; DISP_E_PARAMNOTFOUND marks a missing optional argument
+    IUnknown* punkVal;    // VT_UNKNOWN (null = no object)
+    IDispatch* pdispVal;  // VT_DISPATCH (null = no object)
+    int32_t* plVal;       // VT_BYREF | VT_I4
+    int16_t* piVal;       // VT_BYREF | VT_I2
+    VarBool* pboolVal;    // VT_BYREF | VT_BOOL
+    IUnknown** ppunkVal;  // VT_BYREF | VT_UNKNOWN
+    Variant* pvarVal;     // VT_BYREF | VT_VARIANT
     uint64_t bits = 0;
   };
 };
 static_assert(sizeof(Variant) == 16);
 
-constexpr Variant MakeI4(int32_t v) { Variant r; r.vt = VT_I4; r.lVal = v; return r; }
-constexpr Variant MakeBool(bool v) { Variant r; r.vt = VT_BOOL; r.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE; return r; }
-constexpr Variant MakeNull() { Variant r; r.vt = VT_NULL; return r; }
+constexpr Variant MakeI4(int32_t v) {
+  Variant r;
+  r.vt = VT_I4;
+  r.lVal = v;
+  return r;
+}
+constexpr Variant MakeBool(bool v) {
+  Variant r;
+  r.vt = VT_BOOL;
+  r.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
+  return r;
+}
+constexpr Variant MakeNull() {
+  Variant r;
+  r.vt = VT_NULL;
+  return r;
+}
 // The value passed for an optional argument that the caller leaves out.
-constexpr Variant MakeMissing() { Variant r; r.vt = VT_ERROR; r.scode = DISP_E_PARAMNOTFOUND; return r; }
-inline Variant MakeUnknown(IUnknown* p) { Variant r; r.vt = VT_UNKNOWN; r.punkVal = p; return r; }
-inline Variant MakeRefI4(int32_t* p) { Variant r; r.vt = VT_BYREF | VT_I4; r.plVal = p; return r; }
-inline Variant MakeRefBool(VarBool* p) { Variant r; r.vt = VT_BYREF | VT_BOOL; r.pboolVal = p; return r; }
-inline Variant MakeRefUnknown(IUnknown** p) { Variant r; r.vt = VT_BYREF | VT_UNKNOWN; r.ppunkVal = p; return r; }
+constexpr Variant MakeMissing() {
+  Variant r;
+  r.vt = VT_ERROR;
+  r.scode = DISP_E_PARAMNOTFOUND;
+  return r;
+}
+inline Variant MakeUnknown(IUnknown* p) {
+  Variant r;
+  r.vt = VT_UNKNOWN;
+  r.punkVal = p;
+  return r;
+}
+inline Variant MakeRefI4(int32_t* p) {
+  Variant r;
+  r.vt = VT_BYREF | VT_I4;
+  r.plVal = p;
+  return r;
+}
+inline Variant MakeRefBool(VarBool* p) {
+  Variant r;
+  r.vt = VT_BYREF | VT_BOOL;
+  r.pboolVal = p;
+  return r;
+}
+inline Variant MakeRefUnknown(IUnknown** p) {
+  Variant r;
+  r.vt = VT_BYREF | VT_UNKNOWN;
+  r.ppunkVal = p;
+  return r;
+}
 inline bool IsMissing(const Variant& v) { return v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND; }
 // Releases an object the variant holds by value and leaves it empty.
 void VariantClear(Variant& v);

@@ -13,8 +13,8 @@ namespace {
 
 // A section keeps its lines as read, so that what this code does not know survives a rewrite.
 struct Section {
-  std::string name;                 // between the brackets; empty for lines before the first section
-  std::vector<std::string> lines;   // the lines after the header
+  std::string name;                // between the brackets; empty for lines before the first section
+  std::vector<std::string> lines;  // the lines after the header
 };
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -60,7 +60,7 @@ bool WriteStore(const std::vector<Section>& sections) {
   const std::filesystem::path temp = path.string() + ".tmp" + std::to_string(::getpid());
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) return false;   // nothing made, so nothing to remove
+    if (!out.is_open()) return false;  // nothing made, so nothing to remove
     out << text.str();
     out.flush();
     if (!out) {
@@ -79,7 +79,8 @@ std::optional<std::string> Value(const Section& s, std::string_view key) {
     const std::string_view t = Trim(l);
     if (t.empty() || t.front() == ';' || t.front() == '#') continue;
     const size_t eq = t.find('=');
-    if (eq != std::string_view::npos && SameText(Trim(t.substr(0, eq)), key)) return std::string(Trim(t.substr(eq + 1)));
+    if (eq != std::string_view::npos && SameText(Trim(t.substr(0, eq)), key))
+      return std::string(Trim(t.substr(eq + 1)));
   }
   return std::nullopt;
 }

@@ -31,10 +31,10 @@ namespace comp {
 
 struct ClassRegistration {
   Guid clsid;
-  std::string name;             // Name
-  std::string libraryPath;      // InprocServer32: the shared library's absolute path
-  std::string threadingModel;   // ThreadingModel ("Apartment")
-  std::string progId;           // ProgID
+  std::string name;            // Name
+  std::string libraryPath;     // InprocServer32: the shared library's absolute path
+  std::string threadingModel;  // ThreadingModel ("Apartment")
+  std::string progId;          // ProgID
 };
 
 // Where the store lives for the current environment.

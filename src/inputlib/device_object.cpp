@@ -13,8 +13,12 @@ class DeviceObject final : public comp::Object<IInputDevice> {
  public:
   explicit DeviceObject(dx::InputDevicePtr device) : device_(std::move(device)) {}
 
-  Status Acquire() override { return Call([](dx::InputDevice& d) { d.Acquire(); }); }
-  Status Unacquire() override { return Call([](dx::InputDevice& d) { d.Unacquire(); }); }
+  Status Acquire() override {
+    return Call([](dx::InputDevice& d) { d.Acquire(); });
+  }
+  Status Unacquire() override {
+    return Call([](dx::InputDevice& d) { d.Unacquire(); });
+  }
 
   const dx::InputDevicePtr& Device() const { return device_; }
 
@@ -24,9 +28,7 @@ class DeviceObject final : public comp::Object<IInputDevice> {
     try {
       step(*device_);
       return comp::S_OK;
-    } catch (const dx::DxError& e) {
-      return comp::StatusFromError(e.number);
-    }
+    } catch (const dx::DxError& e) { return comp::StatusFromError(e.number); }
   }
 
   bool Answers(const comp::Guid& iid) const override { return iid == IID_IInputDevice || iid == IID_DeviceObject; }

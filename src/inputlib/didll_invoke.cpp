@@ -17,14 +17,17 @@ constexpr int maxParams = 12;
 struct Member {
   std::string_view name;
   comp::DispId id;
-  int required;   // the leading parameters that must be given
+  int required;  // the leading parameters that must be given
   int count;
   std::array<std::string_view, maxParams> params;
 };
 
 // Slot order of _DIDLL, with the parameter names callers may use.
 constexpr Member members[] = {
-    {"GetJoy", DISPID_GetJoy, 4, 12,
+    {"GetJoy",
+     DISPID_GetJoy,
+     4,
+     12,
      {"DIDJoy", "BjoyEXIT", "x", "y", "BT0", "BT1", "BT2", "BT3", "BT4", "BT5", "BT6", "BT7"}},
     {"GetKey", DISPID_GetKey, 2, 2, {"DID", "Key"}},
     {"Init", DISPID_Init, 0, 0, {}},
@@ -64,7 +67,7 @@ Status Arrange(const Member& m, comp::DispParams* params, Arguments& a, uint32_t
   }
   const uint32_t positional = count - named;
   for (uint32_t i = 0; i < positional; ++i) {
-    const uint32_t k = count - 1 - i;   // the first argument is the last entry
+    const uint32_t k = count - 1 - i;  // the first argument is the last entry
     a.at[i] = &params->args[k];
     a.index[i] = k;
   }
@@ -99,9 +102,18 @@ bool ReadInt(const Variant* v, int32_t& out) {
     case comp::VT_I4: out = v->lVal; return true;
     case comp::VT_I2: out = v->iVal; return true;
     case comp::VT_BOOL: out = v->boolVal; return true;
-    case comp::VT_BYREF | comp::VT_I4: if (!v->plVal) return false; out = *v->plVal; return true;
-    case comp::VT_BYREF | comp::VT_I2: if (!v->piVal) return false; out = *v->piVal; return true;
-    case comp::VT_BYREF | comp::VT_BOOL: if (!v->pboolVal) return false; out = *v->pboolVal; return true;
+    case comp::VT_BYREF | comp::VT_I4:
+      if (!v->plVal) return false;
+      out = *v->plVal;
+      return true;
+    case comp::VT_BYREF | comp::VT_I2:
+      if (!v->piVal) return false;
+      out = *v->piVal;
+      return true;
+    case comp::VT_BYREF | comp::VT_BOOL:
+      if (!v->pboolVal) return false;
+      out = *v->pboolVal;
+      return true;
     default: return false;
   }
 }
@@ -222,8 +234,7 @@ Status DIDLL::Invoke(comp::DispId id, const comp::Guid& iid, uint32_t, uint16_t 
       if (comp::Succeeded(s) && result) *result = comp::MakeBool(down != 0);
       return s;
     }
-    case DISPID_Init:
-      return Init();
+    case DISPID_Init: return Init();
     case DISPID_InitJoyPad: {
       int32_t hwnd = 0;
       comp::IUnknown** slot = nullptr;
@@ -247,8 +258,7 @@ Status DIDLL::Invoke(comp::DispId id, const comp::Guid& iid, uint32_t, uint16_t 
       *slot = device;
       return s;
     }
-    default:
-      return comp::DISP_E_MEMBERNOTFOUND;
+    default: return comp::DISP_E_MEMBERNOTFOUND;
   }
 }
 

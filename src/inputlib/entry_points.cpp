@@ -23,7 +23,7 @@ class Factory final : public comp::Object<comp::IClassFactory> {
     DIDLL* object = new (std::nothrow) DIDLL();
     if (!object) return comp::E_FAIL;
     const Status s = object->QueryInterface(iid, out);
-    object->Release();   // the new object's own reference: with a failed query it goes at once
+    object->Release();  // the new object's own reference: with a failed query it goes at once
     return s;
   }
 
@@ -69,11 +69,11 @@ __attribute__((visibility("default"))) comp::Status DllRegisterServer() {
 
 __attribute__((visibility("default"))) comp::Status DllUnregisterServer() {
   return comp::Failed(comp::UnregisterClass(brask::CLSID_DIDLL, brask::progIdDIDLL)) ? comp::SELFREG_E_CLASS
-                                                                                    : comp::S_OK;
+                                                                                     : comp::S_OK;
 }
 
-__attribute__((visibility("default"))) comp::Status DllGetClassObject(const comp::Guid* clsid,
-                                                                      const comp::Guid* iid, void** out) {
+__attribute__((visibility("default"))) comp::Status DllGetClassObject(const comp::Guid* clsid, const comp::Guid* iid,
+                                                                      void** out) {
   if (!out) return comp::E_POINTER;
   *out = nullptr;
   if (!clsid || !iid) return comp::E_INVALIDARG;

@@ -31,7 +31,7 @@ class WindowKeyboard final : public dx::InputDevice {
 
  private:
   bool WindowHasFocus() const {
-    if (hwnd_ == 0) return false;   // SDL window ids start at 1
+    if (hwnd_ == 0) return false;  // SDL window ids start at 1
     SDL_Window* focus = SDL_GetKeyboardFocus();
     return focus && static_cast<int32_t>(SDL_GetWindowID(focus)) == hwnd_;
   }

@@ -52,8 +52,8 @@ class DirectDrawObject final : public dx::DirectDraw {
 
   void SetDisplayMode(int32_t width, int32_t height, int32_t bpp, int32_t, int32_t) override {
     if (width != 640 || height != 480)
-      throw dx::DxError(DDERR_INVALIDMODE, "display mode " + std::to_string(width) + " x " + std::to_string(height) +
-                                               " is not supported");
+      throw dx::DxError(DDERR_INVALIDMODE,
+                        "display mode " + std::to_string(width) + " x " + std::to_string(height) + " is not supported");
     if (bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
       throw dx::DxError(DDERR_INVALIDMODE, "display mode 640 x 480 x " + std::to_string(bpp) + " is not supported");
     Display& d = display();
@@ -117,7 +117,7 @@ class DirectDrawObject final : public dx::DirectDraw {
 }  // namespace
 
 Display::~Display() {
-  if (palette) SDL_FreePalette(palette);   // surfaces still alive hold their own reference
+  if (palette) SDL_FreePalette(palette);  // surfaces still alive hold their own reference
 }
 
 Display& display() {

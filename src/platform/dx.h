@@ -20,9 +20,9 @@ struct DxError : std::runtime_error {
 
 // Result codes of BltFast / BltColorFill (never raised).
 constexpr int32_t DD_OK = 0;
-constexpr int32_t DDERR_INVALIDRECT = 0x88760096;      // empty, reversed or outside the source
-constexpr int32_t DDERR_INVALIDPARAMS = 0x80070057;    // copy not wholly inside the destination
-constexpr int32_t DDERR_NOSOURCE = 91;                 // empty surface entry: "object not set"
+constexpr int32_t DDERR_INVALIDRECT = 0x88760096;    // empty, reversed or outside the source
+constexpr int32_t DDERR_INVALIDPARAMS = 0x80070057;  // copy not wholly inside the destination
+constexpr int32_t DDERR_NOSOURCE = 91;               // empty surface entry: "object not set"
 
 // BltFast flags.
 constexpr int32_t DDBLTFAST_NOCOLORKEY = 0;
@@ -48,7 +48,7 @@ struct Font {
 };
 
 class Surface;
-using SurfacePtr = std::shared_ptr<Surface>;   // an empty entry is a null pointer
+using SurfacePtr = std::shared_ptr<Surface>;  // an empty entry is a null pointer
 
 // A 640 x 480 or picture-sized surface in the display's pixel format.
 class Surface {

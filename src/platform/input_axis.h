@@ -7,8 +7,8 @@
 namespace plat {
 
 struct AxisProps {
-  int32_t min = 0, max = 65535;   // DirectInput's range before SetProperty
-  int32_t deadZone = 0;           // 0..10000 of the way from centre to either end
+  int32_t min = 0, max = 65535;  // DirectInput's range before SetProperty
+  int32_t deadZone = 0;          // 0..10000 of the way from centre to either end
   int32_t saturation = 10000;
 };
 

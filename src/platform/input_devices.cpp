@@ -88,7 +88,8 @@ class KeyboardDevice final : public DeviceBase {
  protected:
   // As DirectInput: a keyboard cannot be had exclusively in the background.
   void CheckCooperativeLevel(int32_t flags) override {
-    if ((flags & DISCL_EXCLUSIVE) && (flags & DISCL_BACKGROUND)) Fail(DIERR_UNSUPPORTED, "exclusive background keyboard");
+    if ((flags & DISCL_EXCLUSIVE) && (flags & DISCL_BACKGROUND))
+      Fail(DIERR_UNSUPPORTED, "exclusive background keyboard");
   }
 };
 
@@ -225,7 +226,7 @@ class DirectInputObject final : public dx::DirectInput {
     std::vector<std::string> guids;
     if (type == DIDEVTYPE_ALL || type == DIDEVTYPE_KEYBOARD) guids.emplace_back(keyboardGuid);
     if ((type == DIDEVTYPE_ALL || type == DIDEVTYPE_JOYSTICK) && pads_) {
-      SDL_JoystickUpdate();   // takes in pads attached since the last update
+      SDL_JoystickUpdate();  // takes in pads attached since the last update
       for (int i = 0; i < SDL_NumJoysticks(); ++i) guids.push_back(PadInstanceGuid(SDL_JoystickGetDeviceInstanceID(i)));
     }
     return std::make_shared<Enumeration>(std::move(guids));

@@ -13,7 +13,7 @@ namespace plat {
 namespace {
 
 struct VirtualPad {
-  SDL_Joystick* joy = nullptr;   // kept open so that its values can be set at any time
+  SDL_Joystick* joy = nullptr;  // kept open so that its values can be set at any time
   int axes = 0, buttons = 0;
 };
 std::array<VirtualPad, maxVirtualPads> pads;
@@ -85,7 +85,8 @@ std::string CheckPadWords(const std::vector<std::string>& words) {
   const std::string& verb = words[v];
   long n;
   if (verb == "x" || verb == "y") {
-    if (words.size() != v + 2 || !Integer(words[v + 1], -5000, 5000, n)) return "pad " + verb + " needs one number from -5000 to 5000";
+    if (words.size() != v + 2 || !Integer(words[v + 1], -5000, 5000, n))
+      return "pad " + verb + " needs one number from -5000 to 5000";
     return "";
   }
   if (verb == "down" || verb == "up") {
@@ -113,7 +114,8 @@ std::string ApplyPadWords(const std::vector<std::string>& words) {
   }
   for (size_t i = v + 1; i < words.size(); ++i) {
     const int b = std::atoi(words[i].c_str());
-    if (b >= pad.buttons) return "pad " + std::to_string(index) + " has only " + std::to_string(pad.buttons) + " buttons";
+    if (b >= pad.buttons)
+      return "pad " + std::to_string(index) + " has only " + std::to_string(pad.buttons) + " buttons";
     if (SDL_JoystickSetVirtualButton(pad.joy, b, verb == "down" ? 1 : 0) != 0) return SDL_GetError();
   }
   return "";

@@ -16,10 +16,10 @@ namespace plat {
 
 // The display mode chosen by SetDisplayMode; every surface is made in its format.
 struct Display {
-  int32_t bpp = 0;              // 0 until SetDisplayMode
-  uint32_t sdlFormat = 0;       // SDL_PIXELFORMAT_INDEX8, RGB565, BGR24 or RGB888
-  SDL_Palette* palette = nullptr;   // the program palette (8 bits only), shared by every surface
-  int32_t flips = 0;            // flips so far (the harness's `flips`)
+  int32_t bpp = 0;                 // 0 until SetDisplayMode
+  uint32_t sdlFormat = 0;          // SDL_PIXELFORMAT_INDEX8, RGB565, BGR24 or RGB888
+  SDL_Palette* palette = nullptr;  // the program palette (8 bits only), shared by every surface
+  int32_t flips = 0;               // flips so far (the harness's `flips`)
   ~Display();
 };
 Display& display();

@@ -9,11 +9,17 @@ namespace {
 template <class Px>
 struct Lanes;
 template <>
-struct Lanes<uint8_t> { typedef uint8_t Vec __attribute__((vector_size(16))); };
+struct Lanes<uint8_t> {
+  typedef uint8_t Vec __attribute__((vector_size(16)));
+};
 template <>
-struct Lanes<uint16_t> { typedef uint16_t Vec __attribute__((vector_size(16))); };
+struct Lanes<uint16_t> {
+  typedef uint16_t Vec __attribute__((vector_size(16)));
+};
 template <>
-struct Lanes<uint32_t> { typedef uint32_t Vec __attribute__((vector_size(16))); };
+struct Lanes<uint32_t> {
+  typedef uint32_t Vec __attribute__((vector_size(16)));
+};
 
 template <class Px>
 void KeyedRow(const uint8_t* src, uint8_t* dst, int32_t count, Px key) {
@@ -25,7 +31,7 @@ void KeyedRow(const uint8_t* src, uint8_t* dst, int32_t count, Px key) {
     Vec s, d;
     std::memcpy(&s, src + i * sizeof(Px), sizeof(Vec));
     std::memcpy(&d, dst + i * sizeof(Px), sizeof(Vec));
-    const Vec shown = reinterpret_cast<Vec>(s != keys);   // all ones where the source is not the key
+    const Vec shown = reinterpret_cast<Vec>(s != keys);  // all ones where the source is not the key
     d = (s & shown) | (d & ~shown);
     std::memcpy(dst + i * sizeof(Px), &d, sizeof(Vec));
   }

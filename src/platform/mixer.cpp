@@ -42,7 +42,7 @@ int32_t SoundMixer::VoicesInUse() const {
 }
 
 void SoundMixer::MoveOn(Voice& v, int64_t n) {
-  if (v.frames == 0) {   // nothing to play: a one-shot ends at once, a loop has nowhere to go
+  if (v.frames == 0) {  // nothing to play: a one-shot ends at once, a loop has nowhere to go
     v.playing = v.looping;
     v.position = 0;
     return;
@@ -53,7 +53,7 @@ void SoundMixer::MoveOn(Voice& v, int64_t n) {
   } else if (v.looping) {
     v.position = static_cast<int32_t>(p % v.frames);
   } else {
-    v.playing = false;   // played to its end: stopped and rewound, as a static buffer does
+    v.playing = false;  // played to its end: stopped and rewound, as a static buffer does
     v.position = 0;
   }
 }
@@ -86,8 +86,8 @@ void SoundMixer::Mix(uint8_t* stream, int len) {
     }
     // Saturate, never wrap: 21 item sounds at once must clip, not turn into noise.
     for (int32_t i = 0; i < n * ch; ++i) {
-      out[i] = static_cast<int16_t>(std::clamp<int32_t>(sum_[i], std::numeric_limits<int16_t>::min(),
-                                                       std::numeric_limits<int16_t>::max()));
+      out[i] = static_cast<int16_t>(
+          std::clamp<int32_t>(sum_[i], std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
     }
     out += n * ch;
     framesLeft -= n;

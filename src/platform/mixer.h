@@ -21,7 +21,7 @@ class Mixer {
 
 // Signed 16-bit native-order samples, channels interleaved.
 struct MixFormat {
-  int32_t freq = 11025;   // without a device: the rate the game's waves are made at
+  int32_t freq = 11025;  // without a device: the rate the game's waves are made at
   int32_t channels = 1;
 };
 
@@ -30,7 +30,7 @@ struct MixFormat {
 // lock (the caller takes it); Mix and AdvanceSourceSamples never allocate.
 class SoundMixer final : public Mixer {
  public:
-  static constexpr int32_t maxVoices = 128;   // the game makes 28 buffers
+  static constexpr int32_t maxVoices = 128;  // the game makes 28 buffers
   static constexpr int32_t sourceRate = 11025;
 
   void Mix(uint8_t* stream, int len) override;
@@ -58,7 +58,7 @@ class SoundMixer final : public Mixer {
   struct Voice {
     const int16_t* samples = nullptr;
     int32_t frames = 0;
-    int32_t position = 0;   // in frames of the output format
+    int32_t position = 0;  // in frames of the output format
     bool used = false, playing = false, looping = false;
   };
   // Moves one playing voice on by n frames: a loop wraps, a one-shot that reaches its end stops at 0.
@@ -66,8 +66,8 @@ class SoundMixer final : public Mixer {
 
   MixFormat format_;
   std::array<Voice, maxVoices> voices_{};
-  std::array<int32_t, 4096> sum_{};   // one chunk of the output, before saturation
-  int64_t sourceRemainder_ = 0;       // AdvanceSourceSamples: output frames not yet whole
+  std::array<int32_t, 4096> sum_{};  // one chunk of the output, before saturation
+  int64_t sourceRemainder_ = 0;      // AdvanceSourceSamples: output frames not yet whole
 };
 
 }  // namespace plat

@@ -53,26 +53,21 @@ uint8_t NearestIndex(Rgb c) {
 
 uint32_t RawValue(Rgb c, int bpp) {
   switch (bpp) {
-    case 8:
-      return NearestIndex(c);
-    case 16:
-      return (uint32_t{c.r} >> 3) << 11 | (uint32_t{c.g} >> 2) << 5 | (uint32_t{c.b} >> 3);
-    default:
-      return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    case 8: return NearestIndex(c);
+    case 16: return (uint32_t{c.r} >> 3) << 11 | (uint32_t{c.g} >> 2) << 5 | (uint32_t{c.b} >> 3);
+    default: return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
   }
 }
 
 Rgb FromRaw(uint32_t raw, int bpp) {
   switch (bpp) {
-    case 8:
-      return Palette()[raw & 0xFF];
+    case 8: return Palette()[raw & 0xFF];
     case 16: {
       uint32_t r = (raw >> 11) & 31, g = (raw >> 5) & 63, b = raw & 31;
       return Rgb{static_cast<uint8_t>((r << 3) | (r >> 2)), static_cast<uint8_t>((g << 2) | (g >> 4)),
                  static_cast<uint8_t>((b << 3) | (b >> 2))};
     }
-    default:
-      return Rgb{static_cast<uint8_t>(raw >> 16), static_cast<uint8_t>(raw >> 8), static_cast<uint8_t>(raw)};
+    default: return Rgb{static_cast<uint8_t>(raw >> 16), static_cast<uint8_t>(raw >> 8), static_cast<uint8_t>(raw)};
   }
 }
 

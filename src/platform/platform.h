@@ -23,8 +23,8 @@ void SetUnloadHandler(std::function<void()> handler);
 [[noreturn]] void UnloadWindow();
 // Start-up log: text cursor, and printing into the window (shown as it grows).
 void SetXY(int32_t x, int32_t y);
-void PrintLine(const std::string& text);   // print and move to the next line
-void PrintOn(const std::string& text);     // print and keep the cursor behind it
+void PrintLine(const std::string& text);  // print and move to the next line
+void PrintOn(const std::string& text);    // print and keep the cursor behind it
 void SetLogColor(int32_t bgr);
 void ClearLog();
 // Hands pending window messages to the system once (DoEvents).
@@ -61,7 +61,9 @@ void RegisterField(const char* name, std::function<double()> getter);
 // Registers at static-initialisation time: `static plat::FieldRegistrar r("score", &stage.score);`
 struct FieldRegistrar {
   template <class T>
-  FieldRegistrar(const char* name, T value) { RegisterField(name, value); }
+  FieldRegistrar(const char* name, T value) {
+    RegisterField(name, value);
+  }
 };
 // The value of a registered field, or nothing when no field has that name.
 std::optional<double> ReadField(const std::string& name);
@@ -79,8 +81,7 @@ std::optional<std::filesystem::path> StageScriptFolder();
 // Reads give nullopt for a missing key.
 std::optional<std::string> GetSetting(const std::string& app, const std::string& section, const std::string& key);
 // Writes replace the file atomically; false (and a message on standard error) when that failed.
-bool SaveSetting(const std::string& app, const std::string& section, const std::string& key,
-                 const std::string& value);
+bool SaveSetting(const std::string& app, const std::string& section, const std::string& key, const std::string& value);
 
 // --- random numbers -----------------------------------------------------------
 

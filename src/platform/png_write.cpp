@@ -83,7 +83,7 @@ std::vector<uint8_t> PngBytes(int32_t width, int32_t height, const uint8_t* rgb,
   std::vector<uint8_t> ihdr;
   Be32(ihdr, static_cast<uint32_t>(width));
   Be32(ihdr, static_cast<uint32_t>(height));
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});   // 8 bits, truecolour, deflate, adaptive filter, no interlace
+  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8 bits, truecolour, deflate, adaptive filter, no interlace
   Chunk(png, "IHDR", ihdr);
   Chunk(png, "IDAT", z);
   Chunk(png, "IEND", {});

@@ -24,7 +24,7 @@ uint32_t Mix(uint32_t v) {
 
 void Randomize() {
   uint32_t s = Mix(B().RandomSeed());
-  randomState.x = s ? s : 0x2545F491u;   // xorshift must not start at 0
+  randomState.x = s ? s : 0x2545F491u;  // xorshift must not start at 0
 }
 
 double Rnd() {
@@ -33,7 +33,7 @@ double Rnd() {
   x ^= x >> 17;
   x ^= x << 5;
   randomState.x = x;
-  return static_cast<double>(x >> 8) * (1.0 / 16777216.0);   // 24 bits: exactly representable, below 1
+  return static_cast<double>(x >> 8) * (1.0 / 16777216.0);  // 24 bits: exactly representable, below 1
 }
 
 }  // namespace plat

@@ -37,9 +37,9 @@ bool SameName(const std::string& a, const std::string& b) {
 // One line of the file as read: a section header, a key line, or anything else (kept verbatim).
 struct Line {
   enum Kind { Section, Key, Other } kind = Other;
-  std::string text;    // the line as read
-  std::string name;    // section or key name
-  std::string value;   // key value
+  std::string text;   // the line as read
+  std::string name;   // section or key name
+  std::string value;  // key value
 };
 
 std::vector<Line> ReadLines(const std::filesystem::path& file) {
@@ -105,18 +105,19 @@ std::optional<std::string> GetSetting(const std::string& app, const std::string&
   bool inSection = false;
   std::optional<std::string> found;
   for (const Line& l : ReadLines(SettingsFile(app))) {
-    if (l.kind == Line::Section) inSection = SameName(l.name, section);
-    else if (l.kind == Line::Key && inSection && SameName(l.name, key)) found = l.value;   // the last one wins
+    if (l.kind == Line::Section)
+      inSection = SameName(l.name, section);
+    else if (l.kind == Line::Key && inSection && SameName(l.name, key))
+      found = l.value;  // the last one wins
   }
   return found;
 }
 
-bool SaveSetting(const std::string& app, const std::string& section, const std::string& key,
-                 const std::string& value) {
+bool SaveSetting(const std::string& app, const std::string& section, const std::string& key, const std::string& value) {
   const std::filesystem::path file = SettingsFile(app);
   std::vector<Line> lines = ReadLines(file);
   bool inSection = false, replaced = false;
-  size_t sectionEnd = std::string::npos;   // index after the last line of the section
+  size_t sectionEnd = std::string::npos;  // index after the last line of the section
   for (size_t i = 0; i < lines.size(); ++i) {
     Line& l = lines[i];
     if (l.kind == Line::Section) {

@@ -38,7 +38,7 @@ class DirectSoundObject final : public dx::DirectSound {
 }  // namespace
 
 SoundMixer& ProcessMixer() {
-  static SoundMixer* mixer = new SoundMixer;   // deliberately never freed
+  static SoundMixer* mixer = new SoundMixer;  // deliberately never freed
   return *mixer;
 }
 

@@ -36,12 +36,11 @@ LoadedWave LoadWaveFile(const std::string& path, const MixFormat& format) {
   // SDL_AudioCVT and not SDL_AudioStream: in SDL 2.26 the stream keeps back the
   // resampler's last few frames, which cuts the tail off a short sound.
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                        static_cast<Uint8>(format.channels), format.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(format.channels),
+                        format.freq) < 0) {
     throw dx::DxError(DSERR_BADFORMAT, "cannot convert wave file " + path + ": " + SDL_GetError());
   }
-  std::vector<Uint8> work(static_cast<size_t>(rawLen) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1) +
-                          16);
+  std::vector<Uint8> work(static_cast<size_t>(rawLen) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1) + 16);
   std::memcpy(work.data(), raw, rawLen);
   cvt.buf = work.data();
   cvt.len = static_cast<int>(rawLen);

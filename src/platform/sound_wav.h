@@ -11,10 +11,10 @@
 namespace plat {
 
 struct LoadedWave {
-  std::vector<int16_t> samples;   // frames x channels of the output format
-  int32_t frames = 0;             // output frames
-  int32_t sourceFreq = 0;         // the file's own rate, block size and length in bytes:
-  int32_t sourceBlockAlign = 0;   // positions are given in bytes of the file's format
+  std::vector<int16_t> samples;  // frames x channels of the output format
+  int32_t frames = 0;            // output frames
+  int32_t sourceFreq = 0;        // the file's own rate, block size and length in bytes:
+  int32_t sourceBlockAlign = 0;  // positions are given in bytes of the file's format
   int32_t sourceBytes = 0;
 };
 

@@ -77,9 +77,17 @@ uint32_t PlatSurface::RawAt(int32_t x, int32_t y) const {
   const uint8_t* p = pixels_ + static_cast<ptrdiff_t>(y) * pitch_ + x * bytesPerPixel_;
   switch (bytesPerPixel_) {
     case 1: return p[0];
-    case 2: { uint16_t v; std::memcpy(&v, p, 2); return v; }
+    case 2: {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      return v;
+    }
     case 3: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-    default: { uint32_t v; std::memcpy(&v, p, 4); return v & 0xFFFFFFu; }
+    default: {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      return v & 0xFFFFFFu;
+    }
   }
 }
 
@@ -88,9 +96,21 @@ void PlatSurface::PutRaw(int32_t x, int32_t y, uint32_t raw) {
   uint8_t* p = pixels_ + static_cast<ptrdiff_t>(y) * pitch_ + x * bytesPerPixel_;
   switch (bytesPerPixel_) {
     case 1: p[0] = static_cast<uint8_t>(raw); break;
-    case 2: { uint16_t v = static_cast<uint16_t>(raw); std::memcpy(p, &v, 2); break; }
-    case 3: p[0] = static_cast<uint8_t>(raw); p[1] = static_cast<uint8_t>(raw >> 8); p[2] = static_cast<uint8_t>(raw >> 16); break;
-    default: { uint32_t v = raw & 0xFFFFFFu; std::memcpy(p, &v, 4); break; }
+    case 2: {
+      uint16_t v = static_cast<uint16_t>(raw);
+      std::memcpy(p, &v, 2);
+      break;
+    }
+    case 3:
+      p[0] = static_cast<uint8_t>(raw);
+      p[1] = static_cast<uint8_t>(raw >> 8);
+      p[2] = static_cast<uint8_t>(raw >> 16);
+      break;
+    default: {
+      uint32_t v = raw & 0xFFFFFFu;
+      std::memcpy(p, &v, 4);
+      break;
+    }
   }
 }
 
@@ -98,10 +118,10 @@ uint32_t PlatSurface::ForeRaw() const { return RawOfBgr(fore_, bpp_); }
 
 int32_t PlatSurface::BltFast(int32_t x, int32_t y, const dx::SurfacePtr& src, const dx::Rect& rect, int32_t flags) {
   if (!src) return dx::DDERR_NOSOURCE;
-  auto* s = static_cast<PlatSurface*>(src.get());   // every surface of the program is a PlatSurface
+  auto* s = static_cast<PlatSurface*>(src.get());  // every surface of the program is a PlatSurface
   if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return dx::DDERR_INVALIDRECT;
   if (rect.Left < 0 || rect.Top < 0 || rect.Right > s->width_ || rect.Bottom > s->height_) return dx::DDERR_INVALIDRECT;
-  const int32_t w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;   // both within the source: no overflow
+  const int32_t w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;  // both within the source: no overflow
   if (x < 0 || y < 0 || x > width_ - w || y > height_ - h) return dx::DDERR_INVALIDPARAMS;
   const bool keyed = (flags & dx::DDBLTFAST_SRCCOLORKEY) != 0;
   if (keyed && !s->hasKey_) return DDERR_NOCOLORKEY;
@@ -128,7 +148,7 @@ int32_t PlatSurface::BltFast(int32_t x, int32_t y, const dx::SurfacePtr& src, co
 }
 
 void PlatSurface::FindKeySpans() {
-  keySpans_.resize(static_cast<size_t>(height_));   // sized once: a surface keeps its size
+  keySpans_.resize(static_cast<size_t>(height_));  // sized once: a surface keeps its size
   // All the pixel's bytes count, as in the keyed copy itself.
   auto isKey = [this](int32_t x, int32_t y) {
     uint32_t v = 0;
@@ -155,7 +175,8 @@ int32_t PlatSurface::BltColorFill(const dx::Rect& rect, uint32_t rawColour) {
   for (int32_t x = l; x < r; ++x) PutRaw(x, t, raw);
   const uint8_t* first = pixels_ + static_cast<ptrdiff_t>(t) * pitch_ + l * bytesPerPixel_;
   const size_t bytes = static_cast<size_t>(r - l) * bytesPerPixel_;
-  for (int32_t y = t + 1; y < b; ++y) std::memcpy(pixels_ + static_cast<ptrdiff_t>(y) * pitch_ + l * bytesPerPixel_, first, bytes);
+  for (int32_t y = t + 1; y < b; ++y)
+    std::memcpy(pixels_ + static_cast<ptrdiff_t>(y) * pitch_ + l * bytesPerPixel_, first, bytes);
   return dx::DD_OK;
 }
 
@@ -187,7 +208,8 @@ void PlatSurface::SetColorKey(int32_t, const dx::ColorKey& key) {
 
 uint32_t PlatSurface::GetLockedPixel(int32_t x, int32_t y) {
   if (!locked_) throw dx::DxError(DDERR_NOTLOCKED, "the surface is not locked");
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) throw dx::DxError(dx::DDERR_INVALIDPARAMS, "pixel outside the surface");
+  if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    throw dx::DxError(dx::DDERR_INVALIDPARAMS, "pixel outside the surface");
   return RawAt(x, y);
 }
 

@@ -15,7 +15,7 @@ namespace plat {
 
 class PlatSurface final : public dx::Surface {
  public:
-  PlatSurface(int32_t width, int32_t height);   // display format, raw 0 everywhere
+  PlatSurface(int32_t width, int32_t height);  // display format, raw 0 everywhere
   ~PlatSurface() override;
   PlatSurface(const PlatSurface&) = delete;
   PlatSurface& operator=(const PlatSurface&) = delete;
@@ -43,7 +43,7 @@ class PlatSurface final : public dx::Surface {
   int32_t Bpp() const { return bpp_; }
   // Raw pixel access, no bounds check (callers clip).
   uint32_t RawAt(int32_t x, int32_t y) const;
-  void PutRaw(int32_t x, int32_t y, uint32_t raw);   // (the one pixel writer besides the copies)
+  void PutRaw(int32_t x, int32_t y, uint32_t raw);  // (the one pixel writer besides the copies)
   // Sets one pixel when it lies on the surface (the primitives clip this way).
   void Plot(int32_t x, int32_t y, uint32_t raw) {
     if (x >= 0 && y >= 0 && x < width_ && y < height_) PutRaw(x, y, raw);
@@ -59,9 +59,9 @@ class PlatSurface final : public dx::Surface {
 
   int32_t width_, height_, bpp_;
   int32_t bytesPerPixel_, pitch_;
-  uint8_t* pixels_ = nullptr;        // owned; swapped with the back buffer's by Flip
-  SDL_Surface* plain_ = nullptr;     // no colour key: opaque copies, and every copy's destination
-  SDL_Surface* keyed_ = nullptr;     // the same pixels with the colour key: keyed copies
+  uint8_t* pixels_ = nullptr;     // owned; swapped with the back buffer's by Flip
+  SDL_Surface* plain_ = nullptr;  // no colour key: opaque copies, and every copy's destination
+  SDL_Surface* keyed_ = nullptr;  // the same pixels with the colour key: keyed copies
   bool hasKey_ = false;
   uint32_t key_ = 0;
   int32_t fore_ = 0;
@@ -74,7 +74,7 @@ class PlatSurface final : public dx::Surface {
   };
   std::vector<Span> keySpans_;
   bool spansValid_ = false;
-  std::shared_ptr<PlatSurface> back_;   // primary only
+  std::shared_ptr<PlatSurface> back_;  // primary only
 };
 
 // Raw value that a 0xBBGGRR colour has at the display depth.

@@ -20,8 +20,14 @@ void PlatSurface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   for (int64_t i = 0; i < steps && i < 4 * 16384; ++i) {
     Plot(static_cast<int32_t>(x), static_cast<int32_t>(y), raw);
     const int64_t e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
   }
 }
 

@@ -19,10 +19,10 @@ namespace plat::text {
 namespace {
 
 struct Glyph {
-  int32_t width = 0, height = 0;   // of the mask: the inked part of the rendered line box
+  int32_t width = 0, height = 0;  // of the mask: the inked part of the rendered line box
   int32_t advance = 0;
-  int32_t offsetX = 0, offsetY = 0;   // where the mask starts relative to the pen and the text's top
-  size_t mask = 0;                 // index of the first coverage byte in the pool
+  int32_t offsetX = 0, offsetY = 0;  // where the mask starts relative to the pen and the text's top
+  size_t mask = 0;                   // index of the first coverage byte in the pool
 };
 
 struct FontState {
@@ -30,8 +30,8 @@ struct FontState {
   std::string file, family, report;
   bool ok = false;
   std::unordered_map<int32_t, TTF_Font*> bySize;
-  std::unordered_map<uint64_t, Glyph> glyphs;   // key: size, smooth, code point
-  std::vector<uint8_t> pool;                    // coverage 0..255 of every cached glyph
+  std::unordered_map<uint64_t, Glyph> glyphs;  // key: size, smooth, code point
+  std::vector<uint8_t> pool;                   // coverage 0..255 of every cached glyph
   // The fonts live as long as the process; a normal exit (the tests') closes them.
   ~FontState() {
     for (auto& [size, f] : bySize)
@@ -79,8 +79,7 @@ void Find() {
   const bool kana = chars && FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x30AD);
   FcPatternDestroy(match);
   if (!kana || font.file.empty()) {
-    font.report = "the sans face found (" + font.family + ", " + font.file +
-                  ") has no kana; install fonts-vlgothic";
+    font.report = "the sans face found (" + font.family + ", " + font.file + ") has no kana; install fonts-vlgothic";
     return;
   }
   if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -159,11 +158,17 @@ const Glyph* GlyphOf(int32_t size, bool smooth, uint32_t cp) {
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
   const auto b = static_cast<unsigned char>(s[i]);
   int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  if (len == 0 || i + len > s.size()) { ++i; return 0xFFFD; }
+  if (len == 0 || i + len > s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
   uint32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
   for (int k = 1; k < len; ++k) {
     const auto c = static_cast<unsigned char>(s[i + k]);
-    if ((c >> 6) != 2) { ++i; return 0xFFFD; }
+    if ((c >> 6) != 2) {
+      ++i;
+      return 0xFFFD;
+    }
     cp = (cp << 6) | (c & 0x3F);
   }
   i += len;
@@ -218,8 +223,9 @@ int32_t Compose(const Canvas& c, int32_t x, int32_t y, std::string_view utf8, in
           c.Put(px, py, foreRaw);
         } else {
           const pal::Rgb under = pal::FromRaw(c.Get(px, py), c.bpp);
-          c.Put(px, py, pal::RawValue(pal::Rgb{Blend(under.r, fore.r, a), Blend(under.g, fore.g, a),
-                                               Blend(under.b, fore.b, a)}, c.bpp));
+          c.Put(px, py,
+                pal::RawValue(pal::Rgb{Blend(under.r, fore.r, a), Blend(under.g, fore.g, a), Blend(under.b, fore.b, a)},
+                              c.bpp));
         }
       }
     }

@@ -50,7 +50,7 @@ void MessageBox(const std::string& text, const std::string& caption) { B().Messa
 
 void EndProcess(int status) {
   B().EndProcess(status);
-  std::abort();   // a backend's EndProcess never returns
+  std::abort();  // a backend's EndProcess never returns
 }
 
 void ReportFatalError(const std::string& text) {

@@ -10,7 +10,7 @@
 #include "stage/stage_state.h"
 
 namespace {
-constexpr int32_t kCountdownMs = 11000;   // shows 10 down to 0
+constexpr int32_t kCountdownMs = 11000;  // shows 10 down to 0
 
 int32_t PressedButton() { return DDIMdl::GetJoyButton(devices.joyDevice, devices.joyExists); }
 }  // namespace

@@ -12,7 +12,7 @@ constexpr int32_t kLogoMs = 5000;
 void ShowLogo() {
   {
     plat::ScreenScope screen("logo");
-    ScreenIO::CopyWhole(assets.SurfLogo, dx::DDBLTFAST_NOCOLORKEY);   // a missing logo shows the cleared buffer
+    ScreenIO::CopyWhole(assets.SurfLogo, dx::DDBLTFAST_NOCOLORKEY);  // a missing logo shows the cleared buffer
     ScreenIO::Flip();
     const int32_t start = ScreenIO::Ticks();
     JoyReading pad;

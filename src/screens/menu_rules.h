@@ -9,7 +9,7 @@
 
 namespace MenuRules {
 
-constexpr int32_t kRepeatPasses = 10;   // a held control acts again every 10 passes (about 300 ms)
+constexpr int32_t kRepeatPasses = 10;  // a held control acts again every 10 passes (about 300 ms)
 constexpr int32_t kStickThreshold = 4000;
 
 // Title entries.
@@ -50,8 +50,8 @@ int32_t TitleInput(int32_t& cursor, int32_t& repeatDelay, const JoyReading& pad,
 template <class KeyDown>
 void OptionsInput(int32_t& row, int32_t& repeatDelay, const JoyReading& pad, KeyDown keyDown) {
   if (repeatDelay > 0) --repeatDelay;
-  if (!(keyDown(Key::Z) || pad.x != 0 || pad.y != 0 || keyDown(Key::Up) || keyDown(Key::Down) ||
-        keyDown(Key::Left) || keyDown(Key::Right)))
+  if (!(keyDown(Key::Z) || pad.x != 0 || pad.y != 0 || keyDown(Key::Up) || keyDown(Key::Down) || keyDown(Key::Left) ||
+        keyDown(Key::Right)))
     repeatDelay = 0;
   if (repeatDelay == 0) {
     if (keyDown(Key::Up) || pad.y < -kStickThreshold) {
@@ -68,8 +68,8 @@ void OptionsInput(int32_t& row, int32_t& repeatDelay, const JoyReading& pad, Key
 // Options step 7 on the highlighted row, with the delay as step 6 left it (so a row
 // move and a value change never share a pass). True when "Exit" is confirmed.
 template <class KeyDown>
-bool OptionsAct(int32_t row, int32_t& repeatDelay, const JoyReading& pad, KeyDown keyDown,
-                int32_t& colorDepth, int32_t& lifeSetting) {
+bool OptionsAct(int32_t row, int32_t& repeatDelay, const JoyReading& pad, KeyDown keyDown, int32_t& colorDepth,
+                int32_t& lifeSetting) {
   switch (row) {
     case kColorBit:
       if ((keyDown(Key::Left) || keyDown(Key::Right) || pad.x > kStickThreshold || pad.x < -kStickThreshold) &&
@@ -81,7 +81,7 @@ bool OptionsAct(int32_t row, int32_t& repeatDelay, const JoyReading& pad, KeyDow
     case kLife:
       if (repeatDelay == 0) {
         if (keyDown(Key::Right) || pad.x > kStickThreshold) {
-          lifeSetting = vb::SatAdd(lifeSetting, 1);   // a huge stored value must not overflow
+          lifeSetting = vb::SatAdd(lifeSetting, 1);  // a huge stored value must not overflow
           repeatDelay = kRepeatPasses;
         } else if (keyDown(Key::Left) || pad.x < -kStickThreshold) {
           lifeSetting = vb::SatAdd(lifeSetting, -1);
@@ -93,8 +93,7 @@ bool OptionsAct(int32_t row, int32_t& repeatDelay, const JoyReading& pad, KeyDow
       if (lifeSetting == 10) lifeSetting = 9;
       if (lifeSetting == -1) lifeSetting = 0;
       return false;
-    default:
-      return keyDown(Key::Z) || pad.BT[0];
+    default: return keyDown(Key::Z) || pad.BT[0];
   }
 }
 

@@ -27,8 +27,9 @@ constexpr std::array<Row, 3> kRows{{{"color bit", 80}, {"Life", 120}, {"Exit", 1
 plat::FieldRegistrar optionRowField("optionRow", &optionsScreen.optionRow);
 // One field for both screens' delay: the options' while they run, else the title's.
 plat::FieldRegistrar repeatDelayField("repeatDelay", std::function<double()>([] {
-  return static_cast<double>(optionsScreen.running ? optionsScreen.repeatDelay : titleMenu.repeatDelay);
-}));
+                                        return static_cast<double>(optionsScreen.running ? optionsScreen.repeatDelay
+                                                                                         : titleMenu.repeatDelay);
+                                      }));
 
 void DrawRows(dx::Surface& back) {
   back.SetForeColor(ScreenIO::kWhite);
@@ -63,12 +64,11 @@ void RunOptions() {
   OptionsState& o = optionsScreen;
   o = OptionsState{};
   o.running = True16;
-  DDIMdl::WaitKeyRelease();   // the confirm that opened the screen must be let go
-  ScreenIO::SelectFont(12);   // stays selected for the whole screen
+  DDIMdl::WaitKeyRelease();  // the confirm that opened the screen must be let go
+  ScreenIO::SelectFont(12);  // stays selected for the whole screen
   while (ScreenIO::KeyDown(Key::Z)) plat::Wait();
   o.lastTick = ScreenIO::Ticks();
-  while (Pass(o)) {
-  }
+  while (Pass(o)) {}
   DDIMdl::WaitKeyRelease();
   o.running = False16;
 }

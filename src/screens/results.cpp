@@ -16,8 +16,8 @@ void ShowResults() {
   plat::ScreenScope screen("results");
   ScreenIO::CopyWhole(assets.SurfBackdrop, dx::DDBLTFAST_NOCOLORKEY);
   // No colour or font of its own: the text takes what the stage left selected.
-  const std::string text =
-      (stage.stageCleared ? "Clear! Your last point is " : "GameOver... Your last point is ") + std::to_string(stage.score);
+  const std::string text = (stage.stageCleared ? "Clear! Your last point is " : "GameOver... Your last point is ") +
+                           std::to_string(stage.score);
   ScreenIO::Back().DrawText(100, 230, text, false);
   ScreenIO::Flip();
   JoyReading pad;

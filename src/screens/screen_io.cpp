@@ -37,9 +37,7 @@ void ReadPad(JoyReading& pad) {
 
 int32_t Ticks() { return Need(devices.dxRoot).TickCount(); }
 
-bool Elapsed(int32_t since, int32_t span) {
-  return static_cast<int64_t>(Ticks()) - since >= span;
-}
+bool Elapsed(int32_t since, int32_t span) { return static_cast<int64_t>(Ticks()) - since >= span; }
 
 void WaitUntilElapsed(int32_t since, int32_t span) {
   while (!Elapsed(since, span)) plat::Wait();
@@ -47,8 +45,6 @@ void WaitUntilElapsed(int32_t since, int32_t span) {
 
 int32_t RandomBelow(int32_t n) { return static_cast<int32_t>(plat::Rnd() * n); }
 
-std::string SignedText(int32_t value) {
-  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
-}
+std::string SignedText(int32_t value) { return value < 0 ? std::to_string(value) : " " + std::to_string(value); }
 
 }  // namespace ScreenIO

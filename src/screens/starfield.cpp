@@ -7,7 +7,7 @@
 
 namespace Starfield {
 namespace {
-constexpr int32_t kBottom = 480;   // a star at 480 is still drawn (BltFast refuses it), at 481 it retires
+constexpr int32_t kBottom = 480;  // a star at 480 is still drawn (BltFast refuses it), at 481 it retires
 
 enum class Where { Anywhere, AboveTop };
 

@@ -29,7 +29,7 @@ constexpr std::array<Label, 4> kLabels{{{"Start", 250}, {"Option", 300}, {"Rec",
 plat::FieldRegistrar menuCursorField("menuCursor", &titleMenu.menuCursor);
 plat::FieldRegistrar shipTypeField("shipType", &stage.shipType);
 
-int32_t RandomDx() { return ScreenIO::RandomBelow(8) - 4; }   // -4 to 3
+int32_t RandomDx() { return ScreenIO::RandomBelow(8) - 4; }  // -4 to 3
 
 void StartShipBelow(DemoShip& ship, int32_t y) {
   ship.x = ScreenIO::RandomBelow(640);
@@ -79,13 +79,9 @@ void CarryOut(TitleState& t, int32_t entry) {
       RunStage();
       t.returnedFromStage = True16;
       break;
-    case MenuRules::kOption:
-      RunOptions();
-      break;
-    case MenuRules::kRec:
-      break;
-    default:
-      plat::UnloadWindow();
+    case MenuRules::kOption: RunOptions(); break;
+    case MenuRules::kRec: break;
+    default: plat::UnloadWindow();
   }
 }
 
@@ -129,7 +125,7 @@ void RunTitleMenu() {
     e.dx = RandomDx();
     e.kind = ScreenIO::RandomBelow(10);
   }
-  DDIMdl::WaitKeyRelease();   // the key that ended the logo must not act here
+  DDIMdl::WaitKeyRelease();  // the key that ended the logo must not act here
   t.menuCursor = MenuRules::kStart;
   ScreenIO::CopyWhole(assets.SurfBackdrop, dx::DDBLTFAST_NOCOLORKEY);
   ScreenIO::Flip();

@@ -16,10 +16,10 @@ struct DemoEnemy {
 };
 
 struct TitleState {
-  int32_t menuCursor = 0;          // 0 "Start", 1 "Option", 2 "Rec", 3 "Exit"
-  int32_t repeatDelay = 0;         // passes before a held control acts again
-  int16_t returnedFromStage = 0;   // the stage was played in this pass
-  int32_t lastTick = 0;            // for the 30 ms pacing
+  int32_t menuCursor = 0;         // 0 "Start", 1 "Option", 2 "Rec", 3 "Exit"
+  int32_t repeatDelay = 0;        // passes before a held control acts again
+  int16_t returnedFromStage = 0;  // the stage was played in this pass
+  int32_t lastTick = 0;           // for the 30 ms pacing
   DemoShip ship;
   std::array<DemoEnemy, 10> enemies{};
   JoyReading pad;

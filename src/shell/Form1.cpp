@@ -23,8 +23,7 @@ void ReleaseInput() {
   try {
     if (devices.keyDevice) devices.keyDevice->Unacquire();
     if (devices.joyExists && devices.joyDevice) devices.joyDevice->Unacquire();
-  } catch (const dx::DxError&) {
-  }
+  } catch (const dx::DxError&) {}
   devices.keyDevice.reset();
   devices.joyDevice.reset();
   devices.diObject.reset();
@@ -32,15 +31,15 @@ void ReleaseInput() {
 }  // namespace
 
 void Form_Unload() {
-  ReleaseInput();                 // 1
-  assets = Assets{};              // 2: every picture and sound buffer
-  devices.SurfBack.reset();       // 3, in this order
+  ReleaseInput();            // 1
+  assets = Assets{};         // 2: every picture and sound buffer
+  devices.SurfBack.reset();  // 3, in this order
   devices.SurfPrimary.reset();
   devices.ddObject.reset();
   devices.dsObject.reset();
   devices.dxRoot.reset();
-  SettingsStore::WriteSettings();   // 4
-  plat::EndProcess(0);              // 5
+  SettingsStore::WriteSettings();  // 4
+  plat::EndProcess(0);             // 5
 }
 
 int Main() {

@@ -19,8 +19,8 @@
 namespace {
 
 constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kRed = 0x0000FF;            // red sits in the low byte
-constexpr int32_t kFullScreenExclusive = 0x51;   // full screen, exclusive, Mode X allowed
+constexpr int32_t kRed = 0x0000FF;              // red sits in the low byte
+constexpr int32_t kFullScreenExclusive = 0x51;  // full screen, exclusive, Mode X allowed
 
 plat::FieldRegistrar colorDepthField("colorDepth", &settings.colorDepth);
 plat::FieldRegistrar lifeSettingField("lifeSetting", &settings.lifeSetting);
@@ -105,7 +105,8 @@ void LoadSounds() {
   Log(180, "BGM他Waveを読み込んでいます");
   AssetLoading::LoadSound(assets, waves, "SndStageMusic");
   AssetLoading::LoadSound(assets, waves, "SndBossMusic");
-  const std::filesystem::path item = waves / std::filesystem::path(std::string(AssetLoading::SoundRowOf("SndItem").file));
+  const std::filesystem::path item =
+      waves / std::filesystem::path(std::string(AssetLoading::SoundRowOf("SndItem").file));
   for (SoundEntry& entry : assets.SndItem) DSMdl::LoadWave(entry, item.string());
 }
 
@@ -114,22 +115,22 @@ void LoadSounds() {
 void RunStartup() {
   {
     plat::ScreenScope screen("startup");
-    SettingsStore::ReadSettings();                                          // 1
-    devices.dxRoot = dx::CreateDirectX7();                                  // 2
-    devices.ddObject = devices.dxRoot->DirectDrawCreate("");                // 3
-    devices.ddObject->SetCooperativeLevel(Form1::hWnd(), kFullScreenExclusive);   // 4
-    devices.ddObject->SetDisplayMode(640, 480, settings.colorDepth, 0, 0);  // 5
+    SettingsStore::ReadSettings();                                               // 1
+    devices.dxRoot = dx::CreateDirectX7();                                       // 2
+    devices.ddObject = devices.dxRoot->DirectDrawCreate("");                     // 3
+    devices.ddObject->SetCooperativeLevel(Form1::hWnd(), kFullScreenExclusive);  // 4
+    devices.ddObject->SetDisplayMode(640, 480, settings.colorDepth, 0, 0);       // 5
 
-    plat::ShowWindow();                                                     // 6
+    plat::ShowWindow();  // 6
     plat::SetLogColor(kWhite);
-    plat::SetXY(0, 0);                                                      // 7
+    plat::SetXY(0, 0);  // 7
     plat::PrintLine("DirectX7を初期化しました");
-    Log(15, "DirectDraw7を初期化しました");                                 // 8
-    Log(30, "DirectDrawSurfaceの読み込み準備完了");                         // 9
+    Log(15, "DirectDraw7を初期化しました");          // 8
+    Log(30, "DirectDrawSurfaceの読み込み準備完了");  // 9
     DR7Mdl::InitSurface();
-    Log(45, "DirectInputの初期化完了");                                     // 10
+    Log(45, "DirectInputの初期化完了");  // 10
 
-    plat::SetXY(0, 60);                                                     // 11
+    plat::SetXY(0, 60);  // 11
     DDIMdl::InitKeyBord(devices.keyDevice);
     plat::PrintLine("キーボードの認識完了");
     DDIMdl::InitJoyPad(devices.joyDevice, devices.joyExists);
@@ -143,16 +144,16 @@ void RunStartup() {
     }
     plat::SetLogColor(kWhite);
 
-    LoadPictures();                                                         // 12, 13
-    Log(105, "ビットマップの読み込み完了");                                 // 14
+    LoadPictures();                          // 12, 13
+    Log(105, "ビットマップの読み込み完了");  // 14
     DSMdl::InitDS();
-    Log(120, "DirectSoundの初期化完了");                                    // 15
-    LoadSounds();                                                           // 16 to 19
-    Log(195, "DirectSoundBuffer準備完了");                                  // 20
-    Log(210, "最終調整中");                                                 // 21
+    Log(120, "DirectSoundの初期化完了");    // 15
+    LoadSounds();                           // 16 to 19
+    Log(195, "DirectSoundBuffer準備完了");  // 20
+    Log(210, "最終調整中");                 // 21
     AssetLoading::FillSizeTables(assets);
-    Log(225, "プログラム内データの全初期化完了、起動します.....");          // 22
-    plat::ClearLog();                                                       // 23
+    Log(225, "プログラム内データの全初期化完了、起動します.....");  // 22
+    plat::ClearLog();                                               // 23
   }
   ShowLogo();
 }

@@ -14,18 +14,22 @@ struct PictureBinding {
 };
 
 // One row per Surf entry of the asset struct: a name in the tables finds its slots here.
-#define VARNEL_ONE(m) PictureBinding{#m, [](Assets& a) { return std::span<dx::SurfacePtr>(&a.m, 1); }}
-#define VARNEL_MANY(m) PictureBinding{#m, [](Assets& a) { return std::span<dx::SurfacePtr>(a.m); }}
+#define VARNEL_ONE(m)                                                 \
+  PictureBinding {                                                    \
+#m, [](Assets & a) { return std::span<dx::SurfacePtr>(&a.m, 1); } \
+  }
+#define VARNEL_MANY(m)                                            \
+  PictureBinding {                                                \
+#m, [](Assets & a) { return std::span<dx::SurfacePtr>(a.m); } \
+  }
 constexpr std::array pictureBindings{
-    VARNEL_ONE(SurfGauge1),     VARNEL_ONE(SurfGauge2),      VARNEL_ONE(SurfGauge3),
-    VARNEL_ONE(SurfGauge4),     VARNEL_ONE(SurfBossBackdrop), VARNEL_ONE(SurfBackdrop),
-    VARNEL_ONE(SurfLogo),       VARNEL_ONE(SurfMenu),        VARNEL_ONE(SurfShipA),
-    VARNEL_ONE(SurfShipB),      VARNEL_MANY(SurfBarrier),    VARNEL_MANY(SurfItem),
-    VARNEL_MANY(SurfStar),      VARNEL_MANY(SurfEnemyShot),  VARNEL_MANY(SurfShot),
-    VARNEL_MANY(SurfEnemy),     VARNEL_MANY(SurfEnemyAlt),   VARNEL_MANY(SurfBoss),
-    VARNEL_MANY(SurfBossAlt),   VARNEL_MANY(SurfBlast),      VARNEL_ONE(SurfLaser),
-    VARNEL_ONE(SurfLaserL),     VARNEL_ONE(SurfEnemyLaser),  VARNEL_ONE(SurfEnemyLaserL),
-    VARNEL_ONE(SurfGlyphs),     VARNEL_ONE(SurfZakoRet),
+    VARNEL_ONE(SurfGauge1),       VARNEL_ONE(SurfGauge2),     VARNEL_ONE(SurfGauge3),     VARNEL_ONE(SurfGauge4),
+    VARNEL_ONE(SurfBossBackdrop), VARNEL_ONE(SurfBackdrop),   VARNEL_ONE(SurfLogo),       VARNEL_ONE(SurfMenu),
+    VARNEL_ONE(SurfShipA),        VARNEL_ONE(SurfShipB),      VARNEL_MANY(SurfBarrier),   VARNEL_MANY(SurfItem),
+    VARNEL_MANY(SurfStar),        VARNEL_MANY(SurfEnemyShot), VARNEL_MANY(SurfShot),      VARNEL_MANY(SurfEnemy),
+    VARNEL_MANY(SurfEnemyAlt),    VARNEL_MANY(SurfBoss),      VARNEL_MANY(SurfBossAlt),   VARNEL_MANY(SurfBlast),
+    VARNEL_ONE(SurfLaser),        VARNEL_ONE(SurfLaserL),     VARNEL_ONE(SurfEnemyLaser), VARNEL_ONE(SurfEnemyLaserL),
+    VARNEL_ONE(SurfGlyphs),       VARNEL_ONE(SurfZakoRet),
 };
 #undef VARNEL_ONE
 #undef VARNEL_MANY
@@ -34,12 +38,17 @@ struct SoundBinding {
   std::string_view entry;
   std::span<SoundEntry> (*slots)(Assets&);
 };
-#define VARNEL_ONE(m) SoundBinding{#m, [](Assets& a) { return std::span<SoundEntry>(&a.m, 1); }}
-#define VARNEL_MANY(m) SoundBinding{#m, [](Assets& a) { return std::span<SoundEntry>(a.m); }}
+#define VARNEL_ONE(m)                                             \
+  SoundBinding {                                                  \
+#m, [](Assets & a) { return std::span<SoundEntry>(&a.m, 1); } \
+  }
+#define VARNEL_MANY(m)                                        \
+  SoundBinding {                                              \
+#m, [](Assets & a) { return std::span<SoundEntry>(a.m); } \
+  }
 constexpr std::array soundBindings{
-    VARNEL_ONE(SndHit),        VARNEL_MANY(SndShot),      VARNEL_ONE(SndChargeShot),
-    VARNEL_ONE(SndChargeReady), VARNEL_MANY(SndSpare),    VARNEL_ONE(SndStageMusic),
-    VARNEL_ONE(SndBossMusic),  VARNEL_MANY(SndItem),
+    VARNEL_ONE(SndHit),    VARNEL_MANY(SndShot),      VARNEL_ONE(SndChargeShot), VARNEL_ONE(SndChargeReady),
+    VARNEL_MANY(SndSpare), VARNEL_ONE(SndStageMusic), VARNEL_ONE(SndBossMusic),  VARNEL_MANY(SndItem),
 };
 #undef VARNEL_ONE
 #undef VARNEL_MANY
@@ -61,11 +70,11 @@ std::span<SoundEntry> SoundSlots(Assets& a, std::string_view entry) {
 const SoundRow& SoundRowOf(std::string_view entry) {
   for (const SoundRow& s : soundTable)
     if (s.entry == entry) return s;
-  return soundTable[0];   // not reached: every caller names a row of the table
+  return soundTable[0];  // not reached: every caller names a row of the table
 }
 
-void LoadPicture(dx::SurfacePtr& target, const std::filesystem::path& folder, std::string_view file,
-                 int32_t width, int32_t height, KeyCorner key) {
+void LoadPicture(dx::SurfacePtr& target, const std::filesystem::path& folder, std::string_view file, int32_t width,
+                 int32_t height, KeyCorner key) {
   const std::string path = (folder / std::filesystem::path(std::string(file))).string();
   if (key == KeyCorner::TopLeft)
     DR7Mdl::LoadSurface(target, path, width, height);

@@ -21,8 +21,8 @@ const SoundRow& SoundRowOf(std::string_view entry);
 
 // Loads one picture into target from folder / file, keyed by the table's corner.
 // A missing or unreadable file leaves target empty (the loaders trap their errors).
-void LoadPicture(dx::SurfacePtr& target, const std::filesystem::path& folder, std::string_view file,
-                 int32_t width, int32_t height, KeyCorner key);
+void LoadPicture(dx::SurfacePtr& target, const std::filesystem::path& folder, std::string_view file, int32_t width,
+                 int32_t height, KeyCorner key);
 // As above for a row of the picture tables.
 void LoadPicture(Assets& a, const std::filesystem::path& folder, const PictureSpec& row);
 

@@ -11,9 +11,9 @@
 enum class KeyCorner : uint8_t { TopLeft, BottomRight };
 
 struct PictureSpec {
-  std::string_view entry;   // "SurfShot", "SurfEnemyAlt", ...
-  int32_t index;            // array index of the entry, 0 for single entries
-  std::string_view file;    // relative to the bitmap folder, exactly as named
+  std::string_view entry;  // "SurfShot", "SurfEnemyAlt", ...
+  int32_t index;           // array index of the entry, 0 for single entries
+  std::string_view file;   // relative to the bitmap folder, exactly as named
   int32_t width, height;
   KeyCorner key;
 };
@@ -48,8 +48,8 @@ constexpr std::array<PictureSpec, 36> mainPictures{{
     {"SurfEnemyShot", 2, "ttm03.bmp", 9, 9, TL},
     {"SurfEnemyShot", 3, "ttm04.bmp", 9, 9, TL},
     {"SurfStar", 0, "bkmap01.bmp", 3, 3, TL},
-    {"SurfStar", 1, "bkmap02.bmp", 1, 1, TL},   // re-keyed to 0 after loading
-    {"SurfStar", 2, "bkmap03.bmp", 1, 1, TL},   // re-keyed to 0 after loading
+    {"SurfStar", 1, "bkmap02.bmp", 1, 1, TL},  // re-keyed to 0 after loading
+    {"SurfStar", 2, "bkmap03.bmp", 1, 1, TL},  // re-keyed to 0 after loading
     {"SurfGauge1", 0, "gage1.bmp", 240, 10, TL},
     {"SurfGauge2", 0, "gage2.bmp", 240, 10, TL},
     {"SurfGauge3", 0, "gage3.bmp", 240, 10, TL},
@@ -70,7 +70,7 @@ constexpr KeyCorner blastKey = TL;
 // is 30 - i with a "0" in front until it is two characters long.
 inline std::string BlastFile(int32_t i) {
   std::string number = std::to_string(blastFrames - i);
-  if (number.size() < 2) number = "0" + number;   // the numbers run 01 to 30
+  if (number.size() < 2) number = "0" + number;  // the numbers run 01 to 30
   return "bast/bast" + number + ".bmp";
 }
 
@@ -98,8 +98,8 @@ constexpr std::array<EnemyPictureSpec, 5> enemyPictures{{
 }};
 
 // The seven wave files, beside the program.
-constexpr std::array<std::string_view, 7> waveFiles{
-    "仮.wav", "shot.wav", "cshot.wav", "cc.wav", "item.wav", "bgm.wav", "boss1.wav"};
+constexpr std::array<std::string_view, 7> waveFiles{"仮.wav",   "shot.wav", "cshot.wav", "cc.wav",
+                                                    "item.wav", "bgm.wav",  "boss1.wav"};
 
 // Every sound entry in loading order: its wave file beside the program, how many
 // entries it has and how many buffers they use. A ring of many entries on one
@@ -109,7 +109,7 @@ struct SoundRow {
   std::string_view entry;
   std::string_view file;
   int32_t entries;
-  int32_t buffers;   // 1 (shared by every entry) or entries
+  int32_t buffers;  // 1 (shared by every entry) or entries
 };
 constexpr std::array<SoundRow, 8> soundTable{{
     {"SndHit", "仮.wav", 1, 1},

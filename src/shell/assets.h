@@ -40,9 +40,9 @@ struct Assets {
   std::array<HitBox, 6> BossHitBox;
 
   SoundEntry SndHit, SndChargeShot, SndChargeReady, SndStageMusic, SndBossMusic;
-  std::array<SoundEntry, 201> SndShot;    // all share one buffer
-  std::array<SoundEntry, 202> SndSpare;   // all share one buffer; played by nobody
-  std::array<SoundEntry, 21> SndItem;     // 21 separate buffers
+  std::array<SoundEntry, 201> SndShot;   // all share one buffer
+  std::array<SoundEntry, 202> SndSpare;  // all share one buffer; played by nobody
+  std::array<SoundEntry, 21> SndItem;    // 21 separate buffers
 };
 
 extern Assets assets;

@@ -8,8 +8,7 @@
 namespace {
 constexpr int32_t DSSCL_PRIORITY = 2;
 // Static buffer with volume, pan and frequency control.
-constexpr int32_t DSBCAPS_STATIC = 0x2, DSBCAPS_CTRLFREQUENCY = 0x20, DSBCAPS_CTRLPAN = 0x40,
-                  DSBCAPS_CTRLVOLUME = 0x80;
+constexpr int32_t DSBCAPS_STATIC = 0x2, DSBCAPS_CTRLFREQUENCY = 0x20, DSBCAPS_CTRLPAN = 0x40, DSBCAPS_CTRLVOLUME = 0x80;
 }  // namespace
 
 void SoundEntry::Stop() const {
@@ -33,7 +32,7 @@ void SoundEntry::Restart() const {
 namespace DSMdl {
 
 void InitDS() {
-  if (!devices.dxRoot) return;   // no root object: the sound object stays empty
+  if (!devices.dxRoot) return;  // no root object: the sound object stays empty
   try {
     devices.dsObject = devices.dxRoot->DirectSoundCreate("");
   } catch (const dx::DxError&) {
@@ -42,14 +41,14 @@ void InitDS() {
 }
 
 void LoadWave(SoundEntry& target, const std::string& path) {
-  if (!devices.dsObject) return;   // as a failed call on the empty object: target stays as it was
+  if (!devices.dsObject) return;  // as a failed call on the empty object: target stays as it was
   try {
     // Set before every buffer, as the game has always done.
     devices.dsObject->SetCooperativeLevel(plat::WindowHandle(), DSSCL_PRIORITY);
     dx::BufferDesc desc;
     desc.lFlags = DSBCAPS_STATIC | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY;
-    desc.lBufferBytes = 0;   // taken from the file
-    dx::WaveFormat format;   // PCM mono 11025 Hz 8-bit
+    desc.lBufferBytes = 0;  // taken from the file
+    dx::WaveFormat format;  // PCM mono 11025 Hz 8-bit
     format.nFormatTag = 1;
     format.nChannels = 1;
     format.lSamplesPerSec = 11025;

@@ -9,7 +9,7 @@
 // buffer (the SndShot and SndSpare rings). Playing an empty entry does nothing.
 struct SoundEntry {
   dx::SoundBufferPtr buffer;
-  std::string name;   // for the harness's sound log: "SndShot", "SndItem[3]"
+  std::string name;  // for the harness's sound log: "SndShot", "SndItem[3]"
 
   void Stop() const;
   void SetCurrentPosition(int32_t position) const;

@@ -14,28 +14,28 @@
 namespace StageSteps {
 
 void StepsBeforeInput() {
-  ScriptEndAndBossTransition();   // 1
-  CarryOutDueRows();              // 2
-  UpdateItems();                  // 3
-  UpdateEnemyShots();             // 4
-  UpdateEnemies();                // 5
-  UpdateBoss();                   // 6
-  Clamps();                       // 7
+  ScriptEndAndBossTransition();  // 1
+  CarryOutDueRows();             // 2
+  UpdateItems();                 // 3
+  UpdateEnemyShots();            // 4
+  UpdateEnemies();               // 5
+  UpdateBoss();                  // 6
+  Clamps();                      // 7
 }
 
 void StepsFromInput(const JoyReading& pad) {
-  ShipInput(pad);                 // 8
-  Background();                   // 9
-  ComboTimer();                   // 10
-  PlayerShots();                  // 11
-  DrawShip();                     // 12
-  DrawEnemyShots();               // 13
+  ShipInput(pad);    // 8
+  Background();      // 9
+  ComboTimer();      // 10
+  PlayerShots();     // 11
+  DrawShip();        // 12
+  DrawEnemyShots();  // 13
   DrawEnemies();
   DrawBoss();
   DrawExplosions();
   DrawItems();
-  DrawBeams();                    // 14
-  DrawHudFirstBlock();            // 15
+  DrawBeams();          // 14
+  DrawHudFirstBlock();  // 15
 }
 
 void FrameSteps(const JoyReading& pad) {
@@ -62,11 +62,11 @@ void RunStage() {
     JoyReading pad;
     ScreenIO::ReadPad(pad);
     StageSteps::StepsFromInput(pad);
-    if (StageSteps::GameOverCheck()) break;   // 16
-    if (StageSteps::PauseCheck(pad)) break;   // 17
-    if (StageSteps::ClearCheck()) break;      // 18
-    StageSteps::DrawStatusLine();             // 19
-    ScreenIO::Flip();                         // 20
+    if (StageSteps::GameOverCheck()) break;  // 16
+    if (StageSteps::PauseCheck(pad)) break;  // 17
+    if (StageSteps::ClearCheck()) break;     // 18
+    StageSteps::DrawStatusLine();            // 19
+    ScreenIO::Flip();                        // 20
     plat::DoEvents();
   }
   StageSteps::LeaveStage();

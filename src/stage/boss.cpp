@@ -58,8 +58,7 @@ void UpdateBoss() {
   Enemy& boss = stage.enemies[kBossSlot];
   if (boss.active == 0) return;
   const HitBox& hb = assets.BossHitBox[kBossPictureIndex];
-  StageRules::Box square{boss.x + hb.x, boss.y + hb.y, static_cast<double>(hb.width),
-                         static_cast<double>(hb.height)};
+  StageRules::Box square{boss.x + hb.x, boss.y + hb.y, static_cast<double>(hb.width), static_cast<double>(hb.height)};
   StageRules::TakePlayerShots(square, boss.hp, stage.enemyFlash[kBossSlot]);
   if (BossContact(stage.bossPicture) != 0) ShipLoss(HitBy::BossBody);
   if (boss.hp > 0) return;

@@ -14,8 +14,8 @@ namespace StageRules {
 namespace {
 
 int32_t Clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // Ship B's graze box is 70 wide, one less than its pickup box.
@@ -38,9 +38,8 @@ Box ShotBox(const PlayerShot& shot) {
 }
 
 Box ShipHitBox() {
-  return {static_cast<double>(stage.playerX) + stage.hitOffsetX,
-          static_cast<double>(stage.playerY) + stage.hitOffsetY, static_cast<double>(stage.hitWidth),
-          static_cast<double>(stage.hitHeight)};
+  return {static_cast<double>(stage.playerX) + stage.hitOffsetX, static_cast<double>(stage.playerY) + stage.hitOffsetY,
+          static_cast<double>(stage.hitWidth), static_cast<double>(stage.hitHeight)};
 }
 
 Box ShipGrazeBox() {
@@ -56,7 +55,7 @@ Box ShipPickupBox() {
 }
 
 int32_t ShotDamage(int32_t hp, int32_t kind) {
-  double m = kind >= 5 ? 5.0 : 1.0;   // the charged shots do five times the damage
+  double m = kind >= 5 ? 5.0 : 1.0;  // the charged shots do five times the damage
   double factor = static_cast<double>(stage.attackLevel) * static_cast<double>(stage.damageFactor);
   return vb::RoundHalfEven(static_cast<double>(hp) - m * factor / 2.0 - 1.0);
 }

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int32_t kEnemyTypes = 10;
-constexpr double kTurnLine = 140;   // movement kinds 1 and 2 turn below this y
+constexpr double kTurnLine = 140;  // movement kinds 1 and 2 turn below this y
 
 StageRules::Box EnemyBox(const Enemy& e) {
   const Size2& size = assets.EnemySize[e.type];
@@ -29,9 +29,7 @@ void Destroy(Enemy& e) {
   StageRules::StartExplosion(vb::RoundHalfEven(e.x + size.width / 2 - 14),
                              vb::RoundHalfEven(e.y + size.height / 2 - 14));
   // Only item types 1..5 exist; a script's other numbers leave nothing behind.
-  if (e.item >= 1 && e.item <= 5) {
-    StageRules::DropItem(vb::RoundHalfEven(e.x), vb::RoundHalfEven(e.y), e.item);
-  }
+  if (e.item >= 1 && e.item <= 5) { StageRules::DropItem(vb::RoundHalfEven(e.x), vb::RoundHalfEven(e.y), e.item); }
 }
 
 void Move(Enemy& e) {

@@ -41,11 +41,11 @@ void Steer(int32_t i) {
     bool known = owner >= 0 && owner < kBossSlot;
     const Enemy& e = stage.enemies[known ? owner : 0];
     if (!known || e.active == 0) {
-      s.active = False16;   // its turn still goes on to the hit tests
+      s.active = False16;  // its turn still goes on to the hit tests
       return;
     }
     const Size2& size = assets.EnemySize[e.type];
-    s.x = e.x + size.width / 2 - 19;   // centred under the owner
+    s.x = e.x + size.width / 2 - 19;  // centred under the owner
     s.y = e.y + size.height;
   }
   stage.enemyLaserTimer[i] = vb::SatAdd(stage.enemyLaserTimer[i], -1);
@@ -73,7 +73,7 @@ void TakeTurn(int32_t i) {
   // A laser in its warning phase can neither hit nor be grazed.
   if (!laser || stage.enemyLaserTimer[i] < 0) {
     if (StageRules::Overlap(shotBox, StageRules::ShipHitBox())) {
-      if (!laser) s.active = False16;   // a laser stays and hits again next frame
+      if (!laser) s.active = False16;  // a laser stays and hits again next frame
       StageSteps::ShipLoss(StageSteps::HitBy::EnemyShot);
     } else if (stage.laserActive == 0 && StageRules::Overlap(shotBox, StageRules::ShipGrazeBox())) {
       if (s.grazed == 0) {
@@ -91,9 +91,10 @@ void TakeTurn(int32_t i) {
 }
 
 plat::FieldRegistrar activeEnemyShotsField("activeEnemyShots", std::function<double()>([] {
-  return static_cast<double>(std::count_if(stage.enemyShots.begin(), stage.enemyShots.end(),
-                                           [](const EnemyShot& s) { return s.active != 0; }));
-}));
+                                             return static_cast<double>(
+                                                 std::count_if(stage.enemyShots.begin(), stage.enemyShots.end(),
+                                                               [](const EnemyShot& s) { return s.active != 0; }));
+                                           }));
 
 }  // namespace
 
@@ -129,7 +130,8 @@ void DrawEnemyShots() {
     int32_t t = stage.enemyLaserTimer[i];
     if (t < 0) {
       const dx::SurfacePtr& beam = stage.frameInPeriod % 2 == 0 ? assets.SurfEnemyLaser : assets.SurfEnemyLaserL;
-      DR7Mdl::ClippingBltFast(back, x, y, beam, DR7Mdl::MakeRect(0, 0, StageRules::kLaserWidth, StageRules::kLaserHeight),
+      DR7Mdl::ClippingBltFast(back, x, y, beam,
+                              DR7Mdl::MakeRect(0, 0, StageRules::kLaserWidth, StageRules::kLaserHeight),
                               dx::DDBLTFAST_SRCCOLORKEY);
       continue;
     }
@@ -139,12 +141,12 @@ void DrawEnemyShots() {
     if (owner == kBossOwner) {
       cx = vb::RoundHalfEven(s.x + 19);
       cy = y;
-      r1 = 4 * t + 1;   // t runs 29..0 here: the warning's frames
+      r1 = 4 * t + 1;  // t runs 29..0 here: the warning's frames
       r2 = 4 * t + 6;
     } else {
       const Enemy& e = stage.enemies[owner >= 0 && owner < kBossSlot ? owner : 0];
       const Size2& size = assets.EnemySize[e.type];
-      cx = vb::RoundHalfEven(e.x + size.width / 2.0);   // the owner's centre
+      cx = vb::RoundHalfEven(e.x + size.width / 2.0);  // the owner's centre
       cy = vb::RoundHalfEven(s.y - size.height / 2.0);
       r1 = 2 * t + 1;
       r2 = 2 * t + 6;

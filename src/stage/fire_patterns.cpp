@@ -43,7 +43,7 @@ void Ring(const FirePattern& fp, const Muzzle& m, int32_t count, int32_t stepAng
     // spreads its shots irregularly rather than evenly.
     double a = static_cast<double>(k * stepAngle);
     int32_t slot = NewShot(from, m.x, m.y, fp.picture, fp.size);
-    if (slot == kEnemyShotSlots) return;   // no free slot for this or any later shot
+    if (slot == kEnemyShotSlots) return;  // no free slot for this or any later shot
     stage.enemyShots[slot].vx = 3.0 * std::cos(a);
     stage.enemyShots[slot].vy = 3.0 * std::sin(a);
     from = slot + 1;
@@ -76,8 +76,7 @@ void FirePatternAt(int32_t p, const Muzzle& m) {
   if (p < 0 || p >= static_cast<int32_t>(firePatterns.size())) return;
   const FirePattern& fp = firePatterns[p];
   switch (fp.volley) {
-    case Volley::None:
-      return;
+    case Volley::None: return;
     case Volley::Aimed:
     case Volley::Homing: {
       int32_t slot = NewShot(0, m.x, m.y, fp.picture, fp.size);
@@ -103,12 +102,8 @@ void FirePatternAt(int32_t p, const Muzzle& m) {
       }
       return;
     }
-    case Volley::Ring36:
-      Ring(fp, m, 36, 10);
-      return;
-    case Volley::Ring71:
-      Ring(fp, m, 71, 5);
-      return;
+    case Volley::Ring36: Ring(fp, m, 36, 10); return;
+    case Volley::Ring71: Ring(fp, m, 71, 5); return;
     case Volley::Laser: {
       int32_t slot = NewShot(0, m.laserX, m.laserY, kLaserPicture, 0);
       if (slot == kEnemyShotSlots) return;

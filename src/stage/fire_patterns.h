@@ -12,8 +12,8 @@ enum class Volley : uint8_t { None, Aimed, Straight, Three, Ring36, Ring71, Homi
 
 struct FirePattern {
   Volley volley;
-  int32_t picture;   // SurfEnemyShot entry, 13 for a laser
-  int32_t size;      // square shot size; a laser is 39 x 480
+  int32_t picture;  // SurfEnemyShot entry, 13 for a laser
+  int32_t size;     // square shot size; a laser is 39 x 480
 };
 
 // Indexed by the pattern number; 4, 5 and 6 fire as 1, 2 and 3 with the second picture.
@@ -36,10 +36,10 @@ constexpr std::array<FirePattern, 14> firePatterns{{
 
 constexpr int32_t kLaserPicture = 13;
 constexpr int32_t kLaserWidth = 39, kLaserHeight = 480;
-constexpr int32_t kLaserWarning = 30;     // frames in which a laser only shows its circles
-constexpr int32_t kLaserEnd = -120;       // a laser ends when its timer falls below this
+constexpr int32_t kLaserWarning = 30;  // frames in which a laser only shows its circles
+constexpr int32_t kLaserEnd = -120;    // a laser ends when its timer falls below this
 constexpr int32_t kHomingFrames = 150;
-constexpr int32_t kBossOwner = -1;        // enemyLaserOwner of a laser that hangs under the boss
+constexpr int32_t kBossOwner = -1;  // enemyLaserOwner of a laser that hangs under the boss
 
 // Where a volley comes from. Shots start at (x, y); a laser starts at (laserX,
 // laserY) and hangs under enemy slot `owner`, or under the boss (owner -1) at the

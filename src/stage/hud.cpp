@@ -16,7 +16,7 @@ namespace StageSteps {
 namespace {
 
 constexpr int32_t kWhite = 0xFFFFFF, kRed = 0xFF, kBlue = 0xFF0000;
-constexpr int32_t kGaugeMarkerMax = 243;   // the markers stay inside the 240-pixel frames
+constexpr int32_t kGaugeMarkerMax = 243;  // the markers stay inside the 240-pixel frames
 
 int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 

@@ -27,13 +27,15 @@ void ApplyItem(int32_t type) {
 }
 
 plat::FieldRegistrar activeItemsField("activeItems", std::function<double()>([] {
-  return static_cast<double>(std::count_if(stage.items.begin(), stage.items.end(),
-                                           [](const Item& it) { return it.type > 0; }));
-}));
+                                        return static_cast<double>(
+                                            std::count_if(stage.items.begin(), stage.items.end(),
+                                                          [](const Item& it) { return it.type > 0; }));
+                                      }));
 plat::FieldRegistrar activeExplosionsField("activeExplosions", std::function<double()>([] {
-  return static_cast<double>(std::count_if(stage.blastTimer.begin(), stage.blastTimer.end(),
-                                           [](int32_t t) { return t > 0; }));
-}));
+                                             return static_cast<double>(std::count_if(stage.blastTimer.begin(),
+                                                                                      stage.blastTimer.end(),
+                                                                                      [](int32_t t) { return t > 0; }));
+                                           }));
 
 }  // namespace
 

@@ -9,7 +9,7 @@ namespace StageSteps {
 
 namespace {
 
-constexpr int32_t kBossEntryStep = 2;   // pixels a frame while the boss slides in
+constexpr int32_t kBossEntryStep = 2;  // pixels a frame while the boss slides in
 
 // The script has run out when the row after the cursor has 0 in column 0.
 bool ScriptRunOut() {

@@ -26,7 +26,7 @@ void EnterEnemy(const Row& row) {
   e.hp = row[6];
   e.move = row[4];
   e.x = row[2];
-  e.y = -static_cast<double>(assets.EnemySize[type].height);   // just above the screen
+  e.y = -static_cast<double>(assets.EnemySize[type].height);  // just above the screen
   e.points = row[5];
   e.item = row[8];
   e.active = True16;
@@ -35,7 +35,7 @@ void EnterEnemy(const Row& row) {
   e.haltTime = row[11];
   // Other movement kinds keep what the slot's previous occupant left.
   if (e.move >= 0 && e.move <= 2) {
-    e.speed = (type % 2 != 0) ? 4.0 : 2.0;   // odd types are the fast ones
+    e.speed = (type % 2 != 0) ? 4.0 : 2.0;  // odd types are the fast ones
     e.vx = 0;
   }
 }
@@ -49,7 +49,7 @@ void EnemyFires(const Row& row) {
   StageRules::Muzzle m;
   m.x = e.x + assets.EnemySize[e.type].width / 2;
   m.y = e.y;
-  m.laserX = e.x;   // a laser starts at the enemy's own corner, then hangs under it
+  m.laserX = e.x;  // a laser starts at the enemy's own corner, then hangs under it
   m.laserY = e.y;
   m.owner = slot;
   StageRules::FirePatternAt(row[2], m);
@@ -72,21 +72,14 @@ void BossFires(const Row& row) {
 
 void CarryOut(const Row& row) {
   switch (row[1]) {
-    case kEnemyRow:
-      EnterEnemy(row);
-      break;
-    case kShotRow:
-      EnemyFires(row);
-      break;
+    case kEnemyRow: EnterEnemy(row); break;
+    case kShotRow: EnemyFires(row); break;
     case kMoveRow:
       stage.enemies[kBossSlot].x += row[2];
       stage.enemies[kBossSlot].y += row[3];
       break;
-    case kBossShotRow:
-      BossFires(row);
-      break;
-    default:
-      break;
+    case kBossShotRow: BossFires(row); break;
+    default: break;
   }
 }
 

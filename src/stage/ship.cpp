@@ -67,8 +67,7 @@ void DrawShip() {
     const int32_t x = vb::RoundHalfEven(stage.playerX + centreX - 27.5);
     const int32_t y = vb::RoundHalfEven(stage.playerY + centreY - 27.5);
     const dx::SurfacePtr& picture = assets.SurfBarrier[stage.frameInPeriod % 2 == 0 ? 0 : 1];
-    DR7Mdl::ClippingBltFast(devices.SurfBack, x, y, picture, DR7Mdl::MakeRect(0, 0, 55, 55),
-                            dx::DDBLTFAST_SRCCOLORKEY);
+    DR7Mdl::ClippingBltFast(devices.SurfBack, x, y, picture, DR7Mdl::MakeRect(0, 0, 55, 55), dx::DDBLTFAST_SRCCOLORKEY);
   }
   DrawChargeRings();
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-constexpr int32_t kEnemySlots = 202;        // 0..200 enemies, 201 the boss
+constexpr int32_t kEnemySlots = 202;  // 0..200 enemies, 201 the boss
 constexpr int32_t kBossSlot = 201;
 constexpr int32_t kEnemyShotSlots = 1801;
 constexpr int32_t kPlayerShotSlots = 201;
@@ -21,9 +21,9 @@ constexpr int16_t False16 = 0;
 
 struct Enemy {
   double x = 0, y = 0;
-  double vx = 0;      // sideways movement per frame
-  double speed = 0;   // downward movement per frame
-  int32_t move = 0;   // 0 straight down, 1 turns left, 2 turns right below y 140
+  double vx = 0;     // sideways movement per frame
+  double speed = 0;  // downward movement per frame
+  int32_t move = 0;  // 0 straight down, 1 turns left, 2 turns right below y 140
   int32_t type = 0;
   int32_t pictureType = 0;
   int32_t hp = 0;
@@ -38,7 +38,7 @@ struct Enemy {
 // Also the layout of a star (x, y, active).
 struct PlayerShot {
   int32_t x = 0, y = 0;
-  int32_t vx = 0, vy = 0;   // subtracted from x and y every frame
+  int32_t vx = 0, vy = 0;  // subtracted from x and y every frame
   int32_t width = 0, height = 0;
   int32_t kind = 0;
   int16_t pierce = 0;
@@ -49,7 +49,7 @@ struct EnemyShot {
   double x = 0, y = 0;
   double vx = 0, vy = 0;
   int32_t width = 0, height = 0;
-  int32_t picture = 0;      // 0..3 SurfEnemyShot, 13 a laser
+  int32_t picture = 0;  // 0..3 SurfEnemyShot, 13 a laser
   int32_t homingTime = 0;
   int16_t active = 0;
   int16_t grazed = 0;
@@ -57,7 +57,7 @@ struct EnemyShot {
 
 struct Item {
   int32_t x = 650, y = 0;
-  int32_t type = 0;   // 0 free, 1..5
+  int32_t type = 0;  // 0 free, 1..5
 };
 
 struct Stage {
@@ -69,10 +69,10 @@ struct Stage {
   // script clock and phase
   int32_t stageFrame = 0;
   int32_t scriptCursor = -1;
-  int32_t bossEntering = 0;   // 32-bit boolean
+  int32_t bossEntering = 0;  // 32-bit boolean
   int16_t bossPhase = 0;
   int16_t stageCleared = 0;
-  std::string bossScriptPath;   // set at stage start; loaded when the stage script runs out
+  std::string bossScriptPath;  // set at stage start; loaded when the stage script runs out
   std::array<std::array<int32_t, kStageColumns>, kStageRows> stageTable{};
 
   // background, shared with the title and the options

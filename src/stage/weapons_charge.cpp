@@ -10,7 +10,7 @@ namespace StageSteps {
 namespace {
 
 constexpr int32_t kFullCharge = 1000;
-constexpr int32_t kChargeStep = 20;   // 50 frames to full
+constexpr int32_t kChargeStep = 20;  // 50 frames to full
 constexpr int32_t kChargedShotUp = 15;
 
 constexpr ShotLayout kChargedShotA{-13, 0, 0, kChargedShotUp, 61, 90, 5, true};

@@ -41,26 +41,26 @@ struct VolleyShot {
   ShotLayout layout;
 };
 
-constexpr int32_t kAlways = 1000;   // no upper bound of power
+constexpr int32_t kAlways = 1000;  // no upper bound of power
 
 // Ship A's volley in firing order; the first main shot (index 4) sounds.
 constexpr VolleyShot kVolleyA[] = {
-    {30, kAlways, {15, 33, 0, kShotDown, 7, 28, 4, true}},    // rear pair
+    {30, kAlways, {15, 33, 0, kShotDown, 7, 28, 4, true}},  // rear pair
     {30, kAlways, {12, 33, 0, kShotDown, 7, 28, 4, true}},
-    {25, kAlways, {0, 33, 1, kShotDown, 7, 28, 4, true}},     // rear, spreading
+    {25, kAlways, {0, 33, 1, kShotDown, 7, 28, 4, true}},  // rear, spreading
     {25, kAlways, {27, 33, -1, kShotDown, 7, 28, 4, true}},
-    {0, kAlways, {5, 13, 0, kShotUp, 7, 28, 0, false}},       // the two main shots
+    {0, kAlways, {5, 13, 0, kShotUp, 7, 28, 0, false}},  // the two main shots
     {0, kAlways, {23, 13, 0, kShotUp, 7, 28, 0, false}},
-    {10, 20, {-15, 23, 0, kShotUp, 7, 28, 0, false}},         // side shots
+    {10, 20, {-15, 23, 0, kShotUp, 7, 28, 0, false}},  // side shots
     {10, 20, {42, 23, 0, kShotUp, 7, 28, 0, false}},
-    {20, kAlways, {-15, 13, 0, kShotUp, 7, 28, 3, true}},     // side shots, piercing and higher
+    {20, kAlways, {-15, 13, 0, kShotUp, 7, 28, 3, true}},  // side shots, piercing and higher
     {20, kAlways, {42, 13, 0, kShotUp, 7, 28, 3, true}},
-    {20, kAlways, {14, 0, 0, kShotUp, 7, 28, 3, true}},       // centre
-    {15, kAlways, {0, 33, 6, kShotUp, 7, 16, 2, false}},      // diagonals up
+    {20, kAlways, {14, 0, 0, kShotUp, 7, 28, 3, true}},   // centre
+    {15, kAlways, {0, 33, 6, kShotUp, 7, 16, 2, false}},  // diagonals up
     {15, kAlways, {27, 33, -6, kShotUp, 7, 16, 1, false}},
     {15, kAlways, {-20, 33, 6, kShotUp, 7, 16, 2, false}},
     {15, kAlways, {47, 33, -6, kShotUp, 7, 16, 1, false}},
-    {21, kAlways, {0, 33, 6, kShotDown, 7, 16, 1, false}},    // diagonals down
+    {21, kAlways, {0, 33, 6, kShotDown, 7, 16, 1, false}},  // diagonals down
     {21, kAlways, {27, 33, -6, kShotDown, 7, 16, 2, false}},
     {21, kAlways, {-20, 33, 6, kShotDown, 7, 16, 1, false}},
     {21, kAlways, {47, 33, -6, kShotDown, 7, 16, 2, false}},

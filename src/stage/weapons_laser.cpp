@@ -22,7 +22,7 @@ constexpr int32_t kBeamOffsetsA[] = {-20, 14};
 constexpr int32_t kBeamOffsetsB[] = {-37, -3, 36, 75, 16};
 constexpr int32_t kBeamWidth = 39;
 constexpr int32_t kLaserEndInvulnerable = 30;
-constexpr int32_t kLaserInvulnerable = 4;   // held every frame while the laser fires
+constexpr int32_t kLaserInvulnerable = 4;  // held every frame while the laser fires
 
 int32_t BeamCount() {
   return stage.shipType == 0 ? static_cast<int32_t>(std::size(kBeamOffsetsA))

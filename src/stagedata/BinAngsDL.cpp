@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-constexpr char kSeparator = '/';   // the folder separator this platform's paths use
+constexpr char kSeparator = '/';  // the folder separator this platform's paths use
 
 // The container's lines end as the text file writer ends them.
 constexpr std::string_view kLineEnd = "\r\n";
@@ -94,7 +94,7 @@ std::string BinAngsDL::OpenBin(const std::string& BFileName) {
     plat::MessageBox(kNotFound + "\n" + BFileName, titleName_);
     return {};
   }
-  return BinAngs::BytesToHex(bytes);   // BinToHex2 of every byte, in file order
+  return BinAngs::BytesToHex(bytes);  // BinToHex2 of every byte, in file order
 }
 
 std::string BinAngsDL::BinToHex2(uint8_t BinData) const {
@@ -169,7 +169,7 @@ std::string BinAngsDL::PassAngs(std::string& Texts) {
   }
   std::string container;
   container.append(pass_).append(kLineEnd).append(fileName_).append(kLineEnd).append(Texts).append(kLineEnd);
-  plat::DoEvents();   // where reading the container back let the window system run
+  plat::DoEvents();  // where reading the container back let the window system run
   Texts = BinAngs::BytesToHex(container);
   Texts = Angs(Texts);
   Texts = Angs(Texts);
@@ -201,7 +201,7 @@ std::string BinAngsDL::PassHukgs(std::string& Texts) {
   };
   std::string_view line;
   if (!nextLine(line) || line != pass_) return {};
-  nextLine(line);   // the file name
+  nextLine(line);  // the file name
   std::string joined;
   while (nextLine(line)) joined.append(line);
   return joined;

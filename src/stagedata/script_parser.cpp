@@ -15,7 +15,7 @@ namespace {
 struct Field {
   std::string_view tag;
   int32_t column;
-  double offset = 0;   // taken off before rounding: "#MOVXY" writes X and Y with 10 added
+  double offset = 0;  // taken off before rounding: "#MOVXY" writes X and Y with 10 added
 };
 
 struct RecordKind {
@@ -26,15 +26,24 @@ struct RecordKind {
 };
 
 constexpr std::array<RecordKind, 4> kRecordKinds{{
-    {"#ENEMY", 1,
-     {{{"C:", 0}, {"X:", 2}, {"TYPE:", 3}, {"MOVE:", 4}, {"GET:", 5}, {"HP:", 6}, {"NO:", 7},
-       {"STOP:", 9}, {"STY:", 10}, {"STTIME:", 11}}},
+    {"#ENEMY",
+     1,
+     {{{"C:", 0},
+       {"X:", 2},
+       {"TYPE:", 3},
+       {"MOVE:", 4},
+       {"GET:", 5},
+       {"HP:", 6},
+       {"NO:", 7},
+       {"STOP:", 9},
+       {"STY:", 10},
+       {"STTIME:", 11}}},
      10},
     {"#TSHOT", 2, {{{"C:", 0}, {"TYPE:", 2}, {"NO:", 3}}}, 3},
     {"#MOVXY", 3, {{{"C:", 0}, {"X:", 2, 10.0}, {"Y:", 3, 10.0}}}, 3},
     {"#BXYAT", 4, {{{"C:", 0}, {"TYPE:", 2}, {"X:", 3}, {"Y:", 4}}}, 4},
 }};
-constexpr Field kEnemyItem{"I:", 8};   // optional: absent gives 0
+constexpr Field kEnemyItem{"I:", 8};  // optional: absent gives 0
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -50,10 +59,14 @@ double ReadBase(std::string_view text, int32_t base) {
   double v = 0;
   for (char c : text) {
     int32_t d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else break;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      break;
     if (d >= base) break;
     v = v * base + d;
   }
@@ -81,7 +94,7 @@ size_t ReadHeader(std::string_view text, Header& header, int32_t& lineNumber) {
       ++pos;
     }
     if (pos >= text.size()) break;
-    if (text[pos] == '#') break;   // a record's keyword, never a number: the header ended early
+    if (text[pos] == '#') break;  // a record's keyword, never a number: the header ended early
     size_t end = pos;
     while (end < text.size() && text[end] != ',' && !IsSpaceOrTab(text[end]) && !IsLineEnd(text[end])) ++end;
     header.values[header.count++] = vb::RoundHalfEven(ReadNumber(text.substr(pos, end - pos)));
@@ -155,9 +168,9 @@ double ReadNumber(std::string_view text) {
     int64_t e = 0;
     for (; q < text.size() && text[q] >= '0' && text[q] <= '9'; ++q) {
       exponent += text[q];
-      e = std::min<int64_t>(e * 10 + (text[q] - '0'), 1'000'000'000);   // far beyond any double
+      e = std::min<int64_t>(e * 10 + (text[q] - '0'), 1'000'000'000);  // far beyond any double
     }
-    if (q > start) {   // "12E" is 12: an exponent needs a digit
+    if (q > start) {  // "12E" is 12: an exponent needs a digit
       number += exponent;
       place += negativeExponent ? -e : e;
     }

@@ -42,29 +42,29 @@ double ReadNumber(std::string_view text);
 // The boss header: bossPicture, bossMaxHp, boss start x, bossTargetY.
 struct Header {
   std::array<int32_t, 4> values{};
-  int32_t count = 0;   // how many of the four the text held
+  int32_t count = 0;  // how many of the four the text held
 };
 
 enum class LineResult {
-  NotRecord,     // no keyword in the first six columns (a remark, an empty line, ...)
-  Indented,      // a keyword after leading blanks: skipped, as every non-record line
-  Stored,        // a complete record, written into row `row`
-  MissingTag,    // `tag` is not on the line: the record failed
-  NoBlank,       // no blank follows `tag`'s value: the record failed
-  Dropped,       // a record-like line after kMaxRecords records: not read
+  NotRecord,   // no keyword in the first six columns (a remark, an empty line, ...)
+  Indented,    // a keyword after leading blanks: skipped, as every non-record line
+  Stored,      // a complete record, written into row `row`
+  MissingTag,  // `tag` is not on the line: the record failed
+  NoBlank,     // no blank follows `tag`'s value: the record failed
+  Dropped,     // a record-like line after kMaxRecords records: not read
 };
 
 struct LineReport {
-  int32_t lineNumber = 0;   // 1-based line of the file the line starts on
+  int32_t lineNumber = 0;  // 1-based line of the file the line starts on
   LineResult result = LineResult::NotRecord;
-  int32_t kind = 0;         // 1..4 for a record line, else 0
-  std::string_view tag;     // the failing tag
-  int32_t row = 0;          // the row the record was (or would have been) written to
+  int32_t kind = 0;      // 1..4 for a record line, else 0
+  std::string_view tag;  // the failing tag
+  int32_t row = 0;       // the row the record was (or would have been) written to
 };
 
 struct Summary {
-  int32_t rows = 0;   // records stored
-  Header header;      // boss scripts only
+  int32_t rows = 0;  // records stored
+  Header header;     // boss scripts only
 };
 
 // Parses text (CR LF or LF lines) into table, which the caller has cleared. A boss

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int32_t kLoadingFontSize = 35;
 constexpr int32_t kWindowFontSize = 9;
-constexpr int32_t kLoadingColour = 255;   // pure red
+constexpr int32_t kLoadingColour = 255;  // pure red
 constexpr int32_t kLoadingTextX = 180, kLoadingTextY = 220;
 
 // "Now Loading!" over the backdrop; only once the display exists.

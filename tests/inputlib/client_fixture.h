@@ -17,8 +17,8 @@
 namespace brasktest {
 
 using comp::Status;
-using comp::Variant;
 using comp::VarBool;
+using comp::Variant;
 
 // The built library's path, from the environment the test script sets.
 std::string LibraryPath();
@@ -29,7 +29,9 @@ struct Library {
   Library();
   ~Library();
   template <class F>
-  F Entry(const char* name) const { return reinterpret_cast<F>(dlsym(handle, name)); }
+  F Entry(const char* name) const {
+    return reinterpret_cast<F>(dlsym(handle, name));
+  }
   Status CanUnloadNow() const { return Entry<comp::CanUnloadNowFn>("DllCanUnloadNow")(); }
 };
 
@@ -55,7 +57,10 @@ class Owned {
   }
   T* get() const { return p_; }
   T* operator->() const { return p_; }
-  T** out() { Reset(); return &p_; }
+  T** out() {
+    Reset();
+    return &p_;
+  }
   void** voids() { return reinterpret_cast<void**>(out()); }
   comp::IUnknown** unknowns() { return reinterpret_cast<comp::IUnknown**>(out()); }
   explicit operator bool() const { return p_ != nullptr; }
@@ -76,8 +81,7 @@ struct DIDLLTable {
   Status (*GetTypeInfoCount)(void*, uint32_t*);
   Status (*GetTypeInfo)(void*, uint32_t, uint32_t, void**);
   Status (*GetIDsOfNames)(void*, const comp::Guid*, const char* const*, uint32_t, uint32_t, comp::DispId*);
-  Status (*Invoke)(void*, comp::DispId, const comp::Guid*, uint32_t, uint16_t, comp::DispParams*, Variant*,
-                   uint32_t*);
+  Status (*Invoke)(void*, comp::DispId, const comp::Guid*, uint32_t, uint16_t, comp::DispParams*, Variant*, uint32_t*);
   Status (*GetJoy)(void*, void*, Variant, int32_t*, int32_t*, VarBool*, VarBool*, VarBool*, VarBool*, VarBool*,
                    VarBool*, VarBool*, VarBool*);
   Status (*GetKey)(void*, void*, int32_t, VarBool*);

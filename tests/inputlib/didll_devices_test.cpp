@@ -64,7 +64,7 @@ TEST_F(DIDLLKeyboard, AKeyIsDownOnlyForTheFocusedWindowsKeyboard) {
   Owned<IInputDevice> mine, noWindow, otherWindow;
   ASSERT_EQ(TableOf(didll_.get()).InitKeyBord(didll_.get(), id_, mine.voids()), S_OK);
   ASSERT_EQ(didll_->InitKeyBord(0, noWindow.out()), S_OK);
-  Call byName;   // the third keyboard by name, as a late-bound client sets it up
+  Call byName;  // the third keyboard by name, as a late-bound client sets it up
   byName.args = {MakeI4(id_ + 1), MakeRefUnknown(otherWindow.unknowns())};
   ASSERT_EQ(byName.On(didll_.get(), IdOf(didll_.get(), "InitKeyBord")), S_OK);
   ASSERT_TRUE(mine && noWindow && otherWindow);
@@ -114,7 +114,7 @@ TEST_F(DIDLLKeyboard, SettingUpAgainReleasesTheOldKeyboard) {
   ASSERT_EQ(didll_->InitKeyBord(id_, &slot), S_OK);
   IInputDevice* first = slot;
   ASSERT_NE(first, nullptr);
-  first->AddRef();   // ours besides the slot's, to see the library drop the slot's one
+  first->AddRef();  // ours besides the slot's, to see the library drop the slot's one
   ASSERT_EQ(didll_->InitKeyBord(id_, &slot), S_OK);
   Owned<IInputDevice> second(slot);
   EXPECT_NE(slot, first);
@@ -162,7 +162,7 @@ class DIDLLPads : public ::testing::Test {
 };
 
 TEST_F(DIDLLPads, TheFirstPadWithTwoAxesAndEightButtonsIsChosenAndRead) {
-  SDL_Joystick* small = Attach(2, 4);   // too few buttons: skipped
+  SDL_Joystick* small = Attach(2, 4);  // too few buttons: skipped
   SDL_Joystick* pad = Attach(2, 8);
   Owned<IInputDevice> device;
   VarBool found = VARIANT_FALSE;
@@ -174,11 +174,12 @@ TEST_F(DIDLLPads, TheFirstPadWithTwoAxesAndEightButtonsIsChosenAndRead) {
   SDL_JoystickSetVirtualAxis(pad, 1, 32767);
   SDL_JoystickSetVirtualButton(pad, 2, 1);
   SDL_JoystickSetVirtualButton(pad, 5, 1);
-  SDL_JoystickSetVirtualButton(small, 0, 1);   // the skipped pad's button must not show
+  SDL_JoystickSetVirtualButton(small, 0, 1);  // the skipped pad's button must not show
   int32_t x = 1, y = 1;
   VarBool bt[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-  ASSERT_EQ(TableOf(didll_.get()).GetJoy(didll_.get(), device.get(), MakeBool(true), &x, &y, &bt[0], &bt[1], &bt[2],
-                                         &bt[3], &bt[4], &bt[5], &bt[6], &bt[7]),
+  ASSERT_EQ(TableOf(didll_.get())
+                .GetJoy(didll_.get(), device.get(), MakeBool(true), &x, &y, &bt[0], &bt[1], &bt[2], &bt[3], &bt[4],
+                        &bt[5], &bt[6], &bt[7]),
             S_OK);
   EXPECT_EQ(x, -5000);
   EXPECT_EQ(y, 5000);
@@ -196,8 +197,9 @@ TEST_F(DIDLLPads, TheFirstPadWithTwoAxesAndEightButtonsIsChosenAndRead) {
   // Some buttons left out in the middle: only those given are written.
   VarBool b2 = 7, b5 = 7, b7 = 7;
   Call some;
-  some.args = {MakeUnknown(device.get()), MakeI4(1), MakeRefI4(&x), MakeRefI4(&y), MakeMissing(), MakeMissing(),
-               MakeRefBool(&b2), MakeMissing(), MakeMissing(), MakeRefBool(&b5), MakeMissing(), MakeRefBool(&b7)};
+  some.args = {
+      MakeUnknown(device.get()), MakeI4(1),     MakeRefI4(&x), MakeRefI4(&y),    MakeMissing(), MakeMissing(),
+      MakeRefBool(&b2),          MakeMissing(), MakeMissing(), MakeRefBool(&b5), MakeMissing(), MakeRefBool(&b7)};
   EXPECT_EQ(some.On(didll_.get(), brask::DISPID_GetJoy), S_OK);
   EXPECT_EQ(b2, VARIANT_TRUE);
   EXPECT_EQ(b5, VARIANT_TRUE);
@@ -240,8 +242,8 @@ TEST_F(DIDLLPads, ALostPadOrAKeyboardGivesAFailedReadAndUntouchedOutputs) {
   for (IInputDevice* d : {device.get(), keyboard.get()}) {
     int32_t x = 123, y = 456;
     VarBool b0 = 5;
-    const Status s = didll_->GetJoy(d, MakeBool(true), &x, &y, &b0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, nullptr);
+    const Status s =
+        didll_->GetJoy(d, MakeBool(true), &x, &y, &b0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(Failed(s)) << std::hex << s;
     EXPECT_EQ(x, 123);
     EXPECT_EQ(y, 456);
@@ -262,9 +264,9 @@ TEST_F(DIDLLPads, WithoutAUsablePadTheFlagStaysAndTheDeviceIsOnlyClearedAfterATr
   EXPECT_EQ(found, VARIANT_FALSE);
   EXPECT_EQ(slot, keyboard.get());
 
-  Attach(1, 8);    // one axis
-  Attach(2, 7);    // seven buttons
-  keyboard->AddRef();   // the slot's reference, which the library is to release
+  Attach(1, 8);        // one axis
+  Attach(2, 7);        // seven buttons
+  keyboard->AddRef();  // the slot's reference, which the library is to release
   ASSERT_EQ(didll_->InitJoyPad(0, &slot, &found), S_OK);
   EXPECT_EQ(found, VARIANT_FALSE);
   EXPECT_EQ(slot, nullptr);

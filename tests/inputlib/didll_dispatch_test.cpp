@@ -73,9 +73,9 @@ TEST(DIDLLNames, MembersAndParametersHaveTheirIds) {
   const struct {
     const char* name;
     DispId id;
-  } members[] = {{"GetJoy", 0x60030000},     {"GetKey", 0x60030001},     {"Init", 0x60030002},
-                 {"InitJoyPad", 0x60030003}, {"InitKeyBord", 0x60030004}, {"initkeybord", 0x60030004},
-                 {"GETKEY", 0x60030001},     {"GetJoyButton", DISPID_UNKNOWN}, {"WaitKeyRelease", DISPID_UNKNOWN},
+  } members[] = {{"GetJoy", 0x60030000},          {"GetKey", 0x60030001},           {"Init", 0x60030002},
+                 {"InitJoyPad", 0x60030003},      {"InitKeyBord", 0x60030004},      {"initkeybord", 0x60030004},
+                 {"GETKEY", 0x60030001},          {"GetJoyButton", DISPID_UNKNOWN}, {"WaitKeyRelease", DISPID_UNKNOWN},
                  {"InitKeyboard", DISPID_UNKNOWN}};
   for (const auto& m : members) EXPECT_EQ(IdOf(didll.get(), m.name), m.id) << m.name;
 
@@ -89,7 +89,8 @@ TEST(DIDLLNames, MembersAndParametersHaveTheirIds) {
     std::vector<DispId> ids(names.size(), 12345);
     ASSERT_EQ(didll->GetIDsOfNames(IID_NULL, names.data(), static_cast<uint32_t>(names.size()), 0, ids.data()), S_OK)
         << names[0];
-    for (size_t p = 1; p < names.size(); ++p) EXPECT_EQ(ids[p], static_cast<DispId>(p - 1)) << names[0] << " " << names[p];
+    for (size_t p = 1; p < names.size(); ++p)
+      EXPECT_EQ(ids[p], static_cast<DispId>(p - 1)) << names[0] << " " << names[p];
   }
   // A name it does not know: the others are still answered.
   const char* some[] = {"GetKey", "Key", "Button", "did"};
@@ -195,9 +196,9 @@ TEST(DIDLLBeforeInit, QueriesWithoutDevicesReadNothing) {
   for (const Variant& flag : {MakeBool(false), Variant{}, MakeNull(), MakeI4(0)}) {
     int32_t x = 111, y = 222;
     VarBool bt[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    EXPECT_EQ(t.GetJoy(didll.get(), nullptr, flag, &x, &y, &bt[0], &bt[1], &bt[2], &bt[3], &bt[4], &bt[5], &bt[6],
-                       &bt[7]),
-              S_OK)
+    EXPECT_EQ(
+        t.GetJoy(didll.get(), nullptr, flag, &x, &y, &bt[0], &bt[1], &bt[2], &bt[3], &bt[4], &bt[5], &bt[6], &bt[7]),
+        S_OK)
         << flag.vt;
     EXPECT_EQ(x, 111);
     EXPECT_EQ(y, 222);
@@ -205,8 +206,8 @@ TEST(DIDLLBeforeInit, QueriesWithoutDevicesReadNothing) {
   }
   // True with no pad object: the call on nothing comes back failed, outputs untouched.
   int32_t x = 111, y = 222;
-  EXPECT_TRUE(Failed(t.GetJoy(didll.get(), nullptr, MakeBool(true), &x, &y, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, nullptr, nullptr, nullptr)));
+  EXPECT_TRUE(Failed(t.GetJoy(didll.get(), nullptr, MakeBool(true), &x, &y, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr)));
   EXPECT_EQ(x, 111);
   EXPECT_EQ(y, 222);
   // A value that is no boolean at all.
@@ -224,25 +225,44 @@ TEST(DIDLLInvoke, RefusesWrongTypesCountsAndMembers) {
   const struct Case {
     const char* what;
     DispId id;
-    std::vector<Variant> args;   // in the caller's order
+    std::vector<Variant> args;  // in the caller's order
     Status status;
-    uint32_t argError;           // index in the reversed array; ~0 when not set
+    uint32_t argError;  // index in the reversed array; ~0 when not set
   } cases[] = {
       {"key as an object", brask::DISPID_GetKey, {Variant{}, MakeUnknown(didll.get())}, DISP_E_TYPEMISMATCH, 0},
       {"keyboard not a device", brask::DISPID_GetKey, {MakeUnknown(didll.get()), MakeI4(1)}, DISP_E_TYPEMISMATCH, 1},
       {"keyboard an integer", brask::DISPID_GetKey, {MakeI4(3), MakeI4(1)}, DISP_E_TYPEMISMATCH, 1},
-      {"x by value", brask::DISPID_GetJoy, {Variant{}, MakeBool(false), MakeI4(0), MakeRefI4(&y)}, DISP_E_TYPEMISMATCH, 1},
-      {"y a boolean", brask::DISPID_GetJoy, {Variant{}, MakeBool(false), MakeRefI4(&x), MakeRefBool(&b)},
-       DISP_E_TYPEMISMATCH, 0},
-      {"BT0 an integer", brask::DISPID_GetJoy,
-       {Variant{}, MakeBool(false), MakeRefI4(&x), MakeRefI4(&y), MakeRefI4(&x)}, DISP_E_TYPEMISMATCH, 0},
-      {"flag by value", brask::DISPID_InitJoyPad, {MakeI4(0), MakeRefUnknown(&none), MakeBool(false)},
-       DISP_E_TYPEMISMATCH, 0},
+      {"x by value",
+       brask::DISPID_GetJoy,
+       {Variant{}, MakeBool(false), MakeI4(0), MakeRefI4(&y)},
+       DISP_E_TYPEMISMATCH,
+       1},
+      {"y a boolean",
+       brask::DISPID_GetJoy,
+       {Variant{}, MakeBool(false), MakeRefI4(&x), MakeRefBool(&b)},
+       DISP_E_TYPEMISMATCH,
+       0},
+      {"BT0 an integer",
+       brask::DISPID_GetJoy,
+       {Variant{}, MakeBool(false), MakeRefI4(&x), MakeRefI4(&y), MakeRefI4(&x)},
+       DISP_E_TYPEMISMATCH,
+       0},
+      {"flag by value",
+       brask::DISPID_InitJoyPad,
+       {MakeI4(0), MakeRefUnknown(&none), MakeBool(false)},
+       DISP_E_TYPEMISMATCH,
+       0},
       {"device by value", brask::DISPID_InitKeyBord, {MakeI4(0), MakeUnknown(nullptr)}, DISP_E_TYPEMISMATCH, 0},
-      {"hWnd an object", brask::DISPID_InitKeyBord, {MakeUnknown(nullptr), MakeRefUnknown(&none)},
-       DISP_E_TYPEMISMATCH, 1},
-      {"required x missing", brask::DISPID_GetJoy, {Variant{}, MakeBool(false), MakeMissing(), MakeRefI4(&y)},
-       DISP_E_PARAMNOTFOUND, 1},
+      {"hWnd an object",
+       brask::DISPID_InitKeyBord,
+       {MakeUnknown(nullptr), MakeRefUnknown(&none)},
+       DISP_E_TYPEMISMATCH,
+       1},
+      {"required x missing",
+       brask::DISPID_GetJoy,
+       {Variant{}, MakeBool(false), MakeMissing(), MakeRefI4(&y)},
+       DISP_E_PARAMNOTFOUND,
+       1},
       {"too few", brask::DISPID_GetJoy, {Variant{}, MakeBool(false), MakeRefI4(&x)}, DISP_E_BADPARAMCOUNT, ~0u},
       {"too many", brask::DISPID_GetKey, {Variant{}, MakeI4(1), MakeI4(2)}, DISP_E_BADPARAMCOUNT, ~0u},
       {"arguments to Init", brask::DISPID_Init, {MakeI4(1)}, DISP_E_BADPARAMCOUNT, ~0u},
@@ -274,9 +294,9 @@ TEST(DIDLLInvoke, NamedArgumentsGoToTheirParameters) {
   DispId named[2] = {1, 0};
   DispParams p{args, named, 2, 2};
   Variant result = MakeI4(9);
-  EXPECT_EQ(didll->Invoke(brask::DISPID_GetKey, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &p, &result,
-                          nullptr),
-            S_OK);
+  EXPECT_EQ(
+      didll->Invoke(brask::DISPID_GetKey, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &p, &result, nullptr),
+      S_OK);
   EXPECT_EQ(result.vt, VT_BOOL);
   EXPECT_EQ(result.boolVal, VARIANT_FALSE);
   // A parameter number the member does not have.

@@ -28,12 +28,12 @@ TEST(GuidText, ReadsTheBracedFormAndRejectsEverythingElse) {
   EXPECT_EQ(comp::GuidToString(otherClass), "{FEDCBA98-7654-3210-FEDC-BA9876543210}");
   const char* bad[] = {
       "",
-      "01234567-89AB-CDEF-0123-456789ABCDEF",      // no braces
-      "{01234567-89AB-CDEF-0123-456789ABCDE}",     // a digit short
-      "{01234567-89AB-CDEF-0123-456789ABCDEF0}",   // a digit long
-      "{01234567-89AB-CDEF-0123+456789ABCDEF}",    // wrong separator
-      "{0123456G-89AB-CDEF-0123-456789ABCDEF}",    // not hexadecimal
-      "{01234567-89AB-CDEF-0123-456789ABCDEF ",    // no closing brace
+      "01234567-89AB-CDEF-0123-456789ABCDEF",     // no braces
+      "{01234567-89AB-CDEF-0123-456789ABCDE}",    // a digit short
+      "{01234567-89AB-CDEF-0123-456789ABCDEF0}",  // a digit long
+      "{01234567-89AB-CDEF-0123+456789ABCDEF}",   // wrong separator
+      "{0123456G-89AB-CDEF-0123-456789ABCDEF}",   // not hexadecimal
+      "{01234567-89AB-CDEF-0123-456789ABCDEF ",   // no closing brace
   };
   for (const char* text : bad) {
     Guid untouched = someClass;
@@ -88,7 +88,7 @@ TEST_F(RegistryStore, RegisteringWritesBothSectionsAndFindsThemAgain) {
             "[CLSID\\{01234567-89AB-CDEF-0123-456789ABCDEF}]\n"
             "Name=Thing\nInprocServer32=/opt/lib/libthing.so\nThreadingModel=Apartment\nProgID=Lib.Thing\n\n"
             "[ProgID\\Lib.Thing]\nCLSID={01234567-89AB-CDEF-0123-456789ABCDEF}\n\n");
-  const auto clsid = comp::ClassFromProgId("lib.THING");   // prog ids compare without case
+  const auto clsid = comp::ClassFromProgId("lib.THING");  // prog ids compare without case
   ASSERT_TRUE(clsid);
   EXPECT_EQ(*clsid, someClass);
   const auto reg = comp::FindClass(someClass);
@@ -127,7 +127,7 @@ TEST_F(RegistryStore, UnregisterLeavesAProgIdThatAnotherClassTook) {
 }
 
 TEST_F(RegistryStore, MissingOrBrokenEntriesAreNotFound) {
-  EXPECT_FALSE(comp::ClassFromProgId("Lib.Thing"));   // no file at all
+  EXPECT_FALSE(comp::ClassFromProgId("Lib.Thing"));  // no file at all
   EXPECT_EQ(comp::UnregisterClass(someClass, "Lib.Thing"), comp::S_OK);
   fs::create_directories(comp::RegistryPath().parent_path());
   std::ofstream(comp::RegistryPath()) << "[ProgID\\Lib.Thing]\nCLSID=not-a-guid\n"

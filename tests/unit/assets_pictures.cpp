@@ -81,9 +81,9 @@ TEST(AssetPictures, KeyedSpritesKeepTheirBackgroundAroundTheEdges) {
   // fills its frame edge to edge would draw a box. Every keyed sprite (not the
   // bars, beams and strip, which run to their edges by design) has background in
   // all four corners.
-  const std::set<std::string> edgeToEdge{"SurfGauge1", "SurfGauge2", "SurfGauge3", "SurfGauge4", "SurfLaser",
-                                         "SurfLaserL", "SurfEnemyLaser", "SurfEnemyLaserL", "SurfGlyphs",
-                                         "SurfMenu", "SurfStar"};
+  const std::set<std::string> edgeToEdge{"SurfGauge1", "SurfGauge2", "SurfGauge3",     "SurfGauge4",
+                                         "SurfLaser",  "SurfLaserL", "SurfEnemyLaser", "SurfEnemyLaserL",
+                                         "SurfGlyphs", "SurfMenu",   "SurfStar"};
   for (const auto& p : AllPictures()) {
     if (DrawnOpaque(p.entry) || edgeToEdge.count(p.entry)) continue;
     const Bmp& b = Picture(p.file);
@@ -101,12 +101,14 @@ TEST(AssetPictures, HitFlashTwinsShareTheSilhouetteAndAreBrighter) {
     ASSERT_EQ(a.error + b.error, "") << plain;
     ASSERT_EQ(a.w, b.w);
     ASSERT_EQ(a.h, b.h);
-    const KeyCorner k = plain == "boss.st1.bmp" ? KeyCorner::BottomRight
-                                                : (plain.rfind("enemy a", 0) == 0 ? KeyCorner::BottomRight : KeyCorner::TopLeft);
+    const KeyCorner k = plain == "boss.st1.bmp"
+                            ? KeyCorner::BottomRight
+                            : (plain.rfind("enemy a", 0) == 0 ? KeyCorner::BottomRight : KeyCorner::TopLeft);
     long lumaA = 0, lumaB = 0;
     for (int y = 0; y < a.h; ++y)
       for (int x = 0; x < a.w; ++x) {
-        ASSERT_EQ(Background(a, x, y, k), Background(b, x, y, k)) << plain << " vs " << flash << " at " << x << "," << y;
+        ASSERT_EQ(Background(a, x, y, k), Background(b, x, y, k))
+            << plain << " vs " << flash << " at " << x << "," << y;
         if (!Background(a, x, y, k)) lumaA += Luma(a.at(x, y)), lumaB += Luma(b.at(x, y));
       }
     EXPECT_GT(lumaB, lumaA + lumaA / 4) << flash << " does not flash";
@@ -235,9 +237,7 @@ TEST(AssetPictures, MenuLeavesTheEntryColumnReadable) {
   ASSERT_EQ(b.error, "");
   for (int y = 246; y < 420; ++y)
     for (int x = 250; x < 360; ++x) {
-      if (!Background(b, x, y, KeyCorner::TopLeft)) {
-        ASSERT_LT(Luma(b.at(x, y)), 40) << x << "," << y;
-      }
+      if (!Background(b, x, y, KeyCorner::TopLeft)) { ASSERT_LT(Luma(b.at(x, y)), 40) << x << "," << y; }
     }
   // And it is mostly see-through, so the title scene shows.
   int bg = 0;

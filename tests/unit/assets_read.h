@@ -24,7 +24,7 @@ inline uint32_t U16(const std::vector<uint8_t>& b, size_t o) { return b[o] | (ui
 inline uint32_t U32(const std::vector<uint8_t>& b, size_t o) { return U16(b, o) | (U16(b, o + 2) << 16); }
 
 struct Bmp {
-  std::string error;   // empty when the file is a well-formed picture
+  std::string error;  // empty when the file is a well-formed picture
   int w = 0, h = 0, bpp = 0;
   std::vector<pal::Rgb> px;
   pal::Rgb at(int x, int y) const { return px[size_t(y) * w + x]; }

@@ -72,7 +72,8 @@ TEST(AssetWaves, MusicLastsAtLeastFortySecondsAndKeepsGoing) {
     ASSERT_EQ(w.error, "") << name;
     ASSERT_GE(w.samples.size(), 40u * 11025) << name;
     // No silent stretch: every second has sound in it.
-    for (size_t s = 0; s + 11025 <= w.samples.size(); s += 11025) EXPECT_GT(Rms(w.samples, s, s + 11025), 8.0) << name << " second " << s / 11025;
+    for (size_t s = 0; s + 11025 <= w.samples.size(); s += 11025)
+      EXPECT_GT(Rms(w.samples, s, s + 11025), 8.0) << name << " second " << s / 11025;
   }
 }
 

@@ -31,22 +31,21 @@ TEST_P(ClipTable, ClipsAgainst640By480) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClipTable,
-    ::testing::Values(
-        ClipCase{"inside", {0, 0, 20, 10}, 100, 50, {0, 0, 20, 10}, 100, 50},
-        ClipCase{"left edge: 5 columns cut", {0, 0, 20, 10}, -5, 50, {5, 0, 20, 10}, 0, 50},
-        ClipCase{"left edge of a strip cell", {40, 0, 60, 10}, -5, 50, {45, 0, 60, 10}, 0, 50},
-        ClipCase{"right edge: 10 columns cut", {0, 0, 20, 10}, 630, 50, {0, 0, 10, 10}, 630, 50},
-        ClipCase{"exact fit on the right", {0, 0, 20, 10}, 620, 50, {0, 0, 20, 10}, 620, 50},
-        ClipCase{"wholly right: reversed", {0, 0, 20, 10}, 700, 50, {0, 0, -60, 10}, 700, 50},
-        ClipCase{"wholly left: reversed", {0, 0, 20, 10}, -30, 50, {30, 0, 20, 10}, 0, 50},
-        ClipCase{"top edge", {0, 0, 20, 10}, 100, -4, {0, 4, 20, 10}, 100, 0},
-        ClipCase{"bottom edge", {0, 0, 20, 10}, 100, 475, {0, 0, 20, 5}, 100, 475},
-        ClipCase{"exact fit at the bottom", {0, 0, 20, 10}, 100, 470, {0, 0, 20, 10}, 100, 470},
-        ClipCase{"a star at y 480", {0, 0, 1, 1}, 10, 480, {0, 0, 1, 0}, 10, 480},
-        ClipCase{"both corners", {0, 0, 61, 90}, -10, 400, {10, 0, 61, 80}, 0, 400},
-        ClipCase{"wider than the screen", {0, 0, 700, 10}, -10, 0, {10, 0, 650, 10}, 0, 0},
-        // 16-bit width: X + w wraps before the compare, so it is not clipped on the right.
-        ClipCase{"sum wraps in 16 bits", {0, 0, 20, 10}, 32760, 0, {0, 0, 20, 10}, 32760, 0}));
+    ::testing::Values(ClipCase{"inside", {0, 0, 20, 10}, 100, 50, {0, 0, 20, 10}, 100, 50},
+                      ClipCase{"left edge: 5 columns cut", {0, 0, 20, 10}, -5, 50, {5, 0, 20, 10}, 0, 50},
+                      ClipCase{"left edge of a strip cell", {40, 0, 60, 10}, -5, 50, {45, 0, 60, 10}, 0, 50},
+                      ClipCase{"right edge: 10 columns cut", {0, 0, 20, 10}, 630, 50, {0, 0, 10, 10}, 630, 50},
+                      ClipCase{"exact fit on the right", {0, 0, 20, 10}, 620, 50, {0, 0, 20, 10}, 620, 50},
+                      ClipCase{"wholly right: reversed", {0, 0, 20, 10}, 700, 50, {0, 0, -60, 10}, 700, 50},
+                      ClipCase{"wholly left: reversed", {0, 0, 20, 10}, -30, 50, {30, 0, 20, 10}, 0, 50},
+                      ClipCase{"top edge", {0, 0, 20, 10}, 100, -4, {0, 4, 20, 10}, 100, 0},
+                      ClipCase{"bottom edge", {0, 0, 20, 10}, 100, 475, {0, 0, 20, 5}, 100, 475},
+                      ClipCase{"exact fit at the bottom", {0, 0, 20, 10}, 100, 470, {0, 0, 20, 10}, 100, 470},
+                      ClipCase{"a star at y 480", {0, 0, 1, 1}, 10, 480, {0, 0, 1, 0}, 10, 480},
+                      ClipCase{"both corners", {0, 0, 61, 90}, -10, 400, {10, 0, 61, 80}, 0, 400},
+                      ClipCase{"wider than the screen", {0, 0, 700, 10}, -10, 0, {10, 0, 650, 10}, 0, 0},
+                      // 16-bit width: X + w wraps before the compare, so it is not clipped on the right.
+                      ClipCase{"sum wraps in 16 bits", {0, 0, 20, 10}, 32760, 0, {0, 0, 20, 10}, 32760, 0}));
 
 // A 20 x 4 sprite whose column c has raw value c + 1 (32 bits: the raw value is 0xRRGGBB).
 dx::SurfacePtr ColumnSprite(dx::DirectDraw& dd) {
@@ -59,7 +58,7 @@ dx::SurfacePtr ColumnSprite(dx::DirectDraw& dd) {
 struct DrawCase {
   const char* what;
   int32_t x, y;
-  int32_t firstScreenX;   // where the sprite's first visible column lands, or -1 for nothing drawn
+  int32_t firstScreenX;  // where the sprite's first visible column lands, or -1 for nothing drawn
   int32_t firstColumn;
   int32_t visibleWidth;
   friend void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.what; }
@@ -124,7 +123,9 @@ TEST(LoadSurface, MissingFileKeepsWhatTheTargetHeld) {
 struct LoaderCase {
   int32_t bpp;
   bool bottomRight;
-  friend void PrintTo(const LoaderCase& c, std::ostream* os) { *os << c.bpp << (c.bottomRight ? " bits, bottom-right" : " bits, top-left"); }
+  friend void PrintTo(const LoaderCase& c, std::ostream* os) {
+    *os << c.bpp << (c.bottomRight ? " bits, bottom-right" : " bits, top-left");
+  }
 };
 
 class CornerKey : public ::testing::TestWithParam<LoaderCase> {};
@@ -138,8 +139,10 @@ TEST_P(CornerKey, KeyComesFromTheLoadersCorner) {
   testsupport::WriteBmp(dir / "p.bmp", 3, 3,
                         {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x000000, 0xFF0000, 0x000000, 0x000000, 0x000000, 0x000000});
   dx::SurfacePtr s;
-  if (c.bottomRight) DR7Mdl::LoadSurfaceBR(s, (dir / "p.bmp").string(), 3, 3);
-  else DR7Mdl::LoadSurface(s, (dir / "p.bmp").string(), 3, 3);
+  if (c.bottomRight)
+    DR7Mdl::LoadSurfaceBR(s, (dir / "p.bmp").string(), 3, 3);
+  else
+    DR7Mdl::LoadSurface(s, (dir / "p.bmp").string(), 3, 3);
   ASSERT_NE(s, nullptr);
   auto back = dd->CreatePrimarySurface()->GetAttachedSurface();
   const uint32_t fill = 0x23;
@@ -170,7 +173,7 @@ TEST(InitSurface, MakesThePrimaryAndItsBackBuffer) {
   EXPECT_EQ(devices.SurfBack, devices.SurfPrimary->GetAttachedSurface());
   EXPECT_EQ(devices.SurfBack->Width(), 640);
   devices = Devices{};
-  DR7Mdl::InitSurface();   // without a DirectDraw object: trapped, surfaces stay empty
+  DR7Mdl::InitSurface();  // without a DirectDraw object: trapped, surfaces stay empty
   EXPECT_EQ(devices.SurfPrimary, nullptr);
 }
 

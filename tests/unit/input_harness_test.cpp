@@ -36,10 +36,9 @@ TEST(PadWords, Grammar) {
     bool ok;
   };
   const Case cases[] = {
-      {"x 4000", true},      {"y -5000", true},    {"1 x 5000", true},   {"down 0 7", true},
-      {"2 up 3", true},      {"x 5001", false},    {"x", false},         {"x 1 2", false},
-      {"down", false},       {"down 32", false},   {"z 10", false},      {"9 x 0", false},
-      {"x 12.5", false},     {"1 down -1", false}, {"", false},
+      {"x 4000", true},  {"y -5000", true}, {"1 x 5000", true}, {"down 0 7", true},   {"2 up 3", true},
+      {"x 5001", false}, {"x", false},      {"x 1 2", false},   {"down", false},      {"down 32", false},
+      {"z 10", false},   {"9 x 0", false},  {"x 12.5", false},  {"1 down -1", false}, {"", false},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> w = *c.words ? Words(c.words) : std::vector<std::string>{};
@@ -79,14 +78,14 @@ TEST_F(HarnessInput, ScenarioKeysAndPadsReadBackExactly) {
   devices.dxRoot = dx::CreateDirectX7();
   DDIMdl::InitKeyBord(devices.keyDevice);
   DDIMdl::InitJoyPad(devices.joyDevice, devices.joyExists);
-  ASSERT_EQ(devices.joyExists, -1);   // the 2x8 pad, the second
+  ASSERT_EQ(devices.joyExists, -1);  // the 2x8 pad, the second
 
   const char* text =
       "down Z DOWN\n"
       "pad 1 x 3999\n"
       "pad 1 y -4000\n"
       "pad 1 down 2 5\n"
-      "pad 0 down 0\n"   // the unused first pad: never read
+      "pad 0 down 0\n"  // the unused first pad: never read
       "wait ms 3\n"
       "up Z\n"
       "pad 1 x -5000\n"
@@ -100,7 +99,7 @@ TEST_F(HarnessInput, ScenarioKeysAndPadsReadBackExactly) {
   const auto out = sound_test::MakeTempDir();
   plat::Harness harness(backend, std::move(scenario), out);
   backend.SetHarness(&harness);
-  harness.Start();   // the commands before the first wait
+  harness.Start();  // the commands before the first wait
 
   JoyReading r;
   DDIMdl::GetJoy(devices.joyDevice, devices.joyExists, r);
@@ -114,7 +113,7 @@ TEST_F(HarnessInput, ScenarioKeysAndPadsReadBackExactly) {
   EXPECT_EQ(r.BT[0], 0);
   EXPECT_EQ(DDIMdl::GetJoyButton(devices.joyDevice, devices.joyExists), 3);
 
-  for (int i = 0; i < 3; ++i) plat::Wait();   // the first wait is met: the next words apply
+  for (int i = 0; i < 3; ++i) plat::Wait();  // the first wait is met: the next words apply
   DDIMdl::GetJoy(devices.joyDevice, devices.joyExists, r);
   EXPECT_EQ(DDIMdl::GetKey(devices.keyDevice, Key::Z), 0);
   EXPECT_EQ(DDIMdl::GetKey(devices.keyDevice, Key::Down), -1);

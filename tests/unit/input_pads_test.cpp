@@ -80,7 +80,7 @@ TEST_F(VirtualPads, TheFirstUsablePadIsChosen) {
   struct Case {
     const char* name;
     std::vector<PadShape> pads;
-    int chosen;   // -1: none
+    int chosen;  // -1: none
   };
   const std::vector<Case> cases = {
       {"no pad", {}, -1},
@@ -108,7 +108,7 @@ TEST_F(VirtualPads, TheFirstUsablePadIsChosen) {
       r.x = 1234;
       r.BT[0] = 7;
       DDIMdl::GetJoy(devices.joyDevice, devices.joyExists, r);
-      EXPECT_EQ(r.x, 1234) << c.name;   // nothing written without a pad
+      EXPECT_EQ(r.x, 1234) << c.name;  // nothing written without a pad
       EXPECT_EQ(r.BT[0], 7) << c.name;
       EXPECT_EQ(DDIMdl::GetJoyButton(devices.joyDevice, devices.joyExists), 0) << c.name;
     } else {
@@ -128,8 +128,11 @@ TEST_F(VirtualPads, AxesReachBothEndsOfTheGameRange) {
     int16_t x, y;
     int32_t wantX, wantY;
   };
-  const Case cases[] = {{-32768, 32767, -5000, 5000}, {32767, -32768, 5000, -5000}, {0, 0, 0, 0},
-                        {26214, -26214, 4000, -4000}, {300, -300, 46, -46}};
+  const Case cases[] = {{-32768, 32767, -5000, 5000},
+                        {32767, -32768, 5000, -5000},
+                        {0, 0, 0, 0},
+                        {26214, -26214, 4000, -4000},
+                        {300, -300, 46, -46}};
   for (Case c : cases) {
     SDL_JoystickSetVirtualAxis(Pad(0), 0, c.x);
     SDL_JoystickSetVirtualAxis(Pad(0), 1, c.y);
@@ -156,7 +159,7 @@ TEST_F(VirtualPads, ButtonsAsBooleansAndTheLowestPressed) {
     for (int b : c.held) SDL_JoystickSetVirtualButton(Pad(0), b, 1);
     EXPECT_EQ(DDIMdl::GetJoyButton(devices.joyDevice, devices.joyExists), c.lowest);
     JoyReading r;
-    for (auto& bt : r.BT) bt = 5;   // every one of the eight must be written
+    for (auto& bt : r.BT) bt = 5;  // every one of the eight must be written
     DDIMdl::GetJoy(devices.joyDevice, devices.joyExists, r);
     for (int n = 0; n < 8; ++n) {
       const bool held = std::find(c.held.begin(), c.held.end(), n) != c.held.end();

@@ -16,7 +16,7 @@ namespace {
 // A pad that has the objects it is given and fails at one named step.
 struct ScriptedPad {
   std::set<int32_t> objects;
-  std::string failAt;   // "", "create", "SetCommonDataFormat", "SetCooperativeLevel", "SetProperty", "Acquire"
+  std::string failAt;  // "", "create", "SetCommonDataFormat", "SetCooperativeLevel", "SetProperty", "Acquire"
 };
 
 const std::set<int32_t> fullPad = {0, 4, 48, 49, 50, 51, 52, 53, 54, 55};
@@ -121,7 +121,7 @@ TEST_F(PadSetUp, PadsThatFailAreSkipped) {
     std::vector<ScriptedPad> pads;
     int16_t foundBefore;
     int16_t foundAfter;
-    std::string chosen;   // "" for none
+    std::string chosen;  // "" for none
   };
   std::set<int32_t> fourButtons = {0, 4, 48, 49, 50, 51};
   const std::vector<Case> cases = {
@@ -129,9 +129,15 @@ TEST_F(PadSetUp, PadsThatFailAreSkipped) {
       {"cannot be created, then good", {{fullPad, "create"}, {fullPad, ""}}, 0, -1, "1"},
       {"acquire refused, then good", {{fullPad, "Acquire"}, {fullPad, ""}}, 0, -1, "1"},
       {"property refused, four buttons, good",
-       {{fullPad, "SetProperty"}, {fourButtons, ""}, {fullPad, ""}}, 0, -1, "2"},
+       {{fullPad, "SetProperty"}, {fourButtons, ""}, {fullPad, ""}},
+       0,
+       -1,
+       "2"},
       {"format refused, level refused, good",
-       {{fullPad, "SetCommonDataFormat"}, {fullPad, "SetCooperativeLevel"}, {fullPad, ""}}, 0, -1, "2"},
+       {{fullPad, "SetCommonDataFormat"}, {fullPad, "SetCooperativeLevel"}, {fullPad, ""}},
+       0,
+       -1,
+       "2"},
       {"the only pad cannot be set up: none", {{fullPad, "Acquire"}}, 0, 0, ""},
       {"no pads at all", {}, 0, 0, ""},
       {"never set to False", {{fourButtons, ""}}, -1, -1, ""},

@@ -20,9 +20,9 @@ class TestBackend final : public plat::Backend {
  public:
   uint8_t keys[256] = {};
   int polls = 0, waits = 0, locks = 0, unlocks = 0;
-  std::vector<std::string> sounds;     // "Play SndShot[5] 0"
-  std::vector<std::string> messages;   // "caption|text"
-  std::function<void(int)> onWait;     // called with the number of waits so far
+  std::vector<std::string> sounds;    // "Play SndShot[5] 0"
+  std::vector<std::string> messages;  // "caption|text"
+  std::function<void(int)> onWait;    // called with the number of waits so far
   plat::Mixer* audio = nullptr;
   bool audioAvailable = true;
 

@@ -12,7 +12,7 @@ namespace {
 struct SideCase {
   const char* name;
   int32_t width, height;
-  bool topDown;   // height stored negative: rows top first
+  bool topDown;  // height stored negative: rows top first
   bool loads;
 };
 

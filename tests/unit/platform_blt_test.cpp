@@ -9,7 +9,7 @@ using testsupport::Raw;
 
 namespace {
 
-constexpr uint32_t kFill = 0x23;   // a raw value no test picture has at any depth
+constexpr uint32_t kFill = 0x23;  // a raw value no test picture has at any depth
 
 struct Refusal {
   const char* what;
@@ -66,7 +66,7 @@ TEST(BltFast, ExactFitAtTheCornerIsCopied) {
 struct KeyCase {
   int32_t bpp;
   uint32_t key, near, far;
-  bool nearIsHidden;   // the near colour collapses onto the key at this depth
+  bool nearIsHidden;  // the near colour collapses onto the key at this depth
   friend void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.bpp << " bits, key " << std::hex << k.key; }
 };
 
@@ -82,8 +82,10 @@ TEST_P(ColourKey, KeyedCopySkipsExactlyTheKeyRawValue) {
   dest->BltColorFill(dx::Rect{0, 0, 640, 480}, kFill);
   ASSERT_EQ(dest->BltFast(10, 10, src, dx::Rect{0, 0, 3, 1}, dx::DDBLTFAST_SRCCOLORKEY), dx::DD_OK);
   EXPECT_EQ(Raw(dest, 10, 10), kFill) << "the key pixel itself is skipped";
-  if (k.nearIsHidden) EXPECT_EQ(Raw(dest, 11, 10), kFill) << "a near colour shares the key's raw value";
-  else EXPECT_EQ(Raw(dest, 11, 10), Raw(src, 1, 0)) << "a near colour is its own raw value";
+  if (k.nearIsHidden)
+    EXPECT_EQ(Raw(dest, 11, 10), kFill) << "a near colour shares the key's raw value";
+  else
+    EXPECT_EQ(Raw(dest, 11, 10), Raw(src, 1, 0)) << "a near colour is its own raw value";
   EXPECT_EQ(Raw(dest, 12, 10), Raw(src, 2, 0));
   // Flag 0 copies every pixel, the key's included.
   ASSERT_EQ(dest->BltFast(10, 20, src, dx::Rect{0, 0, 3, 1}, dx::DDBLTFAST_NOCOLORKEY), dx::DD_OK);
@@ -118,7 +120,8 @@ TEST(ColourKey, SurfacesKeepTheirOwnKeysAtEightBits) {
 
 TEST(SurfaceFromFile, EightBitsMapsEveryPixelToItsNearestPaletteEntry) {
   auto dd = testsupport::DisplayAt(8);
-  const std::vector<uint32_t> colours = {0x000000, 0xFFFFFF, 0x7F7F7F, 0x19334C, 0xC83214, 0x0A0A0A, 0x336699, 0xFE0101};
+  const std::vector<uint32_t> colours = {0x000000, 0xFFFFFF, 0x7F7F7F, 0x19334C,
+                                         0xC83214, 0x0A0A0A, 0x336699, 0xFE0101};
   auto s = testsupport::SurfaceOf(*dd, 8, 1, colours);
   for (int x = 0; x < 8; ++x) {
     const uint32_t c = colours[x];

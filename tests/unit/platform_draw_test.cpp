@@ -26,14 +26,14 @@ class Draw : public ::testing::Test {
   void SetUp() override {
     dd_ = testsupport::DisplayAt(32);
     back_ = dd_->CreatePrimarySurface()->GetAttachedSurface();
-    back_->SetForeColor(0x0000FF);   // red
+    back_->SetForeColor(0x0000FF);  // red
   }
   std::shared_ptr<dx::DirectDraw> dd_;
   dx::SurfacePtr back_;
 };
 
 TEST_F(Draw, BoxIsTheOutlineWithoutItsRightAndBottomEnds) {
-  back_->DrawBox(5, 450, 244, 460);   // the combo bar's frame
+  back_->DrawBox(5, 450, 244, 460);  // the combo bar's frame
   Pixels want;
   for (int x = 5; x <= 243; ++x) want.insert({x, 450}), want.insert({x, 459});
   for (int y = 450; y <= 459; ++y) want.insert({5, y}), want.insert({243, y});
@@ -42,7 +42,7 @@ TEST_F(Draw, BoxIsTheOutlineWithoutItsRightAndBottomEnds) {
 }
 
 TEST_F(Draw, LineLeavesOutItsEndPoint) {
-  back_->DrawLine(100, 451, 100, 460);   // a gauge marker
+  back_->DrawLine(100, 451, 100, 460);  // a gauge marker
   Pixels want;
   for (int y = 451; y <= 459; ++y) want.insert({100, y});
   EXPECT_EQ(Inked(back_), want);

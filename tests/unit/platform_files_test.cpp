@@ -12,7 +12,7 @@ namespace {
 
 struct PathCase {
   const char* written;
-  std::vector<std::string> parts;   // below the program folder
+  std::vector<std::string> parts;  // below the program folder
   friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.written; }
 };
 
@@ -26,14 +26,14 @@ TEST_P(ProgramPaths, SplitOnBackslashesAndKeepNamesAsTheyAre) {
   plat::pathOverrides().programFolder.reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgramPaths,
-    ::testing::Values(PathCase{"\\data\\grf", {"data", "grf"}},
-                      PathCase{"\\data\\grf\\enemy a1.bmp", {"data", "grf", "enemy a1.bmp"}},
-                      PathCase{"\\data\\grf\\boss.st1D.bmp", {"data", "grf", "boss.st1D.bmp"}},
-                      PathCase{"\\data\\grf\\bast\\bast07.bmp", {"data", "grf", "bast", "bast07.bmp"}},
-                      PathCase{"\\仮.wav", {"仮.wav"}}, PathCase{"\\tmp", {"tmp"}},
-                      PathCase{"data/1.std", {"data", "1.std"}}, PathCase{"", {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramPaths,
+                         ::testing::Values(PathCase{"\\data\\grf", {"data", "grf"}},
+                                           PathCase{"\\data\\grf\\enemy a1.bmp", {"data", "grf", "enemy a1.bmp"}},
+                                           PathCase{"\\data\\grf\\boss.st1D.bmp", {"data", "grf", "boss.st1D.bmp"}},
+                                           PathCase{"\\data\\grf\\bast\\bast07.bmp",
+                                                    {"data", "grf", "bast", "bast07.bmp"}},
+                                           PathCase{"\\仮.wav", {"仮.wav"}}, PathCase{"\\tmp", {"tmp"}},
+                                           PathCase{"data/1.std", {"data", "1.std"}}, PathCase{"", {}}));
 
 TEST(ProgramFolder, IsTheExecutablesFolderUnlessOverridden) {
   const testsupport::NoPathOverrides paths;
@@ -55,9 +55,9 @@ TEST(Random, UniformInZeroToOneAndRepeatableFromTheSameClock) {
     if (i < 50) first.push_back(r);
   }
   EXPECT_NEAR(sum / 10000, 0.5, 0.02);
-  plat::Randomize();   // same virtual clock: the same sequence
+  plat::Randomize();  // same virtual clock: the same sequence
   for (double r : first) EXPECT_EQ(plat::Rnd(), r);
-  b.Wait();            // one virtual millisecond later: another sequence
+  b.Wait();  // one virtual millisecond later: another sequence
   plat::Randomize();
   int same = 0;
   for (double r : first) same += plat::Rnd() == r;

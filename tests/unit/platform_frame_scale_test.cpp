@@ -17,9 +17,9 @@ struct Placement {
 
 TEST(PlaceFrame, LargestWholeFactorCentred) {
   const Placement cases[] = {
-      {640, 480, 1, 0, 0},      {1280, 960, 2, 0, 0},   {1600, 1000, 2, 160, 20}, {1920, 1080, 2, 320, 60},
-      {2560, 1440, 3, 320, 0},  {1279, 959, 1, 319, 239}, {800, 600, 1, 80, 60},   {3000, 960, 2, 860, 0},
-      {600, 400, 1, -20, -40},  {1, 1, 1, -319, -239},
+      {640, 480, 1, 0, 0},     {1280, 960, 2, 0, 0},     {1600, 1000, 2, 160, 20}, {1920, 1080, 2, 320, 60},
+      {2560, 1440, 3, 320, 0}, {1279, 959, 1, 319, 239}, {800, 600, 1, 80, 60},    {3000, 960, 2, 860, 0},
+      {600, 400, 1, -20, -40}, {1, 1, 1, -319, -239},
   };
   for (const Placement& c : cases) {
     const plat::FramePlacement at = plat::PlaceFrame(640, 480, c.windowW, c.windowH);
@@ -51,11 +51,11 @@ struct Copy {
 // pixel is the frame pixel its block belongs to, or black outside the picture.
 TEST(ShowScaled, EveryPixelFromItsBlockAndBlackAround) {
   const Copy cases[] = {
-      {SDL_PIXELFORMAT_RGB888, 7, 5, {1, 0, 0}},    {SDL_PIXELFORMAT_RGB888, 21, 15, {3, 0, 0}},
-      {SDL_PIXELFORMAT_RGB888, 20, 13, {2, 3, 1}},  {SDL_PIXELFORMAT_RGB888, 5, 4, {1, -1, -1}},
-      {SDL_PIXELFORMAT_RGB888, 9, 6, {3, -4, -2}},  {SDL_PIXELFORMAT_RGB888, 30, 20, {2, 25, 17}},
-      {SDL_PIXELFORMAT_RGB888, 4, 4, {1, 10, 10}},  {SDL_PIXELFORMAT_RGB565, 19, 12, {2, 2, 1}},
-      {SDL_PIXELFORMAT_RGB565, 6, 6, {1, 0, 1}},    {SDL_PIXELFORMAT_BGR24, 23, 17, {3, 1, 1}},
+      {SDL_PIXELFORMAT_RGB888, 7, 5, {1, 0, 0}},   {SDL_PIXELFORMAT_RGB888, 21, 15, {3, 0, 0}},
+      {SDL_PIXELFORMAT_RGB888, 20, 13, {2, 3, 1}}, {SDL_PIXELFORMAT_RGB888, 5, 4, {1, -1, -1}},
+      {SDL_PIXELFORMAT_RGB888, 9, 6, {3, -4, -2}}, {SDL_PIXELFORMAT_RGB888, 30, 20, {2, 25, 17}},
+      {SDL_PIXELFORMAT_RGB888, 4, 4, {1, 10, 10}}, {SDL_PIXELFORMAT_RGB565, 19, 12, {2, 2, 1}},
+      {SDL_PIXELFORMAT_RGB565, 6, 6, {1, 0, 1}},   {SDL_PIXELFORMAT_BGR24, 23, 17, {3, 1, 1}},
       {SDL_PIXELFORMAT_BGR24, 7, 5, {1, 0, 0}},
   };
   for (const Copy& c : cases) {

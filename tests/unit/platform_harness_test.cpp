@@ -54,7 +54,7 @@ struct Failing {
   const char* what;
   const char* scenario;
   int status;
-  const char* message;   // found in messages.log and on standard error
+  const char* message;  // found in messages.log and on standard error
   friend void PrintTo(const Failing& f, std::ostream* os) { *os << f.what; }
 };
 
@@ -112,7 +112,7 @@ class HarnessLimits : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(plat::ParseScenario(text, s, error)) << error;
     backend_ = &plat::UseHeadlessBackend();
-    backend_->Reset();   // another test may have left keys, a harness or a throwing end
+    backend_->Reset();  // another test may have left keys, a harness or a throwing end
     backend_->SetPollLimit(100000);
     harness_ = std::make_unique<plat::Harness>(*backend_, std::move(s), testsupport::TempDir("limits"));
     backend_->SetHarness(harness_.get());

@@ -33,8 +33,14 @@ void ExpectKeyedCopyOf(const dx::SurfacePtr& src, uint32_t key, int bpp, const c
 
 TEST(KeyedCopy, ChangesToThePictureShowInTheNextCopy) {
   const Change changes[] = {
-      {"fill at the left edge", [](dx::DirectDraw&, const dx::SurfacePtr& s) { s->BltColorFill(dx::Rect{0, 1, 3, 4}, 0x1F); }},
-      {"fill of a whole row", [](dx::DirectDraw&, const dx::SurfacePtr& s) { s->BltColorFill(dx::Rect{0, 5, kW, 6}, 0x1F); }},
+      {"fill at the left edge",
+       [](dx::DirectDraw&, const dx::SurfacePtr& s) {
+         s->BltColorFill(dx::Rect{0, 1, 3, 4}, 0x1F);
+       }},
+      {"fill of a whole row",
+       [](dx::DirectDraw&, const dx::SurfacePtr& s) {
+         s->BltColorFill(dx::Rect{0, 5, kW, 6}, 0x1F);
+       }},
       {"line to the right edge",
        [](dx::DirectDraw&, const dx::SurfacePtr& s) {
          s->SetForeColor(0xFFFFFF);
@@ -45,7 +51,8 @@ TEST(KeyedCopy, ChangesToThePictureShowInTheNextCopy) {
          auto white = testsupport::SurfaceOf(dd, 4, 2, std::vector<uint32_t>(8, 0xFFFFFF), "white");
          s->BltFast(kW - 4, 2, white, dx::Rect{0, 0, 4, 2}, 0);
        }},
-      {"new key", [](dx::DirectDraw&, const dx::SurfacePtr& s) {
+      {"new key",
+       [](dx::DirectDraw&, const dx::SurfacePtr& s) {
          const uint32_t centre = Raw(s, kW / 2, kH / 2);
          s->SetColorKey(dx::DDCKEY_SRCBLT, dx::ColorKey{centre, centre});
        }},
@@ -74,10 +81,10 @@ TEST(KeyedCopy, BackBufferKeyedAfterAFlipShowsItsNewPixels) {
   auto back = primary->GetAttachedSurface();
   back->SetColorKey(dx::DDCKEY_SRCBLT, dx::ColorKey{0, 0});
   back->BltColorFill(dx::Rect{0, 0, 640, 480}, 0);
-  back->BltColorFill(dx::Rect{kW - 3, 0, kW, 2}, 0xF800);   // red at the right: the primary's after the flip
+  back->BltColorFill(dx::Rect{kW - 3, 0, kW, 2}, 0xF800);  // red at the right: the primary's after the flip
   primary->Flip(nullptr, 0);
   back->BltColorFill(dx::Rect{0, 0, 640, 480}, 0);
-  back->BltColorFill(dx::Rect{0, 0, 5, 5}, 0x07E0);          // green at the left
+  back->BltColorFill(dx::Rect{0, 0, 5, 5}, 0x07E0);  // green at the left
   auto dest = testsupport::SurfaceOf(*dd, kW, kH, std::vector<uint32_t>(kW * kH, 0x0000FF), "dest");
   const uint32_t blue = Raw(dest, 0, 0);
   auto expect = [&](const char* when, auto shown) {
@@ -87,7 +94,7 @@ TEST(KeyedCopy, BackBufferKeyedAfterAFlipShowsItsNewPixels) {
       for (int32_t x = 0; x < kW; ++x) ASSERT_EQ(Raw(dest, x, y), shown(x, y, blue)) << when << ": " << x << "," << y;
   };
   expect("before the flip", [](int32_t x, int32_t y, uint32_t b) { return x < 5 && y < 5 ? 0x07E0u : b; });
-  primary->Flip(nullptr, 0);   // nothing drawn since: the back buffer holds the red frame
+  primary->Flip(nullptr, 0);  // nothing drawn since: the back buffer holds the red frame
   expect("after the flip", [](int32_t x, int32_t y, uint32_t b) { return x >= kW - 3 && y < 2 ? 0xF800u : b; });
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 struct Depth {
   uint32_t format;
-  uint32_t values[4];   // the first is the key
+  uint32_t values[4];  // the first is the key
 };
 
 const Depth kDepths[] = {
@@ -63,7 +63,8 @@ TEST(KeyedCopy, SameResultAsSdlsKeyedBlit) {
       for (int y = 0; y < ours->h; ++y)
         ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch,
                               static_cast<uint8_t*>(theirs->pixels) + y * theirs->pitch,
-                              static_cast<size_t>(ours->w) * bytes), 0)
+                              static_cast<size_t>(ours->w) * bytes),
+                  0)
             << SDL_GetPixelFormatName(d.format) << " width " << w << ": row " << y << " differs";
       SDL_FreeSurface(theirs);
       SDL_FreeSurface(ours);

@@ -27,7 +27,8 @@ Inked Scan(const dx::SurfacePtr& s, int32_t bpp, pal::Rgb fore, uint32_t backgro
       in.maxX = std::max(in.maxX, x);
       in.minY = std::min(in.minY, y);
       in.maxY = std::max(in.maxY, y);
-      if (v == foreRaw) ++in.full;
+      if (v == foreRaw)
+        ++in.full;
       else {
         // A partly covered pixel lies between the background (black) and the fore colour.
         const pal::Rgb c = pal::FromRaw(v, bpp);
@@ -45,7 +46,7 @@ TEST_P(TextAtDepth, DrawsInTheForeColourAtItsTopLeft) {
   auto back = dd->CreatePrimarySurface()->GetAttachedSurface();
   back->BltColorFill(dx::Rect{0, 0, 640, 480}, 0);
   back->SetFont(dx::Font{12});
-  const int32_t red = 0x0000FF;   // 0xBBGGRR: red in the low byte
+  const int32_t red = 0x0000FF;  // 0xBBGGRR: red in the low byte
   back->SetForeColor(red);
   back->DrawText(100, 200, "Start あ", false);
   const Inked in = Scan(back, bpp, pal::FromBgr(red), 0);
@@ -56,8 +57,10 @@ TEST_P(TextAtDepth, DrawsInTheForeColourAtItsTopLeft) {
   EXPECT_LT(in.maxY, 200 + 20);
   EXPECT_GT(in.full, 10) << "fully covered pixels have exactly the fore colour";
   EXPECT_EQ(in.other, 0) << "no pixel is brighter than the fore colour in any channel";
-  if (bpp == 8) EXPECT_EQ(in.full, in.count) << "8 bits: no anti-aliasing";
-  else EXPECT_LT(in.full, in.count) << "16 bits and more: edges are anti-aliased";
+  if (bpp == 8)
+    EXPECT_EQ(in.full, in.count) << "8 bits: no anti-aliasing";
+  else
+    EXPECT_LT(in.full, in.count) << "16 bits and more: edges are anti-aliased";
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, TextAtDepth, ::testing::Values(8, 16, 24, 32));
@@ -71,7 +74,7 @@ TEST(Text, ColourAndSizeFollowTheSurfacesSettings) {
   back->DrawText(0, 0, "8", false);
   const Inked small = Scan(back, 8, pal::Rgb{255, 255, 255}, 0);
   back->BltColorFill(dx::Rect{0, 0, 640, 480}, 0);
-  back->SetForeColor(0xFF0000);   // blue
+  back->SetForeColor(0xFF0000);  // blue
   back->SetFont(dx::Font{50});
   back->DrawText(0, 0, "8", false);
   const Inked large = Scan(back, 8, pal::Rgb{0, 0, 255}, 0);

@@ -66,7 +66,8 @@ TEST(TitleMenuInput, HeldControlsMoveAtOnceThenEveryTenPasses) {
   } cases[] = {
       {"Down held", Repeat(Keys({Key::Down}), 25), {1, 11, 21}},
       {"stick held down", Repeat(StickY(5000), 25), {1, 11, 21}},
-      {"Down, let go, Down again", Then(Then(Repeat(Keys({Key::Down}), 1), Repeat(Keys({}), 1)), Repeat(Keys({Key::Down}), 1)),
+      {"Down, let go, Down again",
+       Then(Then(Repeat(Keys({Key::Down}), 1), Repeat(Keys({}), 1)), Repeat(Keys({Key::Down}), 1)),
        {1, 3}},
       // The stick resting at y 300 keeps the delay from being cleared by letting go ...
       {"Down, let go with the stick off centre, Down again",
@@ -95,12 +96,16 @@ TEST(TitleMenuInput, ConfirmCarriesOutTheHighlightedEntryAndReturnsToStart) {
   struct Case {
     const char* what;
     Held confirm;
-  } cases[] = {{"Z", Keys({Key::Z})}, {"BT0", [] { Held h; h.pad.BT[0] = -1; return h; }()}};
+  } cases[] = {{"Z", Keys({Key::Z})}, {"BT0", [] {
+                                         Held h;
+                                         h.pad.BT[0] = -1;
+                                         return h;
+                                       }()}};
   for (const Case& c : cases) {
     Title t;
     t.Pass(Keys({Key::Down}));
     t.Pass(Keys({}));
-    t.Pass(Keys({Key::Down}));   // "Rec"
+    t.Pass(Keys({Key::Down}));  // "Rec"
     t.Pass(Keys({}));
     t.Pass(c.confirm);
     EXPECT_EQ(t.confirmed, std::vector<int32_t>{MenuRules::kRec}) << c.what;
@@ -116,7 +121,7 @@ TEST(TitleMenuInput, MoveWinsOverConfirmAndHeldZRepeats) {
   EXPECT_TRUE(t.confirmed.empty());
   for (int i = 0; i < 9; ++i) t.Pass(Keys({Key::Z}));
   EXPECT_TRUE(t.confirmed.empty());
-  t.Pass(Keys({Key::Z}));   // the tenth pass after the move
+  t.Pass(Keys({Key::Z}));  // the tenth pass after the move
   EXPECT_EQ(t.confirmed, std::vector<int32_t>{MenuRules::kOption});
 }
 
@@ -136,7 +141,7 @@ TEST(TitleMenuInput, AConfirmHeldOnRecActsAgainOnlyAfterTenPasses) {
     t.cursor = MenuRules::kRec;
     for (int i = 0; i < 10; ++i) t.Pass(c.confirm);
     EXPECT_EQ(t.confirmed, std::vector<int32_t>{MenuRules::kRec}) << c.what << ": held for 10 passes";
-    t.Pass(c.confirm);   // the eleventh pass: the delay has run out
+    t.Pass(c.confirm);  // the eleventh pass: the delay has run out
     EXPECT_EQ(t.confirmed, (std::vector<int32_t>{MenuRules::kRec, MenuRules::kStart})) << c.what;
   }
 }
@@ -158,7 +163,7 @@ TEST(OptionsInput, LifeStepsAndItsBounds) {
     int32_t from;
     Held held;
     int passes;
-    std::vector<int32_t> after;   // lifeSetting after passes 1, 11, 21, ...
+    std::vector<int32_t> after;  // lifeSetting after passes 1, 11, 21, ...
   } cases[] = {
       {"7 held right", 7, Keys({Key::Right}), 31, {8, 9, 9, 9}},
       {"stick right from 7", 7, StickX(4001), 21, {8, 9, 9}},
@@ -213,7 +218,7 @@ TEST(OptionsInput, RowsWrapAndAMoveNeverChangesAValueInTheSamePass) {
   o.Pass(Keys({Key::Down}));
   EXPECT_EQ(o.row, MenuRules::kColorBit);
   o.Pass(Keys({}));
-  o.Pass(Keys({Key::Down, Key::Right}));   // moves onto "Life"; Right waits for the delay
+  o.Pass(Keys({Key::Down, Key::Right}));  // moves onto "Life"; Right waits for the delay
   EXPECT_EQ(o.row, MenuRules::kLife);
   EXPECT_EQ(o.lifeSetting, 4);
   EXPECT_EQ(o.colorDepth, 8);
@@ -233,7 +238,7 @@ TEST(OptionsInput, ExitLeavesOnZOrButtonWhateverTheDelay) {
   bt0.pad.BT[0] = -1;
   pad.Pass(bt0);
   EXPECT_TRUE(pad.left);
-  Options elsewhere;   // Z on another row leaves nothing
+  Options elsewhere;  // Z on another row leaves nothing
   elsewhere.Pass(Keys({Key::Z}));
   EXPECT_FALSE(elsewhere.left);
 }

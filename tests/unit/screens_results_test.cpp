@@ -23,7 +23,7 @@ namespace {
 
 shelltest::FrameBackend& Display() {
   shelltest::FrameBackend& b = shelltest::ScreenDisplay(16);
-  const testsupport::NoPathOverrides paths;   // the program folder's own backdrop
+  const testsupport::NoPathOverrides paths;  // the program folder's own backdrop
   // Loaded again each time: a backdrop left by another test may be of another depth.
   assets.SurfBackdrop = nullptr;
   for (const PictureSpec& p : mainPictures)
@@ -56,7 +56,7 @@ TEST(ResultsScreen, ShowsTheOutcomeAndTheScore) {
     b.keys[Key::Z] = 0x80;
     std::vector<uint32_t> frame;
     b.onWait = [&](uint32_t) {
-      if (frame.empty()) frame = b.shown;   // the results frame, before anything else is shown
+      if (frame.empty()) frame = b.shown;  // the results frame, before anything else is shown
       b.keys[Key::Z] = 0;
     };
     ShowResults();
@@ -84,7 +84,7 @@ TEST(ResultsScreen, StaysASecondAfterTheConfirmAndWaitsForTheRelease) {
   StageFont();
   struct Case {
     const char* what;
-    uint32_t pressAt, releaseAt;   // ms after the screen opened; 0: held when it opens
+    uint32_t pressAt, releaseAt;  // ms after the screen opened; 0: held when it opens
     uint32_t returnsAfter;
   } cases[] = {
       {"Z held when it opens, let go at once", 0, 1, 1000},

@@ -24,7 +24,7 @@ TEST(Starfield, ScatterTakesOnlyFreeSlotsLowestFirst) {
   for (const auto& s : stage.stars) EXPECT_EQ(s.y, -1000) << "a full table takes no star";
 
   for (int slot = 0; slot < 40; ++slot) stage.stars[slot].active = False16;
-  Starfield::Scatter();   // 31 stars into the 40 free slots: 0 to 30
+  Starfield::Scatter();  // 31 stars into the 40 free slots: 0 to 30
   for (int slot = 0; slot < 40; ++slot) {
     const PlayerShot& s = stage.stars[slot];
     EXPECT_EQ(s.active != 0, slot < 31) << slot;

@@ -33,14 +33,15 @@ TEST(AssetTables, EveryPictureRowLandsInASlotOfItsOwn) {
   }
   // Everything but the boss entries 1 to 5, which stay empty.
   size_t slotsInStruct = 0;
-  for (std::string_view e : {"SurfGauge1", "SurfGauge2", "SurfGauge3", "SurfGauge4", "SurfBossBackdrop", "SurfBackdrop",
-                             "SurfLogo", "SurfMenu", "SurfShipA", "SurfShipB", "SurfBarrier", "SurfItem", "SurfStar",
-                             "SurfEnemyShot", "SurfShot", "SurfEnemy", "SurfEnemyAlt", "SurfBoss", "SurfBossAlt",
-                             "SurfBlast", "SurfLaser", "SurfLaserL", "SurfEnemyLaser", "SurfEnemyLaserL",
-                             "SurfGlyphs", "SurfZakoRet"})
+  for (std::string_view e :
+       {"SurfGauge1",  "SurfGauge2",    "SurfGauge3", "SurfGauge4", "SurfBossBackdrop", "SurfBackdrop",
+        "SurfLogo",    "SurfMenu",      "SurfShipA",  "SurfShipB",  "SurfBarrier",      "SurfItem",
+        "SurfStar",    "SurfEnemyShot", "SurfShot",   "SurfEnemy",  "SurfEnemyAlt",     "SurfBoss",
+        "SurfBossAlt", "SurfBlast",     "SurfLaser",  "SurfLaserL", "SurfEnemyLaser",   "SurfEnemyLaserL",
+        "SurfGlyphs",  "SurfZakoRet"})
     slotsInStruct += AssetLoading::PictureSlots(a, e).size();
   EXPECT_EQ(loadedBy.size(), slotsInStruct - 10);
-  EXPECT_EQ(loadedBy.size(), 49u + 30u + 10u);   // 49 files, 30 blast frames, each enemy file twice
+  EXPECT_EQ(loadedBy.size(), 49u + 30u + 10u);  // 49 files, 30 blast frames, each enemy file twice
   EXPECT_TRUE(AssetLoading::PictureSlots(a, "SurfNothing").empty());
 }
 
@@ -60,8 +61,12 @@ TEST(AssetTables, SoundEntriesAndTheirLogNames) {
   struct Case {
     const SoundEntry& entry;
     const char* name;
-  } cases[] = {{a.SndHit, "SndHit"},          {a.SndShot[0], "SndShot"},   {a.SndShot[200], "SndShot"},
-               {a.SndSpare[201], "SndSpare"}, {a.SndItem[0], "SndItem[0]"}, {a.SndItem[20], "SndItem[20]"},
+  } cases[] = {{a.SndHit, "SndHit"},
+               {a.SndShot[0], "SndShot"},
+               {a.SndShot[200], "SndShot"},
+               {a.SndSpare[201], "SndSpare"},
+               {a.SndItem[0], "SndItem[0]"},
+               {a.SndItem[20], "SndItem[20]"},
                {a.SndBossMusic, "SndBossMusic"}};
   for (const Case& c : cases) EXPECT_EQ(c.entry.name, c.name);
   std::set<std::string_view> files;

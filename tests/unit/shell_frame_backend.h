@@ -35,9 +35,9 @@ class FrameBackend final : public plat::Backend {
   std::vector<uint32_t> shown = std::vector<uint32_t>(640 * 480, 0);
   uint8_t keys[256] = {};
   uint32_t ms = 0;
-  std::string stopAt;                  // entering this screen throws ScreenReached
-  std::function<void(uint32_t)> onWait;   // called with the time after each wait
-  bool endThrows = false;                 // EndProcess throws ProcessEnded
+  std::string stopAt;                    // entering this screen throws ScreenReached
+  std::function<void(uint32_t)> onWait;  // called with the time after each wait
+  bool endThrows = false;                // EndProcess throws ProcessEnded
 
   void Present(SDL_Surface* f) override {
     const int bpp = f->format->BitsPerPixel;
@@ -62,7 +62,7 @@ class FrameBackend final : public plat::Backend {
   uint32_t Ticks() override { return ms; }
   void CountPoll() override {}
   void ReadKeyboard(uint8_t state[256]) override { std::memcpy(state, keys, 256); }
-  bool StartAudio(plat::Mixer&) override { return true; }   // a device that is never fed: buffers exist, nothing sounds
+  bool StartAudio(plat::Mixer&) override { return true; }  // a device that is never fed: buffers exist, nothing sounds
   void LockAudio() override {}
   void UnlockAudio() override {}
   void LogSound(const char*, const char*, int32_t) override {}

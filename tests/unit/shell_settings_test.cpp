@@ -12,9 +12,23 @@ TEST(SettingsText, LeadingNumberRoundedHalvesToEven) {
     const char* text;
     int32_t value;
   } cases[] = {
-      {"16", 16},  {"8", 8},     {"-1", -1},      {"+7", 7},     {"  12", 12},    {"12abc", 12},
-      {"abc", 0},  {"", 0},      {"-", 0},        {".", 0},      {"8.5", 8},      {"9.5", 10},
-      {"-2.5", -2}, {"4.4999", 4}, {".5", 0},     {"1.5x", 2},   {"99999999999999", std::numeric_limits<int32_t>::max()},
+      {"16", 16},
+      {"8", 8},
+      {"-1", -1},
+      {"+7", 7},
+      {"  12", 12},
+      {"12abc", 12},
+      {"abc", 0},
+      {"", 0},
+      {"-", 0},
+      {".", 0},
+      {"8.5", 8},
+      {"9.5", 10},
+      {"-2.5", -2},
+      {"4.4999", 4},
+      {".5", 0},
+      {"1.5x", 2},
+      {"99999999999999", std::numeric_limits<int32_t>::max()},
   };
   for (const Case& c : cases) EXPECT_EQ(SettingsStore::SettingNumber(c.text), c.value) << '"' << c.text << '"';
 }

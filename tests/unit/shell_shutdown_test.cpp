@@ -58,7 +58,8 @@ struct FakeDraw : dx::DirectDraw {
 struct FakeSound : dx::DirectSound {
   ~FakeSound() override { events.push_back("release dsObject"); }
   void SetCooperativeLevel(int32_t, int32_t) override {}
-  dx::SoundBufferPtr CreateSoundBufferFromFile(const std::string&, const dx::BufferDesc&, const dx::WaveFormat&) override {
+  dx::SoundBufferPtr CreateSoundBufferFromFile(const std::string&, const dx::BufferDesc&,
+                                               const dx::WaveFormat&) override {
     return nullptr;
   }
 };
@@ -91,7 +92,7 @@ struct Case {
   int16_t joyExists;
   bool withKeyboard;
   int32_t colorDepth, lifeSetting;
-  std::vector<std::string> firstEvents;   // what happens to the input devices
+  std::vector<std::string> firstEvents;  // what happens to the input devices
   const char* stored;
 };
 
@@ -118,7 +119,7 @@ TEST_P(Shutdown, ReleasesInOrderWritesBothSettingsAndEnds) {
   devices.SurfPrimary = std::make_shared<FakeSurface>("SurfPrimary");
   devices.SurfBack = std::make_shared<FakeSurface>("SurfBack");
   if (c.withKeyboard) devices.keyDevice = std::make_shared<FakeDevice>("keyDevice");
-  devices.joyDevice = std::make_shared<FakeDevice>("joyDevice");   // a pad that failed its check, or the one in use
+  devices.joyDevice = std::make_shared<FakeDevice>("joyDevice");  // a pad that failed its check, or the one in use
   devices.joyExists = c.joyExists;
   assets.SurfLogo = std::make_shared<FakeSurface>("SurfLogo");
   settings.colorDepth = c.colorDepth;
@@ -127,14 +128,13 @@ TEST_P(Shutdown, ReleasesInOrderWritesBothSettingsAndEnds) {
   int status = -1;
   try {
     Form1::Form_Unload();
-  } catch (const shelltest::ProcessEnded& e) {
-    status = e.status;
-  }
+  } catch (const shelltest::ProcessEnded& e) { status = e.status; }
   EXPECT_EQ(status, 0);
 
   std::vector<std::string> want = c.firstEvents;
   want.push_back("release SurfLogo");
-  for (const char* e : {"release SurfBack", "release SurfPrimary", "release ddObject", "release dsObject", "release dxRoot"})
+  for (const char* e :
+       {"release SurfBack", "release SurfPrimary", "release ddObject", "release dsObject", "release dxRoot"})
     want.push_back(e);
   EXPECT_EQ(events, want);
   EXPECT_EQ(testsupport::Slurp(dir / "settings.ini"), c.stored);
@@ -145,13 +145,21 @@ TEST_P(Shutdown, ReleasesInOrderWritesBothSettingsAndEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Shutdown,
     ::testing::Values(
-        Case{"PadInUse", True16, true, 16, 9,
+        Case{"PadInUse",
+             True16,
+             true,
+             16,
+             9,
              {"unacquire keyDevice", "unacquire joyDevice", "release keyDevice", "release joyDevice"},
              "[Varnel]\nbit=16\nLife=9\n"},
-        Case{"NoPadOnlyTheKeyboardIsLetGo", False16, true, 8, 4,
-             {"unacquire keyDevice", "release keyDevice", "release joyDevice"}, "[Varnel]\nbit=8\nLife=4\n"},
-        Case{"NoKeyboardOddValuesKept", False16, false, 32, -1, {"release joyDevice"},
-             "[Varnel]\nbit=32\nLife=-1\n"}),
+        Case{"NoPadOnlyTheKeyboardIsLetGo",
+             False16,
+             true,
+             8,
+             4,
+             {"unacquire keyDevice", "release keyDevice", "release joyDevice"},
+             "[Varnel]\nbit=8\nLife=4\n"},
+        Case{"NoKeyboardOddValuesKept", False16, false, 32, -1, {"release joyDevice"}, "[Varnel]\nbit=32\nLife=-1\n"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -34,7 +34,7 @@ struct Line {
 std::vector<Line> ExpectedLines() {
   const std::string dots = [] {
     std::string d;
-    for (int i = 0; i < 36 + 30 + 2 + 2 + 1 + 20; ++i) d += ".";   // pictures, blasts, bosses, re-keys, zako, enemies
+    for (int i = 0; i < 36 + 30 + 2 + 2 + 1 + 20; ++i) d += ".";  // pictures, blasts, bosses, re-keys, zako, enemies
     return d;
   }();
   return {
@@ -49,7 +49,7 @@ std::vector<Line> ExpectedLines() {
       {120, "DirectSoundの初期化完了"},
       {135, "DirectSoundBufferにWaveファイルを読み込み中"},
       {150, std::string(100, ' ') + "/"},
-      {150, std::string(3 + 200, '.')},   // the shot, two charge sounds, then 200 shared entries
+      {150, std::string(3 + 200, '.')},  // the shot, two charge sounds, then 200 shared entries
       {165, std::string(101, ' ') + "/"},
       {165, std::string(1 + 201, '.')},
       {180, "BGM他Waveを読み込んでいます"},
@@ -79,9 +79,7 @@ TEST_P(StartupLog, FinalFrameShowsTheExpectedLines) {
   bool reached = false;
   try {
     RunStartup();
-  } catch (const shelltest::ScreenReached&) {
-    reached = true;
-  }
+  } catch (const shelltest::ScreenReached&) { reached = true; }
   ASSERT_TRUE(reached);
   const std::vector<uint32_t> game = backend.shown;
 
@@ -151,31 +149,31 @@ class StartupAssets : public ::testing::Test {
 TEST_F(StartupAssets, EveryTableEntryLoadsAndTheSoundRingsShareTheirBuffer) {
   StartUpTo(nullptr);
   for (const dx::SurfacePtr* slot : TableSlots()) EXPECT_TRUE(*slot) << "a picture entry stayed empty";
-  EXPECT_EQ(assets.SurfEnemy[4]->Height(), 37);   // the picture is 37 high, its size entry 27
+  EXPECT_EQ(assets.SurfEnemy[4]->Height(), 37);  // the picture is 37 high, its size entry 27
   EXPECT_EQ(assets.EnemySize[4].height, 27);
   for (int i = 1; i < 6; ++i) EXPECT_FALSE(assets.SurfBoss[i]);
   ASSERT_TRUE(assets.SndShot[0].buffer);
   for (const SoundEntry& e : assets.SndShot) EXPECT_EQ(e.buffer, assets.SndShot[0].buffer);
   ASSERT_TRUE(assets.SndSpare[0].buffer);
   for (const SoundEntry& e : assets.SndSpare) EXPECT_EQ(e.buffer, assets.SndSpare[0].buffer);
-  EXPECT_NE(assets.SndSpare[0].buffer, assets.SndHit.buffer);   // the same file, loaded twice
+  EXPECT_NE(assets.SndSpare[0].buffer, assets.SndHit.buffer);  // the same file, loaded twice
   std::set<const dx::SoundBuffer*> items;
   for (const SoundEntry& e : assets.SndItem) items.insert(e.buffer.get());
   EXPECT_EQ(items.size(), 21u);
   EXPECT_EQ(items.count(nullptr), 0u);
-  for (const SoundEntry* e : {&assets.SndHit, &assets.SndChargeShot, &assets.SndChargeReady, &assets.SndStageMusic,
-                              &assets.SndBossMusic})
+  for (const SoundEntry* e :
+       {&assets.SndHit, &assets.SndChargeShot, &assets.SndChargeReady, &assets.SndStageMusic, &assets.SndBossMusic})
     EXPECT_TRUE(e->buffer) << e->name;
 }
 
 TEST_F(StartupAssets, AFolderWithoutDataLeavesEveryEntryEmptyAndGoesOn) {
   const auto empty = std::filesystem::temp_directory_path() / ("varnel-empty-" + std::to_string(::getpid()));
   std::filesystem::create_directories(empty);
-  StartUpTo(&empty);   // reaches the logo all the same
+  StartUpTo(&empty);  // reaches the logo all the same
   for (const dx::SurfacePtr* slot : TableSlots()) EXPECT_FALSE(*slot);
   EXPECT_FALSE(assets.SndHit.buffer);
   EXPECT_FALSE(assets.SndItem[20].buffer);
-  EXPECT_EQ(assets.EnemyRect[9], (Rect{0, 0, 29, 26}));   // the size tables do not depend on the files
+  EXPECT_EQ(assets.EnemyRect[9], (Rect{0, 0, 29, 26}));  // the size tables do not depend on the files
   std::filesystem::remove_all(empty);
 }
 

@@ -58,7 +58,7 @@ TEST(AudioDevice, DiskDriverReceivesTheMixedSound) {
   };
   for (int i = 0; i < 3000 && playing(); ++i) SDL_Delay(1);
   EXPECT_FALSE(playing());
-  EXPECT_EQ(mixer.Position(buffer->Voice()), 0);   // ended and rewound
+  EXPECT_EQ(mixer.Position(buffer->Voice()), 0);  // ended and rewound
   SDL_Delay(100);
   plat::SdlStopAudio();
 

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 class SoundRoot final : public dx::DirectX7 {
  public:
-  plat::SoundMixer* mixer = nullptr;   // null: no audio device
+  plat::SoundMixer* mixer = nullptr;  // null: no audio device
   std::shared_ptr<dx::DirectDraw> DirectDrawCreate(const std::string&) override { return nullptr; }
   std::shared_ptr<dx::DirectSound> DirectSoundCreate(const std::string&) override {
     if (!mixer) throw dx::DxError(-1, "no audio device");
@@ -49,9 +49,7 @@ class SoundEntries : public ::testing::Test {
     fs::remove_all(dir_);
     plat::InstallBackend(nullptr);
   }
-  int32_t VoiceOf(const SoundEntry& e) {
-    return static_cast<const plat::MixerSoundBuffer&>(*e.buffer).Voice();
-  }
+  int32_t VoiceOf(const SoundEntry& e) { return static_cast<const plat::MixerSoundBuffer&>(*e.buffer).Voice(); }
 
   testing_backend::TestBackend backend_;
   plat::SoundMixer mixer_;
@@ -87,11 +85,11 @@ TEST_F(SoundEntries, FailuresLeaveTheEntryAsItWas) {
       DSMdl::LoadWave(entry, (dir_ / "none.wav").string());
       EXPECT_EQ(entry.buffer, before) << c.name;
     }
-    entry.Restart();   // playing an empty entry does nothing
+    entry.Restart();  // playing an empty entry does nothing
   }
   devices.dxRoot = nullptr;
   devices.dsObject = nullptr;
-  DSMdl::InitDS();   // no root at all: trapped like any other failure
+  DSMdl::InitDS();  // no root at all: trapped like any other failure
   EXPECT_EQ(devices.dsObject, nullptr);
 }
 
@@ -105,11 +103,11 @@ TEST_F(SoundEntries, SharedEntriesAreOneBuffer) {
 
   shots[0].Restart();
   mixer_.AdvanceSourceSamples(60);
-  shots[2].Restart();   // any entry restarts the one shot sound: cut and from the start
+  shots[2].Restart();  // any entry restarts the one shot sound: cut and from the start
   EXPECT_TRUE(mixer_.IsPlaying(v));
   EXPECT_EQ(mixer_.Position(v), 0);
   mixer_.AdvanceSourceSamples(30);
-  shots[1].Play(0);     // already playing: goes on
+  shots[1].Play(0);  // already playing: goes on
   EXPECT_EQ(mixer_.Position(v), 30);
   EXPECT_EQ(mixer_.VoicesInUse(), 1);
 
@@ -164,7 +162,7 @@ TEST_F(SoundEntries, PositionsAreBytesOfTheFileAndStayInside) {
   SoundEntry e{nullptr, "SndHit"};
   DSMdl::LoadWave(e, wave_);
   const int32_t v = VoiceOf(e);
-  e.buffer->SetCurrentPosition(50, "SndHit");   // half way through the file
+  e.buffer->SetCurrentPosition(50, "SndHit");  // half way through the file
   EXPECT_EQ(mixer_.Position(v), 200);
   EXPECT_THROW(e.buffer->SetCurrentPosition(101, "SndHit"), dx::DxError);
   EXPECT_THROW(e.buffer->SetCurrentPosition(-1, "SndHit"), dx::DxError);

@@ -15,7 +15,7 @@ using plat::SoundMixer;
 // One step of a sequence on a 100-frame voice at the mixer's own 11025 Hz.
 struct Op {
   enum Kind { Play, Stop, SetPos, Advance, Restart } kind;
-  int32_t arg = 0;   // Play: flags; SetPos: frame; Advance: 11025 Hz samples
+  int32_t arg = 0;  // Play: flags; SetPos: frame; Advance: 11025 Hz samples
 };
 
 struct SequenceCase {
@@ -32,7 +32,7 @@ void Apply(SoundMixer& m, int32_t v, const Op& op) {
     case Op::Stop: m.StopVoice(v); break;
     case Op::SetPos: m.SetVoicePosition(v, op.arg); break;
     case Op::Advance: m.AdvanceSourceSamples(op.arg); break;
-    case Op::Restart:   // the game's restart idiom
+    case Op::Restart:  // the game's restart idiom
       m.StopVoice(v);
       m.SetVoicePosition(v, 0);
       m.PlayVoice(v, false);
@@ -45,25 +45,49 @@ const std::vector<SequenceCase> sequences = {
     {"once part way is still playing", {{Op::Play, 0}, {Op::Advance, 40}}, true, 40, false},
     {"stop keeps the position", {{Op::Play, 0}, {Op::Advance, 40}, {Op::Stop}, {Op::Advance, 30}}, false, 40, false},
     {"stop then play resumes there",
-     {{Op::Play, 0}, {Op::Advance, 40}, {Op::Stop}, {Op::Play, 0}, {Op::Advance, 30}}, true, 70, false},
-    {"play on a playing buffer continues", {{Op::Play, 0}, {Op::Advance, 40}, {Op::Play, 0}, {Op::Advance, 10}},
-     true, 50, false},
-    {"play on a playing buffer changes only the loop flag",
-     {{Op::Play, 0}, {Op::Advance, 40}, {Op::Play, 1}, {Op::Advance, 70}}, true, 10, true},
-    {"a loop turned into a one-shot ends at its end",
-     {{Op::Play, 1}, {Op::Advance, 150}, {Op::Play, 0}, {Op::Advance, 60}}, false, 0, false},
-    {"restart cuts and starts again", {{Op::Play, 0}, {Op::Advance, 60}, {Op::Restart}, {Op::Advance, 10}}, true, 10,
+     {{Op::Play, 0}, {Op::Advance, 40}, {Op::Stop}, {Op::Play, 0}, {Op::Advance, 30}},
+     true,
+     70,
      false},
-    {"restart after the end plays again", {{Op::Play, 0}, {Op::Advance, 120}, {Op::Restart}, {Op::Advance, 99}},
-     true, 99, false},
+    {"play on a playing buffer continues",
+     {{Op::Play, 0}, {Op::Advance, 40}, {Op::Play, 0}, {Op::Advance, 10}},
+     true,
+     50,
+     false},
+    {"play on a playing buffer changes only the loop flag",
+     {{Op::Play, 0}, {Op::Advance, 40}, {Op::Play, 1}, {Op::Advance, 70}},
+     true,
+     10,
+     true},
+    {"a loop turned into a one-shot ends at its end",
+     {{Op::Play, 1}, {Op::Advance, 150}, {Op::Play, 0}, {Op::Advance, 60}},
+     false,
+     0,
+     false},
+    {"restart cuts and starts again",
+     {{Op::Play, 0}, {Op::Advance, 60}, {Op::Restart}, {Op::Advance, 10}},
+     true,
+     10,
+     false},
+    {"restart after the end plays again",
+     {{Op::Play, 0}, {Op::Advance, 120}, {Op::Restart}, {Op::Advance, 99}},
+     true,
+     99,
+     false},
     {"a loop keeps going", {{Op::SetPos, 0}, {Op::Play, 1}, {Op::Advance, 1050}}, true, 50, true},
     {"a stopped loop keeps its place", {{Op::Play, 1}, {Op::Advance, 150}, {Op::Stop}}, false, 50, true},
     {"rewind while playing", {{Op::Play, 0}, {Op::Advance, 20}, {Op::SetPos, 0}, {Op::Advance, 5}}, true, 5, false},
-    {"position set while stopped is where play starts", {{Op::SetPos, 30}, {Op::Play, 0}, {Op::Advance, 10}}, true,
-     40, false},
+    {"position set while stopped is where play starts",
+     {{Op::SetPos, 30}, {Op::Play, 0}, {Op::Advance, 10}},
+     true,
+     40,
+     false},
     {"a stopped buffer does not move", {{Op::SetPos, 30}, {Op::Advance, 500}}, false, 30, false},
-    {"music rewound and looped after a stop", {{Op::Play, 1}, {Op::Advance, 70}, {Op::Stop}, {Op::SetPos, 0},
-                                               {Op::Play, 1}, {Op::Advance, 130}}, true, 30, true},
+    {"music rewound and looped after a stop",
+     {{Op::Play, 1}, {Op::Advance, 70}, {Op::Stop}, {Op::SetPos, 0}, {Op::Play, 1}, {Op::Advance, 130}},
+     true,
+     30,
+     true},
 };
 
 TEST(SoundVoices, OperationSequences) {
@@ -100,7 +124,7 @@ TEST(SoundVoices, EveryVoiceKeepsItsOwnPosition) {
 TEST(SoundVoices, AdvanceCarriesPartFramesAcrossCalls) {
   struct RateCase {
     int32_t freq;
-    int32_t frames;   // a 1 s voice at that rate
+    int32_t frames;  // a 1 s voice at that rate
   };
   for (RateCase rc : {RateCase{11025, 11025}, RateCase{22050, 22050}, RateCase{44100, 44100}, RateCase{48000, 48000}}) {
     SoundMixer m;
@@ -144,10 +168,10 @@ TEST(SoundMix, OutputFollowsThePositionAndEndsInSilence) {
 TEST(SoundMix, LoopWrapsInsideOneCallbackAndAcrossChunks) {
   SoundMixer m;
   m.SetOutputFormat(44100, 2);
-  std::vector<int16_t> pair = {1, -1, 2, -2, 3, -3};   // three stereo frames
+  std::vector<int16_t> pair = {1, -1, 2, -2, 3, -3};  // three stereo frames
   const int32_t v = m.AddVoice(pair.data(), 3);
   m.PlayVoice(v, true);
-  const int32_t frames = 5000;   // more than one chunk of the summing buffer
+  const int32_t frames = 5000;  // more than one chunk of the summing buffer
   const std::vector<int16_t> out = MixFrames(m, frames);
   bool all = true;
   for (int32_t f = 0; f < frames; ++f) {
@@ -193,7 +217,7 @@ TEST(SoundVoices, TableFullAndReleasedVoices) {
   EXPECT_EQ(m.VoicesInUse(), SoundMixer::maxVoices - 1);
   const int32_t again = m.AddVoice(s.data(), 4);
   EXPECT_EQ(again, 7);
-  EXPECT_FALSE(m.IsPlaying(again));   // a reused voice starts stopped at 0
+  EXPECT_FALSE(m.IsPlaying(again));  // a reused voice starts stopped at 0
   EXPECT_EQ(m.Position(again), 0);
 }
 

@@ -21,17 +21,18 @@ inline void Put32(std::string& s, uint32_t v) {
 }
 
 // An 8-bit mono PCM file at the given rate, as the game's waves are made.
-inline std::filesystem::path WriteWave(const std::filesystem::path& path, const std::vector<uint8_t>& samples, uint32_t rate = 11025) {
+inline std::filesystem::path WriteWave(const std::filesystem::path& path, const std::vector<uint8_t>& samples,
+                                       uint32_t rate = 11025) {
   std::string s = "RIFF";
   Put32(s, static_cast<uint32_t>(36 + samples.size()));
   s += "WAVEfmt ";
   Put32(s, 16);
-  Put16(s, 1);      // PCM
-  Put16(s, 1);      // mono
+  Put16(s, 1);  // PCM
+  Put16(s, 1);  // mono
   Put32(s, rate);
-  Put32(s, rate);   // bytes per second
-  Put16(s, 1);      // block align
-  Put16(s, 8);      // bits
+  Put32(s, rate);  // bytes per second
+  Put16(s, 1);     // block align
+  Put16(s, 8);     // bits
   s += "data";
   Put32(s, static_cast<uint32_t>(samples.size()));
   s.append(samples.begin(), samples.end());

@@ -31,9 +31,9 @@ TEST_F(WaveFiles, AtTheSourceRateSamplesKeepTheirValues) {
   const fs::path p = WriteWave(dir_ / "仮.wav", {0x80, 0xFF, 0x00, 0x90, 0x80});
   const plat::LoadedWave w = plat::LoadWaveFile(p.string(), plat::MixFormat{11025, 1});
   ASSERT_EQ(w.frames, 5);
-  const int32_t want[5] = {0, 32512, -32768, 4096, 0};   // (u - 128) * 256, give or take SDL's float step
+  const int32_t want[5] = {0, 32512, -32768, 4096, 0};  // (u - 128) * 256, give or take SDL's float step
   for (int i = 0; i < 5; ++i) EXPECT_NEAR(w.samples[i], want[i], 1) << i;
-  EXPECT_EQ(w.samples[0], 0);   // silence stays exact silence
+  EXPECT_EQ(w.samples[0], 0);  // silence stays exact silence
   EXPECT_EQ(w.sourceFreq, 11025);
   EXPECT_EQ(w.sourceBlockAlign, 1);
   EXPECT_EQ(w.sourceBytes, 5);

@@ -16,7 +16,7 @@ class BossTest : public StageTest {
     // A solid body: columns 40..180 of rows 60..200; everything else is background.
     for (int32_t y = 60; y <= 200; ++y)
       for (int32_t x = 40; x <= 180; ++x) boss->SetPixel(x, y, 9);
-    boss->SetPixel(110, 130, kBackground);   // a hole of background inside the body
+    boss->SetPixel(110, 130, kBackground);  // a hole of background inside the body
     boss->SetPixel(111, 130, kBackground);
     PlaceShip(0, 440);
   }
@@ -25,13 +25,15 @@ class BossTest : public StageTest {
 };
 
 TEST_F(BossTest, OnlyTheVulnerableSquareTakesShots) {
-  struct Case { int32_t x, y, w, h; bool hits; };
+  struct Case {
+    int32_t x, y, w, h;
+    bool hits;
+  };
   const Case cases[] = {
-      {210, 30, 7, 28, false},          // on the picture, outside the square
-      {292, 112, 7, 28, true},          // inside the square at (287, 107) 47 x 47
-      {280, 107, 7, 28, false},         // right edge on the square's left edge: no overlap
-      {281, 107, 7, 28, true},
-      {334, 150, 7, 28, false},         // starts at the square's right edge
+      {210, 30, 7, 28, false},                             // on the picture, outside the square
+      {292, 112, 7, 28, true},                             // inside the square at (287, 107) 47 x 47
+      {280, 107, 7, 28, false},                            // right edge on the square's left edge: no overlap
+      {281, 107, 7, 28, true},  {334, 150, 7, 28, false},  // starts at the square's right edge
   };
   for (const auto& c : cases) {
     stage.enemies[kBossSlot].hp = 1000;
@@ -43,9 +45,12 @@ TEST_F(BossTest, OnlyTheVulnerableSquareTakesShots) {
 }
 
 TEST_F(BossTest, BeamHitsWithOnlyItsRightPartOnTheSquare) {
-  struct Case { int32_t beamX, beamHeight; bool hits; };
-  const Case cases[] = {{257, 300, true}, {248, 300, false}, {333, 300, true}, {334, 300, false},
-                        {300, 107, false}, {300, 108, true}};
+  struct Case {
+    int32_t beamX, beamHeight;
+    bool hits;
+  };
+  const Case cases[] = {{257, 300, true},  {248, 300, false}, {333, 300, true},
+                        {334, 300, false}, {300, 107, false}, {300, 108, true}};
   for (const auto& c : cases) {
     stage.enemies[kBossSlot].hp = 1000;
     PutPlayerShot(4, c.beamX, 0, 39, c.beamHeight, 0, true);
@@ -57,20 +62,20 @@ TEST_F(BossTest, BeamHitsWithOnlyItsRightPartOnTheSquare) {
 }
 
 TEST_F(BossTest, PixelTestAgainstTheTopLeftPixel) {
-  struct Case { int32_t px, py, shipType; bool contact; };
+  struct Case {
+    int32_t px, py, shipType;
+    bool contact;
+  };
   const Case cases[] = {
-      {100, 100, 0, true},     // on the body
-      {110, 130, 0, false},    // on the hole: background inside the picture
-      {109, 130, 0, true},     // the hole's left pixel is body: ship A tests two side by side
-      {39, 100, 0, true},      // the second pixel lies on the body's left column
-      {38, 100, 0, false},
-      {10, 10, 0, false},      // background near the corner
-      {100, 57, 1, true},      // ship B tests four pixels one above another: 57..60
-      {100, 56, 1, false},
-      {221, 220, 0, false},    // the last pixel; the one beyond counts as background
-      {222, 221, 0, false},    // one beyond both edges
-      {223, 100, 0, false},
-      {-1, 100, 0, false},
+      {100, 100, 0, true},                         // on the body
+      {110, 130, 0, false},                        // on the hole: background inside the picture
+      {109, 130, 0, true},                         // the hole's left pixel is body: ship A tests two side by side
+      {39, 100, 0, true},                          // the second pixel lies on the body's left column
+      {38, 100, 0, false},  {10, 10, 0, false},    // background near the corner
+      {100, 57, 1, true},                          // ship B tests four pixels one above another: 57..60
+      {100, 56, 1, false},  {221, 220, 0, false},  // the last pixel; the one beyond counts as background
+      {222, 221, 0, false},                        // one beyond both edges
+      {223, 100, 0, false}, {-1, 100, 0, false},
   };
   for (const auto& c : cases) {
     stage.shipType = c.shipType;
@@ -88,7 +93,7 @@ TEST_F(BossTest, BodyPixelsOnTheEdgesCount) {
   for (int32_t y = 0; y < 221; ++y) boss->SetPixel(221, y, 9);
   ShipOnPixel(221, 5);
   EXPECT_NE(StageSteps::BossContact(0), 0);
-  ShipOnPixel(222, 5);   // beyond the right edge: background, whatever is drawn there
+  ShipOnPixel(222, 5);  // beyond the right edge: background, whatever is drawn there
   EXPECT_EQ(StageSteps::BossContact(0), 0);
 }
 
@@ -152,7 +157,7 @@ TEST_F(BossTest, DrawnWithItsFlashPictureOnlyWhileItIsOn) {
   ASSERT_EQ(back->calls.size(), 1u);
   EXPECT_EQ(back->calls[0].source, bossAlt.get());
   back->calls.clear();
-  stage.bossPhase = False16;   // an inert points row in slot 201 is never drawn
+  stage.bossPhase = False16;  // an inert points row in slot 201 is never drawn
   StageSteps::DrawBoss();
   EXPECT_TRUE(back->calls.empty());
 }

@@ -25,7 +25,7 @@ TEST_F(Charge, FullAfterFiftyFramesArmedOnReleaseFiredOnThePress) {
   EXPECT_EQ(stage.chargeValue, 1000);
   EXPECT_NE(stage.chargeSoundPlayed, 0);
   ChargeFrame(true);
-  EXPECT_EQ(stage.chargeValue, 1000);   // it stays full while held
+  EXPECT_EQ(stage.chargeValue, 1000);  // it stays full while held
   EXPECT_TRUE(ActiveShots().empty());
 
   ChargeFrame(false);
@@ -46,7 +46,7 @@ TEST_F(Charge, FullAfterFiftyFramesArmedOnReleaseFiredOnThePress) {
   EXPECT_EQ(stage.chargeArmed, 0);
   EXPECT_EQ(stage.chargeValue, 0);
   ChargeFrame(true);
-  EXPECT_EQ(stage.chargeValue, 20);   // holding on starts a new charge at once
+  EXPECT_EQ(stage.chargeValue, 20);  // holding on starts a new charge at once
 }
 
 TEST_F(Charge, AReleaseShortOfFullKeepsTheValueAndDoesNotArm) {

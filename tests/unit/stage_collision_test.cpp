@@ -13,15 +13,18 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
 TEST(BoxTests, OverlapIsStrictAndTouchInclusive) {
   using StageRules::Box;
-  struct Case { Box a, b; bool overlap, touch; };
+  struct Case {
+    Box a, b;
+    bool overlap, touch;
+  };
   const Case cases[] = {
       {{0, 0, 10, 10}, {5, 5, 10, 10}, true, true},
-      {{0, 0, 10, 10}, {10, 0, 5, 5}, false, true},    // shared edge
+      {{0, 0, 10, 10}, {10, 0, 5, 5}, false, true},  // shared edge
       {{0, 0, 10, 10}, {11, 0, 5, 5}, false, false},
-      {{16, 25, 1, 0}, {11, 20, 6, 6}, true, true},    // ship A's flat hit box inside a shot
-      {{16, 25, 1, 0}, {11, 25, 6, 6}, false, true},   // on the shot's top edge
-      {{16, 25, 1, 0}, {17, 20, 6, 6}, false, true},   // right end on the shot's left edge
-      {{16, 25, 1, 0}, {10, 20, 6, 6}, false, true},   // the shot's right edge on the left end
+      {{16, 25, 1, 0}, {11, 20, 6, 6}, true, true},   // ship A's flat hit box inside a shot
+      {{16, 25, 1, 0}, {11, 25, 6, 6}, false, true},  // on the shot's top edge
+      {{16, 25, 1, 0}, {17, 20, 6, 6}, false, true},  // right end on the shot's left edge
+      {{16, 25, 1, 0}, {10, 20, 6, 6}, false, true},  // the shot's right edge on the left end
   };
   for (const auto& c : cases) {
     EXPECT_EQ(StageRules::Overlap(c.a, c.b), c.overlap) << c.b.x << "," << c.b.y;
@@ -50,7 +53,7 @@ TEST_P(DamageTest, EnemyLosesHitPoints) {
   PlaceShip(300, 400);
   PutEnemy(0, 0, 100, 100, c.hp).item = 0;
   if (c.beam) {
-    PutPlayerShot(7, 110, 0, 39, 300, 0, true).active = False16;   // a beam tests whether active or not
+    PutPlayerShot(7, 110, 0, 39, 300, 0, true).active = False16;  // a beam tests whether active or not
     stage.laserBeamSlot[0] = 7;
     stage.laserActive = True16;
   } else {
@@ -59,24 +62,19 @@ TEST_P(DamageTest, EnemyLosesHitPoints) {
   StageSteps::UpdateEnemies();
   EXPECT_EQ(stage.enemies[0].hp, c.expected);
   EXPECT_EQ(stage.enemyFlash[0], 15);
-  if (!c.beam) {
-    EXPECT_EQ(stage.playerShots[3].active, 0) << "a non-piercing shot is used up";
-  }
+  if (!c.beam) { EXPECT_EQ(stage.playerShots[3].active, 0) << "a non-piercing shot is used up"; }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rounding, DamageTest,
-    ::testing::Values(DamageCase{10, 0, 1, 1, false, 8},     // 8.5 goes to 8
-                      DamageCase{9, 0, 1, 1, false, 8},      // 7.5 goes to 8
-                      DamageCase{10, 5, 1, 1, false, 6},     // charged: 6.5 goes to 6
-                      DamageCase{10, 6, 1, 1, false, 6},
-                      DamageCase{10, 4, 1, 1, false, 8},     // kind 4 is not a charged shot
-                      DamageCase{100, 0, 3, 2, false, 96},
-                      DamageCase{100, 6, 10, 2, false, 49},
-                      DamageCase{100, 0, 1, 1, true, 98},
-                      DamageCase{100, 0, 10, 2, true, 60},
-                      DamageCase{kMin + 1, 5, 10, 2, false, kMin},   // saturates, no overflow
-                      DamageCase{kMin + 3, 0, 10, 2, true, kMin}));
+INSTANTIATE_TEST_SUITE_P(Rounding, DamageTest,
+                         ::testing::Values(DamageCase{10, 0, 1, 1, false, 8},  // 8.5 goes to 8
+                                           DamageCase{9, 0, 1, 1, false, 8},   // 7.5 goes to 8
+                                           DamageCase{10, 5, 1, 1, false, 6},  // charged: 6.5 goes to 6
+                                           DamageCase{10, 6, 1, 1, false, 6},
+                                           DamageCase{10, 4, 1, 1, false, 8},  // kind 4 is not a charged shot
+                                           DamageCase{100, 0, 3, 2, false, 96}, DamageCase{100, 6, 10, 2, false, 49},
+                                           DamageCase{100, 0, 1, 1, true, 98}, DamageCase{100, 0, 10, 2, true, 60},
+                                           DamageCase{kMin + 1, 5, 10, 2, false, kMin},  // saturates, no overflow
+                                           DamageCase{kMin + 3, 0, 10, 2, true, kMin}));
 
 TEST_F(StageTest, PiercingShotStaysAndHitSoundRestarts) {
   PlaceShip(300, 400);
@@ -90,7 +88,7 @@ TEST_F(StageTest, PiercingShotStaysAndHitSoundRestarts) {
 TEST_F(StageTest, BeamReachesOnlyBelowItsLowerEnd) {
   PlaceShip(300, 400);
   PutEnemy(0, 0, 100, 100, 50);
-  PutEnemy(1, 0, 100, 300, 50);   // below the beam's lower end at y 200
+  PutEnemy(1, 0, 100, 300, 50);  // below the beam's lower end at y 200
   PutPlayerShot(7, 90, 0, 39, 200, 0, true);
   stage.laserBeamSlot[0] = 7;
   StageSteps::UpdateEnemies();
@@ -113,7 +111,7 @@ TEST_P(ComboTest, KillScoresWithMultiplier) {
   PlaceShip(300, 400);
   stage.comboCount = c.killNumber - 1;
   stage.comboTimer = 100;
-  PutEnemy(0, 0, 100, 100, 0).points = c.points;   // hp 0: destroyed in its first frame
+  PutEnemy(0, 0, 100, 100, 0).points = c.points;  // hp 0: destroyed in its first frame
   StageSteps::UpdateEnemies();
   EXPECT_EQ(stage.enemies[0].active, 0);
   EXPECT_EQ(stage.comboCount, c.killNumber);
@@ -122,9 +120,8 @@ TEST_P(ComboTest, KillScoresWithMultiplier) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Multiplier, ComboTest,
-                         ::testing::Values(ComboCase{1, 100, 100}, ComboCase{9, 100, 100},
-                                           ComboCase{10, 100, 200}, ComboCase{19, 100, 200},
-                                           ComboCase{20, 100, 300}, ComboCase{20, kMax, kMax},
+                         ::testing::Values(ComboCase{1, 100, 100}, ComboCase{9, 100, 100}, ComboCase{10, 100, 200},
+                                           ComboCase{19, 100, 200}, ComboCase{20, 100, 300}, ComboCase{20, kMax, kMax},
                                            ComboCase{20, kMin, kMin}));
 
 TEST_F(StageTest, ComboRestartsWhenItsTimerHasRunOut) {
@@ -178,20 +175,22 @@ TEST_P(ShipLossTest, LossAndClamps) {
   EXPECT_EQ(!hitSound->ops.empty(), c.sound);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Variants, ShipLossTest,
-    ::testing::Values(LossCase{HitBy::EnemyShot, 3, 0, 2, 4, 60, 12, 3, 3, true},
-                      LossCase{HitBy::EnemyBody, 3, 0, 0, 4, 60, 12, 3, 3, true},
-                      LossCase{HitBy::BossBody, 3, 0, 2, 4, 0, 12, 3, 3, true},
-                      LossCase{HitBy::EnemyShot, 0, 0, 0, 3, 60, 7, 2, 2, true},
-                      LossCase{HitBy::EnemyBody, 0, 0, 0, 3, 60, 7, 2, 2, true},
-                      LossCase{HitBy::BossBody, 0, 0, 0, 3, 60, 7, 3, 3, true},
-                      LossCase{HitBy::EnemyShot, 3, 5, 3, 4, 5, 12, 3, 3, false},
-                      LossCase{HitBy::EnemyBody, 3, 5, 3, 4, 5, 12, 3, 3, false},
-                      LossCase{HitBy::BossBody, 0, 5, 0, 4, 5, 12, 3, 3, false}));
+INSTANTIATE_TEST_SUITE_P(Variants, ShipLossTest,
+                         ::testing::Values(LossCase{HitBy::EnemyShot, 3, 0, 2, 4, 60, 12, 3, 3, true},
+                                           LossCase{HitBy::EnemyBody, 3, 0, 0, 4, 60, 12, 3, 3, true},
+                                           LossCase{HitBy::BossBody, 3, 0, 2, 4, 0, 12, 3, 3, true},
+                                           LossCase{HitBy::EnemyShot, 0, 0, 0, 3, 60, 7, 2, 2, true},
+                                           LossCase{HitBy::EnemyBody, 0, 0, 0, 3, 60, 7, 2, 2, true},
+                                           LossCase{HitBy::BossBody, 0, 0, 0, 3, 60, 7, 3, 3, true},
+                                           LossCase{HitBy::EnemyShot, 3, 5, 3, 4, 5, 12, 3, 3, false},
+                                           LossCase{HitBy::EnemyBody, 3, 5, 3, 4, 5, 12, 3, 3, false},
+                                           LossCase{HitBy::BossBody, 0, 5, 0, 4, 5, 12, 3, 3, false}));
 
 TEST_F(StageTest, ClampsHoldEvenWhileInvulnerable) {
-  struct Case { HitBy by; int32_t power, attack, speed; };
+  struct Case {
+    HitBy by;
+    int32_t power, attack, speed;
+  };
   const Case cases[] = {{HitBy::EnemyShot, 5, 1, 1}, {HitBy::EnemyBody, 5, 1, 2}, {HitBy::BossBody, 5, 0, 0}};
   for (const auto& c : cases) {
     stage.invulnTimer = 9;
@@ -216,7 +215,7 @@ TEST_F(StageTest, BossBodyWithShieldThreeCostsALifeOnTheFourthFrame) {
 }
 
 TEST_F(StageTest, EnemyShotHitIsUsedUpEvenWhileInvulnerable) {
-  PlaceShip(300, 400);   // hit box (316, 425) 1 x 0
+  PlaceShip(300, 400);  // hit box (316, 425) 1 x 0
   stage.invulnTimer = 20;
   PutEnemyShot(0, 313, 422, 6, 1);
   StageSteps::UpdateEnemyShots();
@@ -227,7 +226,7 @@ TEST_F(StageTest, EnemyShotHitIsUsedUpEvenWhileInvulnerable) {
 
 TEST_F(StageTest, RammingHarmsTheShipNotTheEnemy) {
   PlaceShip(300, 400);
-  PutEnemy(0, 0, 316 - 27, 410, 5);   // right edge exactly on the hit box: touch counts
+  PutEnemy(0, 0, 316 - 27, 410, 5);  // right edge exactly on the hit box: touch counts
   stage.shieldLevel = 3;
   StageSteps::UpdateEnemies();
   EXPECT_EQ(stage.shieldLevel, 0);
@@ -244,7 +243,7 @@ TEST_F(StageTest, GrazeOncePerPassThroughTheBox) {
   EXPECT_GE(afterFirstPass, 51);
   EXPECT_LE(afterFirstPass, 53);
   EXPECT_EQ(s.grazed, True16);
-  s.x = 250;   // out of the box: the mark clears
+  s.x = 250;  // out of the box: the mark clears
   StageSteps::UpdateEnemyShots();
   EXPECT_EQ(s.grazed, 0);
   EXPECT_EQ(stage.laserGauge, afterFirstPass);
@@ -274,7 +273,10 @@ TEST_F(StageTest, GrazeGaugeIsCutAtAHundred) {
 }
 
 TEST_F(StageTest, OnlyPicturesZeroAndTwoCanBeShotDown) {
-  struct Case { int32_t picture; bool shotDown; };
+  struct Case {
+    int32_t picture;
+    bool shotDown;
+  };
   const Case cases[] = {{0, true}, {1, false}, {2, true}, {3, false}, {13, false}};
   for (const auto& c : cases) {
     SetUp();
@@ -282,7 +284,7 @@ TEST_F(StageTest, OnlyPicturesZeroAndTwoCanBeShotDown) {
     PutEnemyShot(0, 100, 100, c.picture == 13 ? 39 : 6, c.picture);
     if (c.picture == 13) {
       stage.enemyShots[0].height = 480;
-      stage.enemyLaserOwner[0] = -1;   // hangs under the boss at (119, 119) - 19
+      stage.enemyLaserOwner[0] = -1;  // hangs under the boss at (119, 119) - 19
       stage.enemies[kBossSlot].x = 0;
       stage.enemies[kBossSlot].y = 0;
       stage.enemyLaserOffsetX[0] = 119;
@@ -290,7 +292,7 @@ TEST_F(StageTest, OnlyPicturesZeroAndTwoCanBeShotDown) {
       stage.enemyLaserTimer[0] = -5;
     }
     PutPlayerShot(0, 101, 95, 7, 28, 0, false);
-    PutPlayerShot(1, 102, 95, 7, 28, 0, false);   // one enemy shot can use up several
+    PutPlayerShot(1, 102, 95, 7, 28, 0, false);  // one enemy shot can use up several
     StageSteps::UpdateEnemyShots();
     EXPECT_EQ(stage.enemyShots[0].active == 0, c.shotDown) << "picture " << c.picture;
     EXPECT_EQ(stage.playerShots[0].active == 0, c.shotDown) << "picture " << c.picture;
@@ -304,7 +306,7 @@ TEST_F(StageTest, FirstTwoBeamsShootDownEvenWhenTheirSlotIsInactive) {
   PutEnemyShot(1, 200, 100, 6, 0);
   PutPlayerShot(5, 90, 0, 39, 400, 0, true).active = False16;
   PutPlayerShot(6, 190, 0, 39, 400, 0, true).active = False16;
-  stage.laserBeamSlot = {-1, 5, 6, -1, -1};   // slot 6 is beam 2: it does not shoot down
+  stage.laserBeamSlot = {-1, 5, 6, -1, -1};  // slot 6 is beam 2: it does not shoot down
   StageSteps::UpdateEnemyShots();
   EXPECT_EQ(stage.enemyShots[0].active, 0);
   EXPECT_EQ(stage.enemyShots[1].active, True16);
@@ -318,14 +320,14 @@ TEST_F(StageTest, FullExplosionTableStillScoresAndDrops) {
   StageSteps::UpdateEnemies();
   EXPECT_EQ(stage.score, 40);
   EXPECT_EQ(stage.items[0].type, 2);
-  EXPECT_EQ(stage.items[0].x, 100);   // 100.5 rounds to even
+  EXPECT_EQ(stage.items[0].x, 100);  // 100.5 rounds to even
   for (int32_t t : stage.blastTimer) EXPECT_EQ(t, 12);
 }
 
 TEST_F(StageTest, FullItemTableLosesTheItemButNotTheExplosion) {
   PlaceShip(300, 400);
   for (auto& it : stage.items) it = Item{10, 10, 1};
-  PutEnemy(0, 2, 101, 50, 0).item = 5;   // type 2: 25 x 38
+  PutEnemy(0, 2, 101, 50, 0).item = 5;  // type 2: 25 x 38
   StageSteps::UpdateEnemies();
   for (const auto& it : stage.items) EXPECT_EQ(it.type, 1);
   EXPECT_EQ(stage.blastTimer[0], 30);

@@ -19,7 +19,7 @@ namespace enemytest {
 
 // One copy or primitive that reached a surface.
 struct Drawn {
-  std::string op;   // "blt", "circle", "text"
+  std::string op;  // "blt", "circle", "text"
   int32_t x = 0, y = 0;
   const dx::Surface* source = nullptr;
   Rect rect{};

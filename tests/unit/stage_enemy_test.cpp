@@ -34,7 +34,7 @@ TEST_F(RowTest, EnemyRowFillsTheSlotJustAboveTheScreen) {
   EXPECT_EQ(e.type, 3);
   EXPECT_EQ(e.pictureType, 3);
   EXPECT_EQ(e.x, 250);
-  EXPECT_EQ(e.y, -38);   // EnemySize of type 3
+  EXPECT_EQ(e.y, -38);  // EnemySize of type 3
   EXPECT_EQ(e.hp, 17);
   EXPECT_EQ(e.points, 300);
   EXPECT_EQ(e.item, 5);
@@ -42,7 +42,7 @@ TEST_F(RowTest, EnemyRowFillsTheSlotJustAboveTheScreen) {
   EXPECT_EQ(e.halting, True16);
   EXPECT_EQ(e.haltY, 200);
   EXPECT_EQ(e.haltTime, 60);
-  EXPECT_EQ(e.speed, 4);   // odd types are fast
+  EXPECT_EQ(e.speed, 4);  // odd types are fast
   EXPECT_EQ(stage.scriptCursor, 0);
 }
 
@@ -73,9 +73,9 @@ TEST_F(RowTest, UnknownMovementKindKeepsTheSlotsOldSpeed) {
 TEST_F(RowTest, RowsOutsideTheTablesHaveNoEffect) {
   const Row rows[] = {
       EnemyRow(1, -1, 0, 100), EnemyRow(1, 202, 0, 100), EnemyRow(1, 1 << 30, 0, 100),
-      EnemyRow(1, 5, -1, 100), EnemyRow(1, 5, 10, 100),
-      ShotRow(1, 201, 1), ShotRow(1, -1, 1), ShotRow(1, 9000, 7),
-      ShotRow(1, 6, 0), ShotRow(1, 6, 14), ShotRow(1, 6, -3), ShotRow(1, 6, 1 << 30),
+      EnemyRow(1, 5, -1, 100), EnemyRow(1, 5, 10, 100),  ShotRow(1, 201, 1),
+      ShotRow(1, -1, 1),       ShotRow(1, 9000, 7),      ShotRow(1, 6, 0),
+      ShotRow(1, 6, 14),       ShotRow(1, 6, -3),        ShotRow(1, 6, 1 << 30),
   };
   for (const Row& r : rows) AddRow(r);
   PutEnemy(6, 0, 100, 100, 5);
@@ -102,14 +102,14 @@ TEST_F(RowTest, BossSlotTakesAnEnemyRowForItsPoints) {
 
 TEST_F(RowTest, ShotRowFiresOnlyFromAnActiveEnemy) {
   PlaceShip(300, 400);
-  PutEnemy(3, 2, 100, 50, 5);   // type 2 is 25 wide: shots start at x + 12
+  PutEnemy(3, 2, 100, 50, 5);  // type 2 is 25 wide: shots start at x + 12
   AddRow(ShotRow(5, 3, 2));
-  AddRow(ShotRow(5, 4, 2));     // slot 4 is empty
+  AddRow(ShotRow(5, 4, 2));  // slot 4 is empty
   RunFrame(5);
   ASSERT_EQ(ActiveShots(), 1);
   EXPECT_EQ(stage.enemyShots[0].x, 112);
   EXPECT_EQ(stage.enemyShots[0].y, 50);
-  stage.enemies[3].active = False16;   // destroyed or gone
+  stage.enemies[3].active = False16;  // destroyed or gone
   AddRow(ShotRow(6, 3, 2));
   RunFrame(6);
   EXPECT_EQ(ActiveShots(), 1);
@@ -148,7 +148,7 @@ TEST_F(RowTest, EndMarkIsNeverCarriedOutEvenAtFrameZero) {
 }
 
 struct AimCase {
-  double shotX, shotY;   // the ship's hit point is (316, 425)
+  double shotX, shotY;  // the ship's hit point is (316, 425)
   double vx, vy;
 };
 
@@ -170,16 +170,15 @@ TEST_P(AimTest, AimedShotVelocity) {
   EXPECT_EQ(stage.enemyShots[0].picture, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rule, AimTest,
-    ::testing::Values(AimCase{316, 425, 0, 4},                 // on the hit point: straight down
-                      AimCase{216, 375, 4, 2},                 // dx 100, dy 50: n = 25
-                      AimCase{346, 335, -30.0 / 22, 4},        // n = 22.5 goes to 22
-                      AimCase{306, 435, 5, -4},                // |dx| = |dy| = 10: n = 2.5 goes to 2
-                      AimCase{315, 425, 4, 0},                 // n = 0.25 goes to 0
-                      AimCase{313.5, 415, 1, 4},               // dx 2.5 rounds to 2, n = 2.5 to 2
-                      AimCase{316, 425.5, 0, 4},               // dy -0.5 rounds to 0
-                      AimCase{416, 10, -100.0 / 104, 4}));     // dy 415: n = 103.75 goes to 104
+INSTANTIATE_TEST_SUITE_P(Rule, AimTest,
+                         ::testing::Values(AimCase{316, 425, 0, 4},              // on the hit point: straight down
+                                           AimCase{216, 375, 4, 2},              // dx 100, dy 50: n = 25
+                                           AimCase{346, 335, -30.0 / 22, 4},     // n = 22.5 goes to 22
+                                           AimCase{306, 435, 5, -4},             // |dx| = |dy| = 10: n = 2.5 goes to 2
+                                           AimCase{315, 425, 4, 0},              // n = 0.25 goes to 0
+                                           AimCase{313.5, 415, 1, 4},            // dx 2.5 rounds to 2, n = 2.5 to 2
+                                           AimCase{316, 425.5, 0, 4},            // dy -0.5 rounds to 0
+                                           AimCase{416, 10, -100.0 / 104, 4}));  // dy 415: n = 103.75 goes to 104
 
 struct PatternCase {
   int32_t pattern, shots, picture, size;
@@ -209,14 +208,14 @@ TEST_P(PatternTest, ShotsPictureAndSize) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllThirteen, PatternTest,
-    ::testing::Values(PatternCase{0, 0, 0, 6}, PatternCase{1, 1, 0, 6}, PatternCase{2, 1, 0, 6},
-                      PatternCase{3, 3, 0, 6}, PatternCase{4, 1, 1, 6}, PatternCase{5, 1, 1, 6},
-                      PatternCase{6, 3, 1, 6}, PatternCase{7, 36, 0, 6}, PatternCase{8, 36, 1, 6},
-                      PatternCase{9, 71, 0, 6}, PatternCase{10, 71, 1, 6}, PatternCase{11, 1, 2, 9},
-                      PatternCase{12, 1, 3, 9}, PatternCase{13, 1, 13, 0}, PatternCase{14, 0, 0, 6},
-                      PatternCase{-1, 0, 0, 6}));
+INSTANTIATE_TEST_SUITE_P(AllThirteen, PatternTest,
+                         ::testing::Values(PatternCase{0, 0, 0, 6}, PatternCase{1, 1, 0, 6}, PatternCase{2, 1, 0, 6},
+                                           PatternCase{3, 3, 0, 6}, PatternCase{4, 1, 1, 6}, PatternCase{5, 1, 1, 6},
+                                           PatternCase{6, 3, 1, 6}, PatternCase{7, 36, 0, 6}, PatternCase{8, 36, 1, 6},
+                                           PatternCase{9, 71, 0, 6}, PatternCase{10, 71, 1, 6},
+                                           PatternCase{11, 1, 2, 9}, PatternCase{12, 1, 3, 9},
+                                           PatternCase{13, 1, 13, 0}, PatternCase{14, 0, 0, 6},
+                                           PatternCase{-1, 0, 0, 6}));
 
 TEST_F(StageTest, ThreeWayAndStraightVelocities) {
   StageRules::Muzzle m;
@@ -245,7 +244,7 @@ TEST_F(StageTest, RingAnglesAreRadiansUnconverted) {
 TEST_F(StageTest, RingWithTenFreeSlotsFiresTen) {
   for (auto& s : stage.enemyShots) {
     s.active = True16;
-    s.x = -5000;   // parked; not moved in this test
+    s.x = -5000;  // parked; not moved in this test
   }
   const int32_t freeSlots[] = {0, 3, 4, 100, 101, 900, 1500, 1797, 1799, 1800};
   for (int32_t i : freeSlots) stage.enemyShots[i].active = False16;
@@ -263,7 +262,7 @@ TEST_F(StageTest, RingWithTenFreeSlotsFiresTen) {
 }
 
 TEST_F(StageTest, HomingShotSteersAtSpeedLevel) {
-  PlaceShip(300, 400);   // hit point (316, 425)
+  PlaceShip(300, 400);  // hit point (316, 425)
   stage.speedLevel = 2;
   StageRules::Muzzle m;
   m.x = 116;
@@ -281,7 +280,7 @@ TEST_F(StageTest, HomingShotSteersAtSpeedLevel) {
   EXPECT_DOUBLE_EQ(s.y, 27);
   s.homingTime = 1;
   StageSteps::UpdateEnemyShots();
-  PlaceShip(0, 0);   // no more steering: it keeps its last velocity
+  PlaceShip(0, 0);  // no more steering: it keeps its last velocity
   double vx = s.vx, vy = s.vy;
   StageSteps::UpdateEnemyShots();
   EXPECT_EQ(s.homingTime, 0);
@@ -293,8 +292,8 @@ class LaserTest : public StageTest {
  protected:
   void SetUp() override {
     StageTest::SetUp();
-    PlaceShip(300, 400);   // hit point (316, 425)
-    PutEnemy(2, 0, 303, 60, 50).speed = 0;   // type 0: 27 x 24, beam at x 303 + 13 - 19 = 297
+    PlaceShip(300, 400);                    // hit point (316, 425)
+    PutEnemy(2, 0, 303, 60, 50).speed = 0;  // type 0: 27 x 24, beam at x 303 + 13 - 19 = 297
     AddRow(ShotRow(1, 2, 13));
     stage.stageFrame = 1;
     StageSteps::CarryOutDueRows();
@@ -338,7 +337,7 @@ TEST_F(LaserTest, FollowsItsOwnerAndEndsWithIt) {
 }
 
 TEST_F(LaserTest, WarningCirclesShrinkAroundTheOwner) {
-  StageSteps::UpdateEnemyShots();   // timer 29
+  StageSteps::UpdateEnemyShots();  // timer 29
   StageSteps::DrawEnemyShots();
   ASSERT_EQ(back->calls.size(), 2u);
   // The owner's centre: (303 + 13.5, 84 - 12) rounded, halves to even.
@@ -388,7 +387,10 @@ TEST_F(StageTest, BossLaserHangsAtItsOffset) {
 }
 
 TEST_F(StageTest, ShotsLeaveTheScreenAtTheirBounds) {
-  struct Case { double x, y; bool stays; };
+  struct Case {
+    double x, y;
+    bool stays;
+  };
   const Case cases[] = {{-10, 100, true}, {-11, 100, false}, {640, 100, true}, {641, 100, false},
                         {100, -10, true}, {100, -11, false}, {100, 480, true}, {100, 481, false}};
   PlaceShip(0, 0);
@@ -415,7 +417,7 @@ TEST_F(StageTest, HaltsThenMovesOn) {
   PlaceShip(0, 0);
   Enemy& e = PutEnemy(0, 0, 300, -24, 5);
   e.halting = True16;
-  e.haltY = -30;   // at or above its start: halts before it has moved
+  e.haltY = -30;  // at or above its start: halts before it has moved
   e.haltTime = 3;
   for (int f = 0; f < 3; ++f) StageSteps::UpdateEnemies();
   EXPECT_EQ(e.y, -24);
@@ -425,13 +427,16 @@ TEST_F(StageTest, HaltsThenMovesOn) {
 }
 
 TEST_F(StageTest, TurningKindsTurnBelowTheLine) {
-  struct Case { int32_t move; double vxAfter; };
+  struct Case {
+    int32_t move;
+    double vxAfter;
+  };
   const Case cases[] = {{0, 0}, {1, -4}, {2, 4}};
   PlaceShip(0, 0);
   for (const auto& c : cases) {
     Enemy& e = PutEnemy(0, 1, 300, 138, 5);
     e.move = c.move;
-    StageSteps::UpdateEnemies();   // to 142: turns now, moves sideways next frame
+    StageSteps::UpdateEnemies();  // to 142: turns now, moves sideways next frame
     EXPECT_EQ(e.x, 300);
     EXPECT_EQ(e.vx, c.vxAfter);
     StageSteps::UpdateEnemies();
@@ -440,9 +445,12 @@ TEST_F(StageTest, TurningKindsTurnBelowTheLine) {
 }
 
 TEST_F(StageTest, EnemiesLeaveWithoutScore) {
-  struct Case { double x, y; bool stays; };
+  struct Case {
+    double x, y;
+    bool stays;
+  };
   // Type 0 is 27 x 24; it moves 2 down before the test.
-  const Case cases[] = {{300, 478, true}, {300, 479, false}, {640, 100, true}, {641, 100, false},
+  const Case cases[] = {{300, 478, true}, {300, 479, false}, {640, 100, true},  {641, 100, false},
                         {-27, 100, true}, {-28, 100, false}, {300, -176, true}, {300, -177, false}};
   PlaceShip(0, 460);
   for (const auto& c : cases) {

@@ -17,12 +17,12 @@
 namespace stagetest {
 
 struct DrawCall {
-  std::string op;        // "blt", "text", "line", "box", "circle"
-  std::string picture;   // the source's name for "blt"
+  std::string op;       // "blt", "text", "line", "box", "circle"
+  std::string picture;  // the source's name for "blt"
   int32_t x = 0, y = 0, x2 = 0, y2 = 0;
   dx::Rect rect;
   int32_t flags = 0;
-  bool drawn = false;    // a copy the display would carry out
+  bool drawn = false;  // a copy the display would carry out
   int32_t colour = 0;
   std::string text;
   int32_t fontSize = 0;

@@ -17,9 +17,9 @@ class FrameOrder : public StageTest {
  protected:
   void SetUp() override {
     StageTest::SetUp();
-    plat::UseHeadlessBackend();   // the star field draws random numbers
+    plat::UseHeadlessBackend();  // the star field draws random numbers
     for (auto& row : stage.stageTable) row.fill(0);
-    stage.stageTable[0][0] = 1000;   // a script row still to come: no boss transition
+    stage.stageTable[0][0] = 1000;  // a script row still to come: no boss transition
     stage.scriptCursor = -1;
     stage.stageFrame = 5;
     for (Enemy& e : stage.enemies) e = Enemy{};
@@ -47,7 +47,7 @@ class FrameOrder : public StageTest {
 };
 
 TEST_F(FrameOrder, BackdropStarsShotsShipBarrierRingsBeamsThenTheDisplay) {
-  FreshShip(1);   // ship B carries a barrier from the start
+  FreshShip(1);  // ship B carries a barrier from the start
   stage.stars[0].active = -1, stage.stars[0].x = 50, stage.stars[0].y = 100;
   stage.starKind[0] = 0;
   PlayerShot& shot = stage.playerShots[10];
@@ -67,9 +67,9 @@ TEST_F(FrameOrder, BackdropStarsShotsShipBarrierRingsBeamsThenTheDisplay) {
 
   StageSteps::FrameSteps(pad);
 
-  EXPECT_EQ(Sequence(), (std::vector<std::string>{"backdrop", "star", "shot0", "shipB", "barrier1", "circle",
-                                                  "item", "laserL", "glyphs", "box", "gauge1", "line", "box", "gauge3",
-                                                  "line", "text"}));
+  EXPECT_EQ(Sequence(),
+            (std::vector<std::string>{"backdrop", "star", "shot0", "shipB", "barrier1", "circle", "item", "laserL",
+                                      "glyphs", "box", "gauge1", "line", "box", "gauge3", "line", "text"}));
   EXPECT_EQ(back->Texts(), (std::vector<std::string>{"Power:2%!", "Laser:59%"}));
 }
 

@@ -50,7 +50,7 @@ TEST_F(Hud, GlyphDrawersPickTheirCells) {
 }
 
 TEST_F(Hud, AGlyphOutsideTheStripIsNotDrawnButThePenMoves) {
-  StageSteps::DrawLivesGlyphs(180, 0, -1, 2);   // the frame in which the continue prompt opens
+  StageSteps::DrawLivesGlyphs(180, 0, -1, 2);  // the frame in which the continue prompt opens
   const auto glyphs = back->Of("glyphs");
   ASSERT_EQ(glyphs.size(), 6u);
   for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(glyphs[i].drawn);
@@ -76,7 +76,7 @@ TEST_F(Hud, ShownScoreClosesATenthOfTheGapPlusFiveAndSettles) {
   EXPECT_EQ(shown[31], "1235");
   EXPECT_EQ(shown[32], "1234");
   for (const std::string& s : shown) EXPECT_LE(std::stoi(s), 1234 + 4);
-  stage.score = 0;   // a continue: the shown score drops at once
+  stage.score = 0;  // a continue: the shown score drops at once
   EXPECT_EQ(StageSteps::StepDisplayedScore(), "0");
   stage.score = 3;
   EXPECT_EQ(StageSteps::StepDisplayedScore(), "5");
@@ -85,17 +85,27 @@ TEST_F(Hud, ShownScoreClosesATenthOfTheGapPlusFiveAndSettles) {
 }
 
 TEST_F(Hud, ZeroPad) {
-  struct Case { int32_t value, width; const char* want; };
-  const Case cases[] = {{0, 10, "0000000000"}, {1234, 10, "0000001234"}, {2147483647, 10, "2147483647"},
-                        {123456, 3, "123456"},  {7, 0, "7"},                {-5, 4, "00-5"}};
+  struct Case {
+    int32_t value, width;
+    const char* want;
+  };
+  const Case cases[] = {
+      {0, 10, "0000000000"}, {1234, 10, "0000001234"}, {2147483647, 10, "2147483647"}, {123456, 3, "123456"},
+      {7, 0, "7"},           {-5, 4, "00-5"}};
   for (const Case& c : cases) EXPECT_EQ(StageSteps::ZeroPad(c.value, c.width), c.want) << c.value;
 }
 
 TEST_F(Hud, LaserAndComboGauges) {
-  struct Case { int32_t gauge; int16_t active; int32_t frame; int32_t width, marker; const char* picture; };
+  struct Case {
+    int32_t gauge;
+    int16_t active;
+    int32_t frame;
+    int32_t width, marker;
+    const char* picture;
+  };
   const Case cases[] = {
       {100, 0, 1, 237, 243, "gauge3"}, {100, 0, 2, 237, 243, "gauge2"}, {50, 0, 1, 117, 126, "gauge2"},
-      {50, -1, 1, 117, 126, "gauge3"}, {0, 0, 1, -3, 6, "gauge2"},     {1, 0, 1, -1, 8, "gauge2"},
+      {50, -1, 1, 117, 126, "gauge3"}, {0, 0, 1, -3, 6, "gauge2"},      {1, 0, 1, -1, 8, "gauge2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "gauge " << c.gauge << " frame " << c.frame);
@@ -122,9 +132,9 @@ TEST_F(Hud, LaserAndComboGauges) {
 TEST_F(Hud, TextsOfAFreshStageAndOfAFullCharge) {
   StageSteps::DrawHudFirstBlock();
   StageSteps::DrawStatusLine();
-  EXPECT_EQ(back->Texts(), (std::vector<std::string>{
-                               "Power:0%!", "Laser:100%",
-                               "Atack Level:1  SPEED Level:1  Sheild Level\xEF\xBC\x9A" "0"}));
+  EXPECT_EQ(back->Texts(), (std::vector<std::string>{"Power:0%!", "Laser:100%",
+                                                     "Atack Level:1  SPEED Level:1  Sheild Level\xEF\xBC\x9A"
+                                                     "0"}));
   stage.chargeValue = 1000;
   stage.comboCount = 3;
   for (int32_t frame : {1, 2}) {
@@ -145,10 +155,14 @@ TEST_F(Hud, TextsOfAFreshStageAndOfAFullCharge) {
 }
 
 TEST_F(Hud, BossGauge) {
-  struct Case { int32_t hp, maxHp; int32_t width; const char* text; };
+  struct Case {
+    int32_t hp, maxHp;
+    int32_t width;
+    const char* text;
+  };
   const Case cases[] = {
-      {500, 500, 400, "100%"}, {250, 500, 200, "50%"}, {1, 200, 0, "0%"},     // 0.5 % rounds to even 0
-      {3, 200, 8, "2%"},       {0, 0, 0, "0%"},        {50, -10, 0, "0%"},    // no full value: 0 %
+      {500, 500, 400, "100%"}, {250, 500, 200, "50%"}, {1, 200, 0, "0%"},   // 0.5 % rounds to even 0
+      {3, 200, 8, "2%"},       {0, 0, 0, "0%"},        {50, -10, 0, "0%"},  // no full value: 0 %
       {-10, 100, -40, "-10%"},
   };
   for (const Case& c : cases) {

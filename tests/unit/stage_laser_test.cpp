@@ -31,31 +31,32 @@ TEST_F(Laser, NeedsAFullGaugeRunsAHundredFramesThenThirtyInvulnerable) {
   stage.laserGauge = 100;
   LaserFrame(true);
   ASSERT_NE(stage.laserActive, 0);
-  EXPECT_EQ(stage.laserGauge, 100);   // the start frame does not draw on the gauge
+  EXPECT_EQ(stage.laserGauge, 100);  // the start frame does not draw on the gauge
   EXPECT_EQ(stage.invulnTimer, 4);
   int frames = 1;
   while (stage.laserActive != 0 && frames < 500) {
-    LaserFrame(false);   // once out, the beams stay whether or not the control is held
+    LaserFrame(false);  // once out, the beams stay whether or not the control is held
     ++frames;
-    if (stage.laserActive != 0) {
-      EXPECT_EQ(stage.invulnTimer, 4);
-    }
+    if (stage.laserActive != 0) { EXPECT_EQ(stage.invulnTimer, 4); }
   }
-  EXPECT_EQ(frames, 101);   // the start frame and 100 frames of gauge
+  EXPECT_EQ(frames, 101);  // the start frame and 100 frames of gauge
   EXPECT_EQ(stage.laserGauge, 0);
   EXPECT_EQ(stage.invulnTimer, 30);
   EXPECT_EQ(stage.laserBeamSlot, (std::array<int32_t, 5>{-1, -1, -1, -1, -1}));
   EXPECT_TRUE(ActiveShots().empty());
-  LaserFrame(true);   // an empty gauge cannot start it again
+  LaserFrame(true);  // an empty gauge cannot start it again
   EXPECT_EQ(stage.laserActive, 0);
 }
 
 TEST_F(Laser, BeamsHangFromTheShipAndFollowIt) {
-  struct Case { int32_t ship; std::vector<int32_t> offsets; };
+  struct Case {
+    int32_t ship;
+    std::vector<int32_t> offsets;
+  };
   const Case cases[] = {{0, {-20, 14}}, {1, {-37, -3, 36, 75, 16}}};
   for (const Case& c : cases) {
     FreshShip(c.ship);
-    stage.playerShots[0].active = -1;   // a busy slot: the beams take the next ones
+    stage.playerShots[0].active = -1;  // a busy slot: the beams take the next ones
     LaserFrame(true);
     stage.playerX = 200, stage.playerY = 300;
     LaserFrame(false);
@@ -69,7 +70,7 @@ TEST_F(Laser, BeamsHangFromTheShipAndFollowIt) {
       const PlayerShot& beam = stage.playerShots[stage.laserBeamSlot[b]];
       EXPECT_EQ(beam.x, 200 + c.offsets[b]);
       EXPECT_EQ(beam.y, 0);
-      EXPECT_EQ(beam.height, 300);   // down to the ship's top edge
+      EXPECT_EQ(beam.height, 300);  // down to the ship's top edge
       EXPECT_EQ(beam.width, 39);
       EXPECT_NE(beam.pierce, 0);
     }
@@ -77,14 +78,14 @@ TEST_F(Laser, BeamsHangFromTheShipAndFollowIt) {
 }
 
 TEST_F(Laser, StartPlacesTheBeamsWhereTheyAreDrawn) {
-  stage.playerShots[0].x = 999;   // left by an earlier shot in the slot
+  stage.playerShots[0].x = 999;  // left by an earlier shot in the slot
   LaserFrame(true);
   EXPECT_EQ(stage.playerShots[stage.laserBeamSlot[0]].x, stage.playerX - 20);
   StageSteps::DrawBeams();
-  const auto drawn = back->Of("laserL");   // frameInPeriod 1 is odd
+  const auto drawn = back->Of("laserL");  // frameInPeriod 1 is odd
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[0].x, stage.playerX - 20);
-  EXPECT_EQ(drawn[0].y, 0);   // the 480-high picture ends at the ship's top edge (240)
+  EXPECT_EQ(drawn[0].y, 0);  // the 480-high picture ends at the ship's top edge (240)
   EXPECT_EQ(drawn[0].rect.Top, 240);
 }
 
@@ -105,7 +106,7 @@ TEST_F(Laser, WithFewerFreeSlotsThanBeamsTheFoundBeamsGoOut) {
   EXPECT_EQ(frames, 101);
   EXPECT_EQ(stage.playerShots[7].active, 0);
   EXPECT_EQ(stage.playerShots[150].active, 0);
-  EXPECT_NE(stage.playerShots[8].active, 0);   // other shots are left alone
+  EXPECT_NE(stage.playerShots[8].active, 0);  // other shots are left alone
   EXPECT_EQ(back->Of("laser").size() + back->Of("laserL").size(), 2u * 99);
 }
 

@@ -12,7 +12,7 @@ namespace {
 // A clock that moves 1 ms per sleep and by the frame's work after each release.
 struct SimClock {
   int32_t now = 0;
-  std::vector<int32_t> releases;   // the tick at which each frame was released
+  std::vector<int32_t> releases;  // the tick at which each frame was released
 
   void Frame(int32_t workMs) {
     StagePacing::PaceFrameWith([this] { return now; }, [] {}, [this] { now += 1; });
@@ -30,7 +30,9 @@ void StartStage(int32_t tick) {
 }
 
 TEST(StagePacing, FramesLastPeriodWhenFramesRunLate) {
-  struct Case { int32_t workMs, framesLastPeriod; };
+  struct Case {
+    int32_t workMs, framesLastPeriod;
+  };
   // Work that fits the 33 1/3 ms budget keeps 60; slower work gives 2000 / work. With
   // no time spent at all, the window is found over only after its 61st frame is out.
   const Case cases[] = {{0, 61}, {20, 60}, {33, 60}, {50, 40}, {100, 20}, {250, 8}};
@@ -48,7 +50,7 @@ TEST(StagePacing, ReleasesOnScheduleAndCatchesUpAfterALateFrame) {
   SimClock clock;
   clock.now = 1000;
   for (int f = 0; f < 9; ++f) clock.Frame(0);
-  clock.Frame(200);   // the tenth frame's work runs long
+  clock.Frame(200);  // the tenth frame's work runs long
   for (int f = 0; f < 8; ++f) clock.Frame(0);
   // 1000 + k * 33 1/3, rounded up to the tick; frames 11 to 16 were due by 1534 and go at once.
   const std::vector<int32_t> want{1034, 1067, 1100, 1134, 1167, 1200, 1234, 1267, 1300,
@@ -62,11 +64,11 @@ TEST(StagePacing, AWindowThatOverrunsStartsAnewFromNow) {
   StartStage(0);
   SimClock clock;
   for (int f = 0; f < 5; ++f) clock.Frame(0);
-  clock.Frame(3000);   // a stall far past the window
+  clock.Frame(3000);  // a stall far past the window
   clock.Frame(0);
   EXPECT_EQ(stage.framesLastPeriod, 6);
   EXPECT_EQ(stage.periodStartTick, 3200);
-  EXPECT_EQ(clock.releases.back(), 3234);   // the new window's first slot, not a burst of old ones
+  EXPECT_EQ(clock.releases.back(), 3234);  // the new window's first slot, not a burst of old ones
 }
 
 TEST(StagePacing, EachFrameCountsTheClocksAndTheInvulnerability) {

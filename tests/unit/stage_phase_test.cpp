@@ -21,7 +21,7 @@ class Phase : public StageTest {
 };
 
 TEST_F(Phase, TheBossSlidesInTwoPixelsAFrameThenTheFightBegins) {
-  stage.bossEntering = -1;   // the boss script is already loaded
+  stage.bossEntering = -1;  // the boss script is already loaded
   Enemy& boss = stage.enemies[kBossSlot];
   boss.active = -1;
   boss.y = -221;
@@ -36,7 +36,7 @@ TEST_F(Phase, TheBossSlidesInTwoPixelsAFrameThenTheFightBegins) {
   EXPECT_NE(stage.bossPhase, 0);
   EXPECT_EQ(stage.bossEntering, 0);
   EXPECT_EQ(stage.scriptCursor, -1);
-  EXPECT_TRUE(primary->flips == 0);   // no second loading screen
+  EXPECT_TRUE(primary->flips == 0);  // no second loading screen
 }
 
 TEST_F(Phase, TheBossScriptRepeatsWhenItRunsOut) {
@@ -45,7 +45,7 @@ TEST_F(Phase, TheBossScriptRepeatsWhenItRunsOut) {
   stage.stageTable[1][0] = 7;
   stage.scriptCursor = 0;
   stage.stageFrame = 5;
-  StageSteps::ScriptEndAndBossTransition();   // row 1 still to come
+  StageSteps::ScriptEndAndBossTransition();  // row 1 still to come
   EXPECT_EQ(stage.scriptCursor, 0);
   EXPECT_EQ(stage.stageFrame, 5);
   stage.scriptCursor = 1;
@@ -55,7 +55,11 @@ TEST_F(Phase, TheBossScriptRepeatsWhenItRunsOut) {
 }
 
 TEST_F(Phase, ClearOnlyInTheFightWithTheBossDown) {
-  struct Case { int16_t phase; int32_t entering, hp; bool cleared; };
+  struct Case {
+    int16_t phase;
+    int32_t entering, hp;
+    bool cleared;
+  };
   const Case cases[] = {{-1, 0, 0, true}, {-1, 0, -5, true}, {-1, 0, 1, false}, {0, -1, 0, false}, {0, 0, 0, false}};
   for (const Case& c : cases) {
     stage.bossPhase = c.phase, stage.bossEntering = c.entering, stage.enemies[kBossSlot].hp = c.hp;
@@ -92,7 +96,9 @@ TEST_F(Phase, AContinueResetsTheScoreAndLevelsButKeepsPositionAndPower) {
 }
 
 TEST_F(Phase, ClampsAndTheComboTimer) {
-  struct Case { int32_t speed, attack, cooldown, wantSpeed, wantAttack, wantCooldown; };
+  struct Case {
+    int32_t speed, attack, cooldown, wantSpeed, wantAttack, wantCooldown;
+  };
   const Case cases[] = {{1, 0, 5, 2, 1, 4}, {-3, -2, 0, 2, 1, 0}, {2, 1, 1, 2, 1, 0}, {9, 10, -1, 9, 10, -1}};
   for (const Case& c : cases) {
     stage.speedLevel = c.speed, stage.attackLevel = c.attack, stage.fireCooldown = c.cooldown;
@@ -117,7 +123,7 @@ TEST_F(Phase, ClampsAndTheComboTimer) {
 }
 
 TEST_F(Phase, StarsMoveAndShowOnlyOutsideTheBossPhases) {
-  for (PlayerShot& s : stage.stars) s.active = -1;   // a full table: spawning adds nothing
+  for (PlayerShot& s : stage.stars) s.active = -1;  // a full table: spawning adds nothing
   for (int i = 0; i < kStarSlots; ++i) {
     stage.stars[i].x = i * 10;
     stage.stars[i].y = 470 + i % 12;
@@ -130,7 +136,12 @@ TEST_F(Phase, StarsMoveAndShowOnlyOutsideTheBossPhases) {
   for (int i = 0; i < kStarSlots; ++i) {
     const int32_t was = 470 + i % 12;
     EXPECT_EQ(stage.stars[i].y, was + 3);
-    if (was + 3 < 481) ++moved; else { ++gone; EXPECT_EQ(stage.stars[i].active, 0); }
+    if (was + 3 < 481)
+      ++moved;
+    else {
+      ++gone;
+      EXPECT_EQ(stage.stars[i].active, 0);
+    }
   }
   EXPECT_EQ(static_cast<int>(back->Of("star0").size() + back->Of("star1").size() + back->Of("star2").size()), moved);
   EXPECT_GT(gone, 0);

@@ -69,20 +69,20 @@ TEST_F(Setup, ResetGivesAFreshStageAndKeepsTheShipType) {
       EXPECT_TRUE(stage.starKind[i] >= 0 && stage.starKind[i] <= 2);
     }
     EXPECT_EQ(active, 31);
-    EXPECT_EQ(back->calls.size(), 0u);   // the reset draws nothing
+    EXPECT_EQ(back->calls.size(), 0u);  // the reset draws nothing
   }
 }
 
 TEST_F(Setup, StarsKeepArrivingAboveTheScreenDuringTheBossUntilTheTableIsFull) {
   StageSteps::ResetStage();
   for (PlayerShot& s : stage.stars) s.active = 0;
-  stage.bossEntering = -1;   // no movement: each new star keeps its first place
+  stage.bossEntering = -1;  // no movement: each new star keeps its first place
   int32_t before = 0;
   for (int frame = 0; frame < 400; ++frame) {
     StageSteps::Background();
     int32_t now = 0;
     for (const PlayerShot& s : stage.stars) now += s.active != 0;
-    ASSERT_LE(now - before, 5);   // one to five a frame
+    ASSERT_LE(now - before, 5);  // one to five a frame
     before = now;
   }
   EXPECT_EQ(before, kStarSlots);

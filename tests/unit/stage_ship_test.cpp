@@ -60,7 +60,9 @@ TEST_F(Ship, BlinksWhileInvulnerable) {
 }
 
 TEST_F(Ship, BarrierPositionsRoundHalvesToEven) {
-  struct Case { int32_t ship, x, y, wantX, wantY; };
+  struct Case {
+    int32_t ship, x, y, wantX, wantY;
+  };
   const Case cases[] = {
       {0, 100, 100, 90, 98},    // 89.5 -> 90
       {0, 101, 100, 90, 98},    // 90.5 -> 90
@@ -75,7 +77,7 @@ TEST_F(Ship, BarrierPositionsRoundHalvesToEven) {
     stage.shieldLevel = 1;
     stage.playerX = c.x, stage.playerY = c.y;
     StageSteps::DrawShip();
-    const auto barrier = back->Of("barrier1");   // frameInPeriod 1: the second picture
+    const auto barrier = back->Of("barrier1");  // frameInPeriod 1: the second picture
     ASSERT_EQ(barrier.size(), 1u);
     EXPECT_EQ(barrier[0].x, c.wantX);
     EXPECT_EQ(barrier[0].y, c.wantY);
@@ -101,7 +103,9 @@ TEST_F(Ship, BarrierAlternatesEvenWhileTheShipIsHidden) {
 }
 
 TEST_F(Ship, ShipTypesGiveTheirBoxesAndShield) {
-  struct Case { int32_t ship, shield, hx, hy, hw, hh, pw, ph; };
+  struct Case {
+    int32_t ship, shield, hx, hy, hw, hh, pw, ph;
+  };
   const Case cases[] = {{0, 0, 16, 25, 1, 0, 34, 51}, {1, 1, 35, 39, 0, 3, 71, 58}, {7, 1, 35, 39, 0, 3, 71, 58}};
   for (const Case& c : cases) {
     stage.shipType = c.ship;
@@ -122,7 +126,7 @@ TEST_F(Ship, ShipBIsDrawnWithItsOwnPictureAndClippedAtTheEdge) {
   const auto drawn = back->Of("shipB");
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0].x, 600);
-  EXPECT_EQ(drawn[0].rect.Right - drawn[0].rect.Left, 40);   // 640 - 600 pixels remain on screen
+  EXPECT_EQ(drawn[0].rect.Right - drawn[0].rect.Left, 40);  // 640 - 600 pixels remain on screen
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ struct Seen {
   friend bool operator==(const Seen&, const Seen&) = default;
 };
 std::ostream& operator<<(std::ostream& os, const Seen& s) {
-  return os << "(" << s.dx << "," << s.dy << " v" << s.vx << "," << s.vy << " " << s.w << "x" << s.h << " k"
-            << s.kind << (s.pierce ? " P" : "") << ")";
+  return os << "(" << s.dx << "," << s.dy << " v" << s.vx << "," << s.vy << " " << s.w << "x" << s.h << " k" << s.kind
+            << (s.pierce ? " P" : "") << ")";
 }
 
 class Volley : public StageTest {
@@ -28,7 +28,10 @@ class Volley : public StageTest {
     FreshShip(ship);
     stage.playerX = 100, stage.playerY = 300;
     stage.shotPower = power;
-    if (ship == 0) StageSteps::FireShipA(); else StageSteps::FireShipB();
+    if (ship == 0)
+      StageSteps::FireShipA();
+    else
+      StageSteps::FireShipB();
     std::vector<Seen> out;
     for (const PlayerShot* s : ActiveShots())
       out.push_back({s->x - 100, s->y - 300, s->vx, s->vy, s->width, s->height, s->kind, s->pierce != 0});
@@ -37,38 +40,48 @@ class Volley : public StageTest {
 };
 
 TEST_F(Volley, CountsAndCooldownsByPower) {
-  struct Case { int32_t ship, power, shots, cooldown, damageFactor; };
+  struct Case {
+    int32_t ship, power, shots, cooldown, damageFactor;
+  };
   const Case cases[] = {
-      {0, 5, 2, 8, 1},   {0, 9, 2, 8, 1},   {0, 10, 4, 7, 1},  {0, 14, 4, 7, 1},  {0, 15, 8, 7, 1},
-      {0, 19, 8, 7, 1},  {0, 20, 9, 7, 1},  {0, 21, 13, 7, 1}, {0, 24, 13, 7, 1}, {0, 25, 15, 7, 1},
-      {0, 29, 15, 7, 1}, {0, 30, 17, 6, 1},
-      {1, 5, 2, 6, 1},   {1, 9, 2, 6, 1},   {1, 10, 5, 6, 1},  {1, 15, 7, 4, 1},  {1, 20, 9, 4, 1},
-      {1, 24, 9, 4, 1},  {1, 25, 11, 3, 1}, {1, 29, 11, 3, 1}, {1, 30, 11, 2, 2},
+      {0, 5, 2, 8, 1},   {0, 9, 2, 8, 1},   {0, 10, 4, 7, 1},  {0, 14, 4, 7, 1},  {0, 15, 8, 7, 1},  {0, 19, 8, 7, 1},
+      {0, 20, 9, 7, 1},  {0, 21, 13, 7, 1}, {0, 24, 13, 7, 1}, {0, 25, 15, 7, 1}, {0, 29, 15, 7, 1}, {0, 30, 17, 6, 1},
+      {1, 5, 2, 6, 1},   {1, 9, 2, 6, 1},   {1, 10, 5, 6, 1},  {1, 15, 7, 4, 1},  {1, 20, 9, 4, 1},  {1, 24, 9, 4, 1},
+      {1, 25, 11, 3, 1}, {1, 29, 11, 3, 1}, {1, 30, 11, 2, 2},
   };
   for (const Case& c : cases) {
-    stage.damageFactor = 2;   // ship A leaves it alone; every volley of ship B sets it
+    stage.damageFactor = 2;  // ship A leaves it alone; every volley of ship B sets it
     const auto shots = Fire(c.ship, c.power);
     SCOPED_TRACE(testing::Message() << "ship " << c.ship << " power " << c.power);
     EXPECT_EQ(static_cast<int32_t>(shots.size()), c.shots);
     EXPECT_EQ(stage.fireCooldown, c.cooldown);
-    if (c.ship == 1) {
-      EXPECT_EQ(stage.damageFactor, c.damageFactor);
-    }
+    if (c.ship == 1) { EXPECT_EQ(stage.damageFactor, c.damageFactor); }
   }
 }
 
 TEST_F(Volley, ShipALayoutsInFiringOrder) {
   const Seen mainL{5, 13, 0, 13, 7, 28, 0, false}, mainR{23, 13, 0, 13, 7, 28, 0, false};
   EXPECT_EQ(Fire(0, 5), (std::vector<Seen>{mainL, mainR}));
-  EXPECT_EQ(Fire(0, 10), (std::vector<Seen>{mainL, mainR, {-15, 23, 0, 13, 7, 28, 0, false},
-                                            {42, 23, 0, 13, 7, 28, 0, false}}));
+  EXPECT_EQ(Fire(0, 10),
+            (std::vector<Seen>{mainL, mainR, {-15, 23, 0, 13, 7, 28, 0, false}, {42, 23, 0, 13, 7, 28, 0, false}}));
   const std::vector<Seen> full{
-      {15, 33, 0, -13, 7, 28, 4, true},  {12, 33, 0, -13, 7, 28, 4, true},  {0, 33, 1, -13, 7, 28, 4, true},
-      {27, 33, -1, -13, 7, 28, 4, true}, mainL,                             mainR,
-      {-15, 13, 0, 13, 7, 28, 3, true},  {42, 13, 0, 13, 7, 28, 3, true},   {14, 0, 0, 13, 7, 28, 3, true},
-      {0, 33, 6, 13, 7, 16, 2, false},   {27, 33, -6, 13, 7, 16, 1, false}, {-20, 33, 6, 13, 7, 16, 2, false},
-      {47, 33, -6, 13, 7, 16, 1, false}, {0, 33, 6, -13, 7, 16, 1, false},  {27, 33, -6, -13, 7, 16, 2, false},
-      {-20, 33, 6, -13, 7, 16, 1, false}, {47, 33, -6, -13, 7, 16, 2, false},
+      {15, 33, 0, -13, 7, 28, 4, true},
+      {12, 33, 0, -13, 7, 28, 4, true},
+      {0, 33, 1, -13, 7, 28, 4, true},
+      {27, 33, -1, -13, 7, 28, 4, true},
+      mainL,
+      mainR,
+      {-15, 13, 0, 13, 7, 28, 3, true},
+      {42, 13, 0, 13, 7, 28, 3, true},
+      {14, 0, 0, 13, 7, 28, 3, true},
+      {0, 33, 6, 13, 7, 16, 2, false},
+      {27, 33, -6, 13, 7, 16, 1, false},
+      {-20, 33, 6, 13, 7, 16, 2, false},
+      {47, 33, -6, 13, 7, 16, 1, false},
+      {0, 33, 6, -13, 7, 16, 1, false},
+      {27, 33, -6, -13, 7, 16, 2, false},
+      {-20, 33, 6, -13, 7, 16, 1, false},
+      {47, 33, -6, -13, 7, 16, 2, false},
   };
   EXPECT_EQ(Fire(0, 30), full);
 }
@@ -108,7 +121,7 @@ std::vector<int> FiringFrames(const std::vector<bool>& held) {
     bool any = false;
     for (PlayerShot& s : stage.playerShots) {
       any = any || s.active != 0;
-      s.active = 0;   // keep the table free for the next frame
+      s.active = 0;  // keep the table free for the next frame
     }
     if (any) fired.push_back(static_cast<int>(f));
   }

@@ -61,7 +61,7 @@ TEST_F(WeaponSounds, AVolleyRestartsTheShotSound) {
   struct Case {
     const char* what;
     int32_t ship, power, busy;
-    std::vector<int32_t> restarts;   // the entries restarted, in order
+    std::vector<int32_t> restarts;  // the entries restarted, in order
   };
   std::vector<int32_t> everySlot;
   for (int32_t i = 0; i < kPlayerShotSlots; ++i) everySlot.push_back(i);
@@ -80,7 +80,10 @@ TEST_F(WeaponSounds, AVolleyRestartsTheShotSound) {
     stage.shotPower = c.power;
     Busy(c.busy);
     sound_->log.clear();
-    if (c.ship == 0) StageSteps::FireShipA(); else StageSteps::FireShipB();
+    if (c.ship == 0)
+      StageSteps::FireShipA();
+    else
+      StageSteps::FireShipB();
     std::vector<std::string> want;
     for (int32_t entry : c.restarts)
       for (const std::string& op : Restart(entry)) want.push_back(op);
@@ -93,12 +96,12 @@ TEST_F(WeaponSounds, ChargeSoundsPlayOnceEach) {
   held.charge = true;
   for (int f = 0; f < 49; ++f) StageSteps::ChargeControl(held);
   EXPECT_TRUE(sound_->log.empty());
-  StageSteps::ChargeControl(held);   // full: the ready sound, once
+  StageSteps::ChargeControl(held);  // full: the ready sound, once
   StageSteps::ChargeControl(held);
-  StageSteps::ChargeControl(free);   // armed
+  StageSteps::ChargeControl(free);  // armed
   EXPECT_EQ(sound_->log, (std::vector<std::string>{"Play SndChargeReady 0"}));
   sound_->log.clear();
-  StageSteps::ChargeControl(held);   // fired
+  StageSteps::ChargeControl(held);  // fired
   EXPECT_EQ(sound_->log, (std::vector<std::string>{"Play SndChargeShot 0"}));
 
   // Armed with the table full: no shot, so no shot sound; the next full charge sounds again.

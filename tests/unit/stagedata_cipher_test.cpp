@@ -44,8 +44,11 @@ TEST_F(BinAngsDLTest, HukgsReadsTheFixedFileFormat) {
   BinAngsDL bin;
   ASSERT_EQ(BinAngsDL::kCipherAddend, 3);
   // key 1: every nibble + 1 + 3; key 10 (A): + 13, wrapping past F.
-  const std::pair<const char*, const char*> cases[] = {
-      {"F14433", "00FF"}, {"1ADC", "0F"}, {"51" "456789ABCDEF0123", "0123456789ABCDEF"}};
+  const std::pair<const char*, const char*> cases[] = {{"F14433", "00FF"},
+                                                       {"1ADC", "0F"},
+                                                       {"51"
+                                                        "456789ABCDEF0123",
+                                                        "0123456789ABCDEF"}};
   for (auto [enciphered, plain] : cases) {
     std::string texts = enciphered;
     EXPECT_EQ(bin.Hukgs(texts), plain) << enciphered;
@@ -87,7 +90,7 @@ TEST_F(BinAngsDLTest, AngsThenHukgsGivesTheTextBackWithEveryKeyAndDecoy) {
 
 TEST_F(BinAngsDLTest, AngsSeededFromTheClockAlsoRoundTrips) {
   BinAngsDL bin;
-  const std::string plain = "0123456789abcdef";   // reading takes lower case too
+  const std::string plain = "0123456789abcdef";  // reading takes lower case too
   const std::string enciphered = bin.Angs(plain);
   EXPECT_EQ(enciphered.size(), plain.size() + 2);
   std::string texts = enciphered;
@@ -269,6 +272,4 @@ TEST_F(BinAngsDLTest, PasswordContainerRefusesAWrongOrEmptyPassword) {
   EXPECT_EQ(noPass.GetErr(), "2");
 }
 
-TEST_F(BinAngsDLTest, TheProgramSharesOneInstance) {
-  EXPECT_EQ(&SharedBinAngsDL(), &SharedBinAngsDL());
-}
+TEST_F(BinAngsDLTest, TheProgramSharesOneInstance) { EXPECT_EQ(&SharedBinAngsDL(), &SharedBinAngsDL()); }

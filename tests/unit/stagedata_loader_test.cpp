@@ -128,7 +128,7 @@ TEST_F(LoadStageScriptTest, StageScriptShowsNowLoadingOnceTheDisplayExists) {
 
 TEST_F(LoadStageScriptTest, NoLoadingScreenForABossScriptOrWithoutADisplay) {
   std::vector<std::string> log;
-  LoadStageScript(Encipher(dir, "1.std", kStageText));   // no back buffer yet: nothing drawn, nothing breaks
+  LoadStageScript(Encipher(dir, "1.std", kStageText));  // no back buffer yet: nothing drawn, nothing breaks
   EXPECT_EQ(stage.stageTable[0][0], 120);
   devices.SurfBack = std::make_shared<RecordingSurface>(log, "back");
   devices.SurfPrimary = std::make_shared<RecordingSurface>(log, "primary");

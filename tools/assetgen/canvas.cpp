@@ -153,8 +153,6 @@ Ramp MakeRamp(Rgb mid) {
   return Ramp{Snap(Scale(m, 0.6)), m, Snap(Mix(m, kWhite, 0.45))};
 }
 
-Ramp Flash(const Ramp& r) {
-  return Ramp{Snap(Mix(r.dark, kWhite, 0.55)), Snap(Mix(r.mid, kWhite, 0.65)), kWhite};
-}
+Ramp Flash(const Ramp& r) { return Ramp{Snap(Mix(r.dark, kWhite, 0.55)), Snap(Mix(r.mid, kWhite, 0.65)), kWhite}; }
 
 }  // namespace art

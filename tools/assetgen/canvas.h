@@ -27,9 +27,7 @@ struct Image {
 };
 
 // A colour of the 6 x 6 x 6 cube by its levels 0..5: exact at 8 bits.
-constexpr Rgb Cube(int r, int g, int b) {
-  return Rgb{uint8_t(r * 51), uint8_t(g * 51), uint8_t(b * 51)};
-}
+constexpr Rgb Cube(int r, int g, int b) { return Rgb{uint8_t(r * 51), uint8_t(g * 51), uint8_t(b * 51)}; }
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
@@ -41,7 +39,7 @@ Rgb Scale(Rgb c, double k);
 // Ordered 4 x 4 dithering of a colour with channels 0..1 onto the cube, so a
 // gradient looks the same at every depth.
 Rgb Dither(double r, double g, double b, int x, int y);
-double Bayer(int x, int y);   // 0 .. 15/16
+double Bayer(int x, int y);  // 0 .. 15/16
 
 // Primitives on an Image (pixel centres decide coverage: crisp edges).
 void FillRect(Image& im, int x, int y, int w, int h, Rgb c);

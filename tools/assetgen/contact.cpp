@@ -20,7 +20,7 @@ Image Preview(const art::Picture& p, bool bottomRightKey) {
   Image out = art::Scaled(im, 2);
   if (p.opaque) return out;
   const Rgb key = bottomRightKey ? im.at(im.w - 1, im.h - 1) : im.at(0, 0);
-  if (im.w * im.h == 1) return out;   // a one-pixel star is re-keyed to 0: show it
+  if (im.w * im.h == 1) return out;  // a one-pixel star is re-keyed to 0: show it
   for (int y = 0; y < out.h; ++y)
     for (int x = 0; x < out.w; ++x)
       if (im.at(x / 2, y / 2) == key) out.at(x, y) = ((x / 8 + y / 8) & 1) ? art::Cube(2, 2, 2) : art::Cube(1, 1, 1);

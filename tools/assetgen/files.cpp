@@ -35,14 +35,14 @@ bool WriteBmp(const std::string& path, const art::Image& im) {
   Put32(b, 54 + imageBytes);
   Put32(b, 0);
   Put32(b, 54);
-  Put32(b, 40);   // BITMAPINFOHEADER
+  Put32(b, 40);  // BITMAPINFOHEADER
   Put32(b, uint32_t(im.w));
-  Put32(b, uint32_t(im.h));   // positive: rows stored bottom-up
+  Put32(b, uint32_t(im.h));  // positive: rows stored bottom-up
   Put16(b, 1);
   Put16(b, 24);
-  Put32(b, 0);   // no compression
+  Put32(b, 0);  // no compression
   Put32(b, imageBytes);
-  Put32(b, 2835);   // 72 dpi
+  Put32(b, 2835);  // 72 dpi
   Put32(b, 2835);
   Put32(b, 0);
   Put32(b, 0);
@@ -61,14 +61,14 @@ bool WriteBmp(const std::string& path, const art::Image& im) {
 bool WriteWav(const std::string& path, const std::vector<uint8_t>& samples, int rate) {
   std::vector<uint8_t> b;
   b.insert(b.end(), {'R', 'I', 'F', 'F'});
-  const uint32_t pad = samples.size() & 1;   // RIFF chunks are word aligned
+  const uint32_t pad = samples.size() & 1;  // RIFF chunks are word aligned
   Put32(b, uint32_t(36 + samples.size() + pad));
   b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   Put32(b, 16);
-  Put16(b, 1);   // PCM
-  Put16(b, 1);   // mono
+  Put16(b, 1);  // PCM
+  Put16(b, 1);  // mono
   Put32(b, uint32_t(rate));
-  Put32(b, uint32_t(rate));   // bytes per second at one byte per sample
+  Put32(b, uint32_t(rate));  // bytes per second at one byte per sample
   Put16(b, 1);
   Put16(b, 8);
   b.insert(b.end(), {'d', 'a', 't', 'a'});
@@ -85,10 +85,10 @@ namespace {
 class BitWriter {
  public:
   explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
-  void Bits(uint32_t v, int n) {   // least significant bit first
+  void Bits(uint32_t v, int n) {  // least significant bit first
     for (int i = 0; i < n; ++i) Bit((v >> i) & 1);
   }
-  void Code(uint32_t code, int n) {   // Huffman codes go most significant bit first
+  void Code(uint32_t code, int n) {  // Huffman codes go most significant bit first
     for (int i = n - 1; i >= 0; --i) Bit((code >> i) & 1);
   }
   void Flush() {
@@ -106,19 +106,24 @@ class BitWriter {
 };
 
 void Symbol(BitWriter& w, int s) {
-  if (s < 144) w.Code(0x30 + s, 8);
-  else if (s < 256) w.Code(0x190 + s - 144, 9);
-  else if (s < 280) w.Code(s - 256, 7);
-  else w.Code(0xC0 + s - 280, 8);
+  if (s < 144)
+    w.Code(0x30 + s, 8);
+  else if (s < 256)
+    w.Code(0x190 + s - 144, 9);
+  else if (s < 280)
+    w.Code(s - 256, 7);
+  else
+    w.Code(0xC0 + s - 280, 8);
 }
 
 void Match(BitWriter& w, int length, int distance) {
-  static const int lBase[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
+  static const int lBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
   static const int lExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-  static const int dBase[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193,
-                                257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-  static const int dExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+  static const int dBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+  static const int dExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
   int l = 28;
   while (lBase[l] > length) --l;
   Symbol(w, 257 + l);
@@ -132,8 +137,8 @@ void Match(BitWriter& w, int length, int distance) {
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& in) {
   std::vector<uint8_t> out;
   BitWriter w(out);
-  w.Bits(1, 1);   // the one and last block
-  w.Bits(1, 2);   // fixed codes
+  w.Bits(1, 1);  // the one and last block
+  w.Bits(1, 2);  // fixed codes
   constexpr int kWindow = 32768, kHashSize = 1 << 15, kChain = 48;
   std::vector<int> head(kHashSize, -1), prev(in.size(), -1);
   auto hash = [&](size_t i) { return ((in[i] << 10) ^ (in[i + 1] << 5) ^ in[i + 2]) & (kHashSize - 1); };
@@ -166,7 +171,7 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& in) {
       ++i;
     }
   }
-  Symbol(w, 256);   // end of block
+  Symbol(w, 256);  // end of block
   w.Flush();
   return out;
 }

@@ -15,7 +15,7 @@ std::string Check(const art::Image& im, KeyCorner corner, Keying keying) {
   for (int y = 0; y < im.h; ++y)
     for (int x = 0; x < im.w; ++x) {
       const art::Rgb c = im.at(x, y);
-      if (keying == Keying::Corner && c == key) continue;   // background
+      if (keying == Keying::Corner && c == key) continue;  // background
       ++shown;
       if (pal::RawValue(c, 8) == key8 || pal::RawValue(c, 16) == key16) {
         std::snprintf(why, sizeof why, "pixel (%d, %d) = #%02X%02X%02X falls on the key (8-bit %u, 16-bit %u)", x, y,

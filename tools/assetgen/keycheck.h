@@ -10,9 +10,9 @@
 namespace keycheck {
 
 enum class Keying {
-  Corner,   // keyed by its corner pixel: no other pixel may map onto that value
-  Zero,     // re-keyed to raw 0 after loading: no pixel may map to 0
-  Opaque,   // copied without key: nothing to check
+  Corner,  // keyed by its corner pixel: no other pixel may map onto that value
+  Zero,    // re-keyed to raw 0 after loading: no pixel may map to 0
+  Opaque,  // copied without key: nothing to check
 };
 
 // Empty when the picture obeys its keying, otherwise what is wrong.

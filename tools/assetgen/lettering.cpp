@@ -56,7 +56,7 @@ void Lettering(Image& im, const std::string& text, int cx, int top, const Letter
   const int width = cols * st.scale, height = font::kH * st.scale;
   const int left = cx - width / 2;
   const auto strokes = Strokes(text);
-  const double radius = 0.56;   // stroke half-width in grid cells
+  const double radius = 0.56;  // stroke half-width in grid cells
   const double outline = double(st.outlineWidth) / st.scale;
   const int margin = st.outlineWidth + st.shadowOffset + int(std::fabs(st.slant) * height) + st.scale;
   // Distance from a screen pixel to the nearest stroke, in grid cells.

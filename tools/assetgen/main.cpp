@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Job {
-  std::string file;   // relative to data/grf
+  std::string file;  // relative to data/grf
   int w, h;
   KeyCorner key;
   keycheck::Keying keying;
@@ -35,7 +35,7 @@ struct Job {
 std::vector<Job> Jobs(const art::Book& book) {
   std::vector<Job> jobs;
   auto keying = [&](const std::string& file, std::string_view entry, int index) {
-    if (entry == "SurfStar" && index > 0) return keycheck::Keying::Zero;   // re-keyed to 0 after loading
+    if (entry == "SurfStar" && index > 0) return keycheck::Keying::Zero;  // re-keyed to 0 after loading
     auto it = book.find(file);
     return it != book.end() && it->second.opaque ? keycheck::Keying::Opaque : keycheck::Keying::Corner;
   };
@@ -62,10 +62,14 @@ int main(int argc, char** argv) {
   std::string out, sheet, icon, previews;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
-    if (a == "--out") out = argv[i + 1];
-    else if (a == "--sheet") sheet = argv[i + 1];
-    else if (a == "--icon") icon = argv[i + 1];
-    else if (a == "--preview") previews = argv[i + 1];
+    if (a == "--out")
+      out = argv[i + 1];
+    else if (a == "--sheet")
+      sheet = argv[i + 1];
+    else if (a == "--icon")
+      icon = argv[i + 1];
+    else if (a == "--preview")
+      previews = argv[i + 1];
   }
   if (out.empty()) {
     std::fprintf(stderr, "usage: assetgen --out PROGRAM_DIR [--sheet FILE.png] [--icon FILE.png] [--preview DIR]\n");
@@ -120,7 +124,7 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> pcm;
     try {
       pcm = audio::Wave(std::string(name));
-    } catch (const std::exception& e) {   // a fault in a score
+    } catch (const std::exception& e) {  // a fault in a score
       std::fprintf(stderr, "assetgen: \"%s\": %s\n", std::string(name).c_str(), e.what());
     }
     const fs::path path = fs::path(out) / fs::u8path(std::string(name));

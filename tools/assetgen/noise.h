@@ -14,7 +14,9 @@ inline uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
   h ^= h >> 15;
   return h;
 }
-inline double Hash01(uint32_t x, uint32_t y, uint32_t seed) { return (Hash(x, y, seed) & 0xFFFFFF) / double(0x1000000); }
+inline double Hash01(uint32_t x, uint32_t y, uint32_t seed) {
+  return (Hash(x, y, seed) & 0xFFFFFF) / double(0x1000000);
+}
 
 inline double ValueNoise(double x, double y, uint32_t seed) {
   double fx = std::floor(x), fy = std::floor(y);

@@ -13,11 +13,11 @@ namespace art {
 namespace {
 
 Image Blast(int frame) {
-  const double t = (frame - 1) / 29.0;   // 0 at the first frame shown, 1 at the last
+  const double t = (frame - 1) / 29.0;  // 0 at the first frame shown, 1 at the last
   Image im(29, 29, kBlack);
   const double c = 14.5;
   const double radius = 3.0 + 11.0 * std::sqrt(t);
-  const double heat = std::pow(1.0 - t, 1.4);   // 1: white hot, 0: cold smoke
+  const double heat = std::pow(1.0 - t, 1.4);  // 1: white hot, 0: cold smoke
   for (int y = 1; y < 28; ++y)
     for (int x = 1; x < 28; ++x) {
       double dx = x + 0.5 - c, dy = y + 0.5 - c;
@@ -25,7 +25,7 @@ Image Blast(int frame) {
       double n = Fbm(x * 0.28 + frame * 0.11, y * 0.28, 77);
       double edge = radius * (0.8 + 0.45 * n);
       if (d > edge) continue;
-      double inner = 1.0 - d / edge;   // 1 at the centre
+      double inner = 1.0 - d / edge;  // 1 at the centre
       // A late ball burns out from the middle and breaks into puffs.
       if (t > 0.45 && inner > 1.4 - t * 1.2) continue;
       if (n + Bayer(x, y) * 0.5 < t * 1.05 - 0.05) continue;
@@ -38,7 +38,7 @@ Image Blast(int frame) {
       } else if (v > 0.2) {
         r = 0.45 + (v - 0.2) * 2.2, g = 0.1 + (v - 0.2), b = 0.05;
       } else {
-        double s = 0.25 + v;   // smoke: warm grey
+        double s = 0.25 + v;  // smoke: warm grey
         r = s, g = s * 0.9, b = s * 0.85;
       }
       Rgb col = Dither(r, g, b, x, y);

@@ -42,7 +42,8 @@ Enemy Pod(bool returning) {
   c.Rect(8, 17, 2, 4, kMetal, true);
   c.Ellipse(13.5, 14, 3, 3, kEye);
   c.Set(13, 15, kGlow);
-  Ramp body = returning ? Ramp{Cube(2, 0, 2), Cube(3, 1, 4), Cube(4, 3, 5)} : Ramp{Cube(3, 0, 0), Cube(4, 1, 1), Cube(5, 3, 2)};
+  Ramp body =
+      returning ? Ramp{Cube(2, 0, 2), Cube(3, 1, 4), Cube(4, 3, 5)} : Ramp{Cube(3, 0, 0), Cube(4, 1, 1), Cube(5, 3, 2)};
   e.ramps = Ramps(body, {Cube(1, 1, 2), Cube(2, 2, 3), Cube(3, 3, 4)}, {Cube(4, 3, 0), Cube(5, 5, 0), Cube(5, 5, 3)});
   return e;
 }

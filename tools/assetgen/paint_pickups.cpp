@@ -13,7 +13,7 @@ namespace {
 
 Image Item(const std::vector<std::string>& rows, Rgb rim, Rgb body, Rgb light, Rgb mark) {
   Image im(14, 14, kBlack);
-  if (rows.size() != 14) return Image();   // the size check of the writer reports it
+  if (rows.size() != 14) return Image();  // the size check of the writer reports it
   for (const auto& row : rows)
     if (row.size() != 14) return Image();
   for (int y = 0; y < 14; ++y)
@@ -30,84 +30,29 @@ Image Item(const std::vector<std::string>& rows, Rgb rim, Rgb body, Rgb light, R
 }
 
 const std::vector<std::string> kPower{
-    "..oooooooooo..",
-    ".olllllllllbo.",
-    "olbbWWWWbbbbbo",
-    "olbbWbbbWbbbbo",
-    "olbbWbbbWbbbbo",
-    "olbbWbbbWbbbbo",
-    "olbbWWWWbbbbbo",
-    "olbbWbbbbbbbbo",
-    "olbbWbbbbbbbbo",
-    "olbbWbbbbbbbbo",
-    "olbbWbbbbbbbbo",
-    "obbbbbbbbbbbbo",
-    ".obbbbbbbbbbo.",
-    "..oooooooooo..",
+    "..oooooooooo..", ".olllllllllbo.", "olbbWWWWbbbbbo", "olbbWbbbWbbbbo", "olbbWbbbWbbbbo",
+    "olbbWbbbWbbbbo", "olbbWWWWbbbbbo", "olbbWbbbbbbbbo", "olbbWbbbbbbbbo", "olbbWbbbbbbbbo",
+    "olbbWbbbbbbbbo", "obbbbbbbbbbbbo", ".obbbbbbbbbbo.", "..oooooooooo..",
 };
 const std::vector<std::string> kAttack{
-    "......oo......",
-    ".....olbo.....",
-    "....olbbbo....",
-    "...olbWWbbo...",
-    "..olbWbbWbbo..",
-    ".olbbWbbWbbbo.",
-    "olbbbWWWWbbbbo",
-    "obbbbWbbWbbbbo",
-    ".obbbWbbWbbbo.",
-    "..obbbbbbbbo..",
-    "...obbbbbbo...",
-    "....obbbbo....",
-    ".....obbo.....",
-    "......oo......",
+    "......oo......", ".....olbo.....", "....olbbbo....", "...olbWWbbo...", "..olbWbbWbbo..",
+    ".olbbWbbWbbbo.", "olbbbWWWWbbbbo", "obbbbWbbWbbbbo", ".obbbWbbWbbbo.", "..obbbbbbbbo..",
+    "...obbbbbbo...", "....obbbbo....", ".....obbo.....", "......oo......",
 };
 const std::vector<std::string> kSpeedUp{
-    "......oo......",
-    ".....olbo.....",
-    "....olbbbo....",
-    "...olbWWbbo...",
-    "..olbWWWWbbo..",
-    ".olbWWbbWWbbo.",
-    "olbWWbbbbWWbbo",
-    "oobbbWWWWbbboo",
-    "..olbWbbWbbo..",
-    "..olWWbbWWbo..",
-    "..olbbbbbbbo..",
-    "..obbbbbbbbo..",
-    "..obbbbbbbbo..",
-    "..oooooooooo..",
+    "......oo......", ".....olbo.....", "....olbbbo....", "...olbWWbbo...", "..olbWWWWbbo..",
+    ".olbWWbbWWbbo.", "olbWWbbbbWWbbo", "oobbbWWWWbbboo", "..olbWbbWbbo..", "..olWWbbWWbo..",
+    "..olbbbbbbbo..", "..obbbbbbbbo..", "..obbbbbbbbo..", "..oooooooooo..",
 };
 const std::vector<std::string> kSpeedDown{
-    ".o....oo....o.",
-    "oo...olbo...oo",
-    ".olboobbooblo.",
-    "..olbbbbbbbo..",
-    "..obbWbbWbbo..",
-    ".olbbWbbWbbbo.",
-    "oobbbWbbWbbboo",
-    "oobbbWbbWbbboo",
-    ".obbWWWWWWbbo.",
-    "..obbWWWWbbo..",
-    "..obbbWWbbbo..",
-    ".oobbobbobboo.",
-    "oo...obbo...oo",
-    ".o....oo....o.",
+    ".o....oo....o.", "oo...olbo...oo", ".olboobbooblo.", "..olbbbbbbbo..", "..obbWbbWbbo..",
+    ".olbbWbbWbbbo.", "oobbbWbbWbbboo", "oobbbWbbWbbboo", ".obbWWWWWWbbo.", "..obbWWWWbbo..",
+    "..obbbWWbbbo..", ".oobbobbobboo.", "oo...obbo...oo", ".o....oo....o.",
 };
 const std::vector<std::string> kShield{
-    "....oooooo....",
-    "..oollllbboo..",
-    ".olllWWWWbbbo.",
-    ".olWWbbbbWWbo.",
-    "olWWbooooWWbbo",
-    "olWbo....obWbo",
-    "olWbo....obWbo",
-    "obWbo....obWbo",
-    "obWbo....obWbo",
-    "obWWbooooWWbbo",
-    ".obWWbbbbWWbo.",
-    ".obbbWWWWbbbo.",
-    "..oobbbbbboo..",
-    "....oooooo....",
+    "....oooooo....", "..oollllbboo..", ".olllWWWWbbbo.", ".olWWbbbbWWbo.", "olWWbooooWWbbo",
+    "olWbo....obWbo", "olWbo....obWbo", "obWbo....obWbo", "obWbo....obWbo", "obWWbooooWWbbo",
+    ".obWWbbbbWWbo.", ".obbbWWWWbbbo.", "..oobbbbbboo..", "....oooooo....",
 };
 
 }  // namespace

@@ -22,7 +22,7 @@ Image Space() {
       double t = y / 479.0;
       double r = 0.01, g = 0.03 * (1 - t) + 0.01, b = 0.13 - 0.07 * t;
       double n = Fbm(x / 150.0, y / 110.0, 3, 5);
-      double wisp = std::max(0.0, n - 0.5) * 2.0;   // nebula
+      double wisp = std::max(0.0, n - 0.5) * 2.0;  // nebula
       double n2 = Fbm(x / 60.0 + 7, y / 45.0, 9, 4);
       r += 0.16 * wisp * wisp + 0.05 * wisp * n2;
       g += 0.05 * wisp * n2;
@@ -49,7 +49,7 @@ Image Space() {
   for (int k = 0; k < 160; ++k) {
     int x = int(Hash(uint32_t(k), 1, 5) % 640), y = int(Hash(uint32_t(k), 2, 5) % 480);
     double dx = x + 0.5 - pcx, dy = y + 0.5 - pcy;
-    if (dx * dx + dy * dy < pr * pr) continue;   // behind the planet
+    if (dx * dx + dy * dy < pr * pr) continue;  // behind the planet
     im.at(x, y) = (k % 5 == 0) ? Cube(3, 3, 4) : Cube(1, 1, 3);
   }
   return im;
@@ -62,10 +62,12 @@ Image Hangar() {
       // Deck plates of 80 x 60 with bevelled seams, a darker trench down the middle.
       int px = x % 80, py = y % 60;
       double base = 0.10 + 0.05 * Fbm(x / 40.0, y / 40.0, 21, 3);
-      if (px < 2 || py < 2) base *= 0.45;
-      else if (px < 4 || py < 4) base *= 1.5;
+      if (px < 2 || py < 2)
+        base *= 0.45;
+      else if (px < 4 || py < 4)
+        base *= 1.5;
       if (px > 76 || py > 56) base *= 0.7;
-      if ((px == 10 || px == 70) && (py == 10 || py == 50)) base = 0.3;   // rivets
+      if ((px == 10 || px == 70) && (py == 10 || py == 50)) base = 0.3;  // rivets
       double trench = std::fabs(x - 319.5) < 110 ? 0.55 : 1.0;
       double v = base * trench;
       im.at(x, y) = Dither(v * 0.55, v * 0.95, v * 0.9, x, y);
@@ -75,7 +77,7 @@ Image Hangar() {
     for (int y = 0; y < 480; ++y)
       for (int i = 0; i < 8; ++i) {
         double k = 0.35 + 0.5 * std::sin((i + 0.5) / 8 * 3.14159) - (i > 4 ? 0.15 : 0.0);
-        if (y % 120 < 6) k *= 1.3;   // couplings
+        if (y % 120 < 6) k *= 1.3;  // couplings
         im.at(px + i, y) = Dither(0.22 * k, 0.3 * k, 0.32 * k, px + i, y);
       }
   }
@@ -112,8 +114,10 @@ Image Logo() {
     for (int x = 250; x < 390; ++x) {
       double dx = x + 0.5 - 320, dy = y + 0.5 - 150, d = std::sqrt(dx * dx + dy * dy);
       double star = std::fabs(dx) * std::fabs(dy);
-      if (d > 52 && d < 62) im.at(x, y) = Dither(0.6 - dy / 160, 0.8 - dy / 200, 1.0, x, y);
-      else if (d < 50 && star < 90 + 0 * d) im.at(x, y) = Dither(1.0, 0.9 - d / 120, 0.5 - d / 150, x, y);
+      if (d > 52 && d < 62)
+        im.at(x, y) = Dither(0.6 - dy / 160, 0.8 - dy / 200, 1.0, x, y);
+      else if (d < 50 && star < 90 + 0 * d)
+        im.at(x, y) = Dither(1.0, 0.9 - d / 120, 0.5 - d / 150, x, y);
     }
   LetterStyle st;
   st.scale = 12;
@@ -130,7 +134,7 @@ Image Logo() {
 }
 
 Image Menu() {
-  Image im(640, 480, kBlack);   // black is the key: the title scene shows through
+  Image im(640, 480, kBlack);  // black is the key: the title scene shows through
   LetterStyle st;
   st.scale = 15;
   st.slant = 0.2;
@@ -161,10 +165,14 @@ Image Menu() {
     for (int x = px; x < px + pw; ++x) {
       int e = std::min(std::min(x - px, px + pw - 1 - x), std::min(y - py, py + ph - 1 - y));
       bool corner = (x - px < 12 || px + pw - 1 - x < 12) && (y - py < 12 || py + ph - 1 - y < 12);
-      if (e == 0 || (e == 3 && !corner)) im.at(x, y) = Cube(1, 3, 5);
-      else if (e < 3) im.at(x, y) = Cube(0, 0, 2);
-      else if (corner && e < 6) im.at(x, y) = Cube(3, 4, 5);
-      else if ((x + y) & 1) im.at(x, y) = Cube(0, 0, 1);
+      if (e == 0 || (e == 3 && !corner))
+        im.at(x, y) = Cube(1, 3, 5);
+      else if (e < 3)
+        im.at(x, y) = Cube(0, 0, 2);
+      else if (corner && e < 6)
+        im.at(x, y) = Cube(3, 4, 5);
+      else if ((x + y) & 1)
+        im.at(x, y) = Cube(0, 0, 1);
     }
   const std::string hint = "Z: decide   hold X on Start: second ship";
   font::Draw(im, 320 - font::TextWidth(hint, 1) / 2, 444, hint, Cube(3, 4, 5), 1);

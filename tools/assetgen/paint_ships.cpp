@@ -60,7 +60,7 @@ Image ShipB() {
   c.Polygon({{35.5, 2}, {30, 14}, {28, 40}, {31, 50}, {35.5, 51}}, kHull, true);
   c.Polygon({{30, 30}, {28, 34}, {28, 42}, {31, 38}}, kAccent, true);
   c.Ellipse(35.5, 20, 3.5, 8, kCanopy);
-  c.Rect(34, 38, 3, 6, kHeart);   // round the hit box (35, 39, 0 x 3)
+  c.Rect(34, 38, 3, 6, kHeart);  // round the hit box (35, 39, 0 x 3)
   c.Polygon({{21.5, 51}, {24.5, 57.5}, {27.5, 51}}, kFlame, true);
   c.Rect(24, 51, 1, 3, kCore, true);
   c.Polygon({{33, 51}, {35.5, 56}, {38, 51}}, kFlame);
@@ -77,9 +77,9 @@ Image Barrier(int frame) {
       double dx = x + 0.5 - c, dy = y + 0.5 - c, d = std::sqrt(dx * dx + dy * dy);
       if (d > 26.8 || d < 20.5) continue;
       double a = std::atan2(dy, dx) * 12 / 3.14159265358979 + frame * 0.5;
-      double cell = std::fabs(a - std::floor(a) - 0.5);   // 0 at a cell's centre
+      double cell = std::fabs(a - std::floor(a) - 0.5);  // 0 at a cell's centre
       double rim = d > 25.5 ? 1.0 : (d < 21.5 ? 0.55 : 0.0);
-      if (rim == 0.0 && cell < 0.38 && ((x + y + frame) & 1)) continue;   // see-through cells
+      if (rim == 0.0 && cell < 0.38 && ((x + y + frame) & 1)) continue;  // see-through cells
       double lit = 0.55 + 0.45 * std::max(rim, cell > 0.38 ? 1.0 : 0.2);
       double glow = 0.5 + 0.5 * std::cos(std::atan2(dy, dx) - (frame ? 2.4 : -0.8));
       im.at(x, y) = Dither(0.25 * lit + 0.3 * glow * lit, 0.75 * lit + 0.2 * glow, 1.0 * lit, x, y);

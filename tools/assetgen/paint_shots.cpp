@@ -17,13 +17,13 @@ Image Bolt(int w, int h, Rgb core, Rgb edge, Rgb tail, bool up) {
   const int cx = w / 2;
   for (int j = 1; j < h - 1; ++j) {
     int y = up ? j : h - 1 - j;
-    double t = double(j - 1) / (h - 3);   // 0 at the head, 1 at the tail
+    double t = double(j - 1) / (h - 3);  // 0 at the head, 1 at the tail
     int hw = t < 0.12 ? 1 : (t < 0.75 ? 2 : 1);
     for (int dx = -hw; dx <= hw; ++dx) {
       int x = cx + dx;
       if (x <= 0 || x >= w - 1) continue;
       Rgb c = dx == 0 ? core : (std::abs(dx) == 1 ? edge : tail);
-      if (t > 0.8 && dx != 0 && ((j + x) & 1)) continue;   // the tail thins out
+      if (t > 0.8 && dx != 0 && ((j + x) & 1)) continue;  // the tail thins out
       im.at(x, y) = c;
     }
   }
@@ -34,7 +34,7 @@ Image Bolt(int w, int h, Rgb core, Rgb edge, Rgb tail, bool up) {
 Image Slant(bool upRight) {
   Image im(7, 16, kBlack);
   for (int j = 1; j < 15; ++j) {
-    double x = 1.5 + (14.0 - j) * 4.0 / 13.0;   // moves right as it rises
+    double x = 1.5 + (14.0 - j) * 4.0 / 13.0;  // moves right as it rises
     for (int dx = -1; dx <= 1; ++dx) {
       int xi = int(std::floor(x)) + dx;
       if (xi < 1 || xi > 5) continue;
@@ -53,15 +53,15 @@ Image Crescent(int w, int h, bool gold) {
   for (int y = 1; y < h - 1; ++y)
     for (int x = 1; x < w - 1; ++x) {
       double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-      double outer = std::sqrt(dx * dx + dy * dy);   // 1 on the leading edge
+      double outer = std::sqrt(dx * dx + dy * dy);  // 1 on the leading edge
       double ix = dx / 0.82, iy = (dy - 0.28) / 0.9;
-      double inner = std::sqrt(ix * ix + iy * iy);   // the hollow behind it
+      double inner = std::sqrt(ix * ix + iy * iy);  // the hollow behind it
       if (outer > 1.0 || dy > 0.62) continue;
       double v;
       if (inner > 1.0) {
-        double depth = std::min(1.0, (inner - 1.0) * 5.0);   // 0 at the hollow's edge
+        double depth = std::min(1.0, (inner - 1.0) * 5.0);  // 0 at the hollow's edge
         v = 0.45 + 0.4 * depth + (outer > 0.94 ? 0.15 : 0.0);
-        v *= 1.0 - std::max(0.0, dy) * 0.9;   // the horns fade
+        v *= 1.0 - std::max(0.0, dy) * 0.9;  // the horns fade
       } else {
         // Sparks: sparse, brighter near the wave.
         double spark = Hash01(uint32_t(x), uint32_t(y), gold ? 3u : 4u);
@@ -70,9 +70,11 @@ Image Crescent(int w, int h, bool gold) {
       }
       if (v < 0.12) continue;
       double r, g, b;
-      const double hot = std::pow(v, 4.0);   // only the rim turns white
-      if (gold) r = 1.0, g = 0.5 + 0.5 * v, b = 0.05 + 0.95 * hot;
-      else r = 0.05 + 0.95 * hot, g = 0.5 + 0.5 * v, b = 1.0;
+      const double hot = std::pow(v, 4.0);  // only the rim turns white
+      if (gold)
+        r = 1.0, g = 0.5 + 0.5 * v, b = 0.05 + 0.95 * hot;
+      else
+        r = 0.05 + 0.95 * hot, g = 0.5 + 0.5 * v, b = 1.0;
       const double k = 0.45 + 0.55 * v;
       Rgb c = Dither(r * k, g * k, b * k, x, y);
       if (c == kBlack) continue;
@@ -95,23 +97,10 @@ Image Bullet(const std::vector<std::string>& rows, Rgb rim, Rgb ring) {
 }
 
 const std::vector<std::string> kRound6{
-    "..oo..",
-    ".oxxo.",
-    "oxWWxo",
-    "oxWWxo",
-    ".oxxo.",
-    "..oo..",
+    "..oo..", ".oxxo.", "oxWWxo", "oxWWxo", ".oxxo.", "..oo..",
 };
 const std::vector<std::string> kRound9{
-    "...ooo...",
-    "..oxxxo..",
-    ".oxxWxxo.",
-    "oxxWWWxxo",
-    "oxWWWWWxo",
-    "oxxWWWxxo",
-    ".oxxWxxo.",
-    "..oxxxo..",
-    "...ooo...",
+    "...ooo...", "..oxxxo..", ".oxxWxxo.", "oxxWWWxxo", "oxWWWWWxo", "oxxWWWxxo", ".oxxWxxo.", "..oxxxo..", "...ooo...",
 };
 
 // A beam 39 x 480 with its glow across the width; rings travel along it, and

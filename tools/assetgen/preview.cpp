@@ -32,8 +32,10 @@ void Stars(Image& frame, const art::Book& book, uint32_t seed) {
     int kind = int(art::Hash(uint32_t(k), 3, seed) % 3);
     const char* names[3] = {"bkmap01.bmp", "bkmap02.bmp", "bkmap03.bmp"};
     const Image& im = Pic(book, names[kind]);
-    if (kind == 0) Sprite(frame, book, names[kind], x, y);
-    else art::Blit(frame, im, x, y);   // re-keyed to 0: the pixel always shows
+    if (kind == 0)
+      Sprite(frame, book, names[kind], x, y);
+    else
+      art::Blit(frame, im, x, y);  // re-keyed to 0: the pixel always shows
   }
 }
 
@@ -46,7 +48,8 @@ Image Title(const art::Book& book) {
   Stars(f, book, 1);
   Sprite(f, book, "kitai.bmp", 420, 300);
   const char* enemies[5] = {"kzako1.bmp", "enemy a1.bmp", "enemy a2.bmp", "st1enemy1.bmp", "st1enemy2.bmp"};
-  const int ex[10] = {60, 140, 520, 300, 580, 90, 380, 250, 470, 30}, ey[10] = {80, 200, 120, 20, 330, 390, 180, 300, 420, 260};
+  const int ex[10] = {60, 140, 520, 300, 580, 90, 380, 250, 470, 30},
+            ey[10] = {80, 200, 120, 20, 330, 390, 180, 300, 420, 260};
   for (int k = 0; k < 10; ++k) Sprite(f, book, enemies[k % 5], ex[k], ey[k], k % 5 == 1 || k % 5 == 2);
   Sprite(f, book, "menu.bmp", 0, 0);
   // The game draws the entries as text in white, the highlighted one in red.

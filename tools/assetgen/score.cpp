@@ -37,7 +37,7 @@ std::vector<std::string> Words(const std::string& s) {
 }
 
 int PitchClass(char letter) {
-  static const int pc[7] = {9, 11, 0, 2, 4, 5, 7};   // A B C D E F G
+  static const int pc[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   if (letter < 'A' || letter > 'G') throw std::runtime_error(std::string("bad note letter ") + letter);
   return pc[letter - 'A'];
 }
@@ -45,8 +45,10 @@ int PitchClass(char letter) {
 int ParseNote(const std::string& t) {
   size_t i = 1;
   int pc = PitchClass(t[0]);
-  if (i < t.size() && t[i] == '#') ++pc, ++i;
-  else if (i < t.size() && t[i] == 'b') --pc, ++i;
+  if (i < t.size() && t[i] == '#')
+    ++pc, ++i;
+  else if (i < t.size() && t[i] == 'b')
+    --pc, ++i;
   if (i >= t.size()) throw std::runtime_error("note without octave: " + t);
   int octave = std::stoi(t.substr(i));
   return 12 * (octave + 1) + pc;
@@ -94,8 +96,10 @@ std::vector<Event> ParseDrums(const std::string& part) {
 std::vector<int> ChordNotes(const std::string& name) {
   int root = PitchClass(name[0]);
   size_t i = 1;
-  if (i < name.size() && name[i] == '#') ++root, ++i;
-  else if (i < name.size() && name[i] == 'b') --root, ++i;
+  if (i < name.size() && name[i] == '#')
+    ++root, ++i;
+  else if (i < name.size() && name[i] == 'b')
+    --root, ++i;
   bool minor = i < name.size() && name[i] == 'm';
   root = 36 + (root + 12) % 12;
   return {root, root + (minor ? 3 : 4), root + 7};
@@ -112,7 +116,7 @@ void Tone(Context& cx, int step, double seconds, double hz, double gain, const A
   const long start = cx.At(step);
   const long n = long(env.Length(seconds) * kRate);
   double phase = 0, lp = 0;
-  const double a = 1.0 - std::exp(-2.0 * kPi * cutoff / kRate);   // one-pole low-pass
+  const double a = 1.0 - std::exp(-2.0 * kPi * cutoff / kRate);  // one-pole low-pass
   for (long i = 0; i < n; ++i) {
     double t = double(i) / kRate;
     double f = hz * (1.0 + (t > 0.12 ? vibrato * std::sin(2 * kPi * 5.5 * t) : 0.0));
@@ -134,7 +138,7 @@ void Tone(Context& cx, int step, double seconds, double hz, double gain, const A
 void Drum(Context& cx, int step, char kind, Noise& noise) {
   const long start = cx.At(step);
   switch (kind) {
-    case 'k': {   // kick: a sine falling from 130 to 45 Hz
+    case 'k': {  // kick: a sine falling from 130 to 45 Hz
       double phase = 0;
       for (long i = 0; i < long(0.22 * kRate); ++i) {
         double t = double(i) / kRate;
@@ -145,7 +149,7 @@ void Drum(Context& cx, int step, char kind, Noise& noise) {
       }
       break;
     }
-    case 's': {   // snare: a short tone and a burst of bright noise
+    case 's': {  // snare: a short tone and a burst of bright noise
       double phase = 0, prev = 0;
       for (long i = 0; i < long(0.18 * kRate); ++i) {
         double t = double(i) / kRate;
@@ -160,7 +164,7 @@ void Drum(Context& cx, int step, char kind, Noise& noise) {
       break;
     }
     case 'h':
-    case 'o': {   // hats: high-passed noise, short or open
+    case 'o': {  // hats: high-passed noise, short or open
       double prev = 0, decay = kind == 'h' ? 90 : 16;
       for (long i = 0; i < long((kind == 'h' ? 0.05 : 0.22) * kRate); ++i) {
         double t = double(i) / kRate;
@@ -172,7 +176,7 @@ void Drum(Context& cx, int step, char kind, Noise& noise) {
       }
       break;
     }
-    case 'c': {   // crash: long noise wash
+    case 'c': {  // crash: long noise wash
       double prev = 0;
       for (long i = 0; i < long(1.2 * kRate); ++i) {
         double t = double(i) / kRate;
@@ -224,7 +228,8 @@ std::vector<double> Render(const Song& song) {
       for (int k = 0; k < 16; ++k)
         Tone(cx, bar + k, stepSeconds * 0.7, NoteHz(notes[0] + (k % 4 == 2 ? 12 : 0)), 0.27, bass, 0, 0.4, 0, 650);
     } else if (bs == 'H') {
-      for (int k = 0; k < 2; ++k) Tone(cx, bar + 8 * k, 8 * stepSeconds * 0.9, NoteHz(notes[0]), 0.3, bass, 1, 0.5, 0, 500);
+      for (int k = 0; k < 2; ++k)
+        Tone(cx, bar + 8 * k, 8 * stepSeconds * 0.9, NoteHz(notes[0]), 0.3, bass, 1, 0.5, 0, 500);
     }
     if (as == 'A') {
       static const int order[4] = {0, 1, 2, 1};

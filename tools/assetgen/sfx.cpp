@@ -75,8 +75,8 @@ void Bell(std::vector<double>& b, double start, double hz, double gain, double d
 // Charge ready: two rising chimes.
 std::vector<double> ChargeReady() {
   auto b = Buffer(0.36);
-  Bell(b, 0.0, NoteHz(88), 0.5, 14);   // E6
-  Bell(b, 0.07, NoteHz(95), 0.55, 11);   // B6
+  Bell(b, 0.0, NoteHz(88), 0.5, 14);    // E6
+  Bell(b, 0.07, NoteHz(95), 0.55, 11);  // B6
   for (size_t i = 0; i < b.size(); ++i) {
     double u = double(i) / b.size();
     b[i] *= (1.0 - u);
@@ -87,7 +87,7 @@ std::vector<double> ChargeReady() {
 // Item pick-up: a quick major arpeggio up, in a thin pulse.
 std::vector<double> Item() {
   auto b = Buffer(0.26);
-  const int notes[4] = {84, 88, 91, 96};   // C6 E6 G6 C7
+  const int notes[4] = {84, 88, 91, 96};  // C6 E6 G6 C7
   for (int k = 0; k < 4; ++k) {
     double start = k * 0.045, phase = 0, hz = NoteHz(notes[k]);
     for (size_t i = size_t(start * kRate); i < b.size(); ++i) {

@@ -35,7 +35,8 @@ Song StageSong() {
   const std::string beatCrash = "kc . h . sh . h . kh . h k sh . h . |";
   const std::string fill = "kh . h . sh . h . s . s s s s s s |";
   const std::string introBeat = "kh . h . h . h . kh . h . h . o . |";
-  std::string drums = "kc . h . h . h . kh . h . h . o . |" + introBeat + introBeat + "kh . h . sh . h . s . s . s s s s |";
+  std::string drums =
+      "kc . h . h . h . kh . h . h . o . |" + introBeat + introBeat + "kh . h . sh . h . s . s . s s s s |";
   for (int section = 0; section < 3; ++section) {
     drums += beatCrash;
     for (int i = 0; i < 6; ++i) drums += beat;
@@ -53,8 +54,16 @@ Song StageSong() {
   s.lead = intro + a + b + a;
   s.counter = Repeat(".", 4) + counterA + counterB + counterA;
   s.drums = drums;
-  s.bassStyle = "HHRR" "RRRRRRRR" "RRRRRRRR" "RRRRRRRR";
-  s.arpStyle = "AAAA" "........" "AAAAAAAA" "SSSSSSSS";
+  s.bassStyle =
+      "HHRR"
+      "RRRRRRRR"
+      "RRRRRRRR"
+      "RRRRRRRR";
+  s.arpStyle =
+      "AAAA"
+      "........"
+      "AAAAAAAA"
+      "SSSSSSSS";
   s.leadWidth = 0.25;
   s.leadSaw = 0;
   return s;
@@ -78,7 +87,10 @@ Song BossSong() {
   const std::string four = "kh h h h ksh h h h kh h h h ksh h h h |";
   const std::string fourCrash = "kc h h h ksh h h h kh h h h ksh h h h |";
   const std::string fill = "kh h h h ksh h h h ks . s s ks s s s |";
-  std::string drums = "kc . . . k . . . kc . . . k . . . |" "k . . . k . . . k . . . k . s s |" + four + fill;
+  std::string drums =
+      "kc . . . k . . . kc . . . k . . . |"
+      "k . . . k . . . k . . . k . s s |" +
+      four + fill;
   for (int section = 0; section < 3; ++section) {
     drums += fourCrash;
     for (int i = 0; i < 6; ++i) drums += four;
@@ -98,8 +110,18 @@ Song BossSong() {
   s.lead = intro + a + b + a + bridge;
   s.counter = intro + counter + Repeat(".", 8) + counter + Repeat(".", 4);
   s.drums = drums;
-  s.bassStyle = "PPPP" "PPPPPPPP" "PPPPPPPP" "PPPPPPPP" "PPPP";
-  s.arpStyle = "SSSS" "........" "AAAAAAAA" "........" "AAAA";
+  s.bassStyle =
+      "PPPP"
+      "PPPPPPPP"
+      "PPPPPPPP"
+      "PPPPPPPP"
+      "PPPP";
+  s.arpStyle =
+      "SSSS"
+      "........"
+      "AAAAAAAA"
+      "........"
+      "AAAA";
   s.leadWidth = 0.5;
   s.leadSaw = 1;
   return s;

@@ -22,7 +22,7 @@ double Sine(double phase);
 double NoteHz(int note);
 
 struct Adsr {
-  double attack = 0.005, decay = 0.1, sustain = 0.7, release = 0.08;   // seconds, level
+  double attack = 0.005, decay = 0.1, sustain = 0.7, release = 0.08;  // seconds, level
   // Level at time t (s) into a note held for hold seconds.
   double At(double t, double hold) const;
   double Length(double hold) const { return hold + release; }
@@ -32,7 +32,7 @@ struct Adsr {
 class Noise {
  public:
   explicit Noise(uint32_t seed) : s_(seed ? seed : 1) {}
-  double Next();   // -1 .. 1
+  double Next();  // -1 .. 1
  private:
   uint32_t s_;
 };

@@ -41,9 +41,9 @@
 namespace {
 
 constexpr int32_t kKeyZ = 0x2C, kUp = 0xC8, kDown = 0xD0, kLeft = 0xCB, kRight = 0xCD;
-constexpr int32_t kStep = 6;        // frames between two key changes: sparse, easy to replay
-constexpr int32_t kAhead = 30;      // frames looked ahead after a step
-constexpr double kClearCap = 14;    // pixels of clearance that are worth having
+constexpr int32_t kStep = 6;      // frames between two key changes: sparse, easy to replay
+constexpr int32_t kAhead = 30;    // frames looked ahead after a step
+constexpr double kClearCap = 14;  // pixels of clearance that are worth having
 
 // A direction as four bits: up, down, left, right.
 enum : int { U = 1, D = 2, L = 4, R = 8 };
@@ -190,8 +190,8 @@ struct Change {
 
 // The frames of the plan once more, drawn as the window will show them, with the
 // probes of each frame written to `file`; true when the replay clears the stage again.
-bool WriteProbes(const std::filesystem::path& file, const Stage& fresh, const std::vector<Change>& plan,
-                 int32_t frame, const std::function<int32_t(int32_t)>& flipAfter) {
+bool WriteProbes(const std::filesystem::path& file, const Stage& fresh, const std::vector<Change>& plan, int32_t frame,
+                 const std::function<int32_t(int32_t)>& flipAfter) {
   // Probes: for every frame a few pixels that tell it from the frames before and
   // after it, as the window shows them. A late frame can make the window skip a
   // picture; xvfb_drive.py then finds where the game really is by these pixels.
@@ -199,7 +199,7 @@ bool WriteProbes(const std::filesystem::path& file, const Stage& fresh, const st
   // above the screen, so that none is drawn. The frame-rate figure (top left) and
   // the laser gauge (the graze refill is random) are left out.
   LoadEveryPicture();
-  stage = fresh;   // as the program starts: a stage leaves values behind that the next one uses
+  stage = fresh;  // as the program starts: a stage leaves values behind that the next one uses
   stage.shipType = 0;
   StageSteps::ResetStage();
   LoadStageScript(StageSteps::StageScriptPath("1.std"));
@@ -235,7 +235,7 @@ bool WriteProbes(const std::filesystem::path& file, const Stage& fresh, const st
     // A scan that starts elsewhere each frame spreads the probes over the screen.
     const size_t total = now.size(), start = (static_cast<size_t>(k) * 7919) % total;
     for (size_t i = 0; i < total && found < 24; ++i) {
-      const size_t at = (start + i * 37) % total;   // 37 is prime to the size: every pixel once
+      const size_t at = (start + i * 37) % total;  // 37 is prime to the size: every pixel once
       const int32_t x = static_cast<int32_t>(at % kW) * kGrid, y = static_cast<int32_t>(at / kW) * kGrid;
       if ((x < 64 && y < 12) || y > 440) continue;
       if (now[at] == before[at] || (n <= frame && now[at] == after[at])) continue;
@@ -286,7 +286,8 @@ int main(int argc, char** argv) {
       if (Frame(cleared)) bossLoadFrame = frame;
       int32_t shots = 0;
       for (const EnemyShot& s : stage.enemyShots) shots += s.active != 0;
-      if (stage.bossPhase == 0 && stage.bossEntering == 0 && shots > busiestShots) busiestShots = shots, busiestFrame = frame;
+      if (stage.bossPhase == 0 && stage.bossEntering == 0 && shots > busiestShots)
+        busiestShots = shots, busiestFrame = frame;
       if (stage.bossPhase != 0 && bossFightStart < 0) bossFightStart = frame;
     }
     if (stage.livesLeft < 0) break;
@@ -299,7 +300,9 @@ int main(int argc, char** argv) {
 
   // Flips from the stage's entry: 1 the loading screen, n + 1 frame n; the frame
   // that loads the boss shows the loading screen once more.
-  std::function<int32_t(int32_t)> flipAfter = [&](int32_t n) { return n + 1 + (bossLoadFrame > 0 && n >= bossLoadFrame ? 1 : 0); };
+  std::function<int32_t(int32_t)> flipAfter = [&](int32_t n) {
+    return n + 1 + (bossLoadFrame > 0 && n >= bossLoadFrame ? 1 : 0);
+  };
   // Pictures at every 500th flip: xvfb_drive.py takes the same ones from the real
   // window, and the two must show the same frame (only the random stars differ).
   constexpr int32_t kCheckEvery = 500;

@@ -42,11 +42,12 @@ struct KeyName {
   const char* name;
 };
 constexpr KeyName keyNames[] = {
-    {0x01, "Escape"}, {0x1C, "Enter"}, {0x39, "Space"}, {0x2A, "LShift"}, {0x1D, "LCtrl"},
-    {0x10, "Q"}, {0x11, "W"}, {0x12, "E"}, {0x13, "R"}, {0x14, "T"}, {0x15, "Y"}, {0x16, "U"}, {0x17, "I"},
-    {0x18, "O"}, {0x19, "P"}, {0x1E, "A"}, {0x1F, "S"}, {0x20, "D"}, {0x21, "F"}, {0x22, "G"}, {0x23, "H"},
-    {0x24, "J"}, {0x25, "K"}, {0x26, "L"}, {0x2C, "Z"}, {0x2D, "X"}, {0x2E, "C"}, {0x2F, "V"}, {0x30, "B"},
-    {0x31, "N"}, {0x32, "M"}, {0xC8, "Up"}, {0xCB, "Left"}, {0xCD, "Right"}, {0xD0, "Down"},
+    {0x01, "Escape"}, {0x1C, "Enter"}, {0x39, "Space"}, {0x2A, "LShift"}, {0x1D, "LCtrl"}, {0x10, "Q"},
+    {0x11, "W"},      {0x12, "E"},     {0x13, "R"},     {0x14, "T"},      {0x15, "Y"},     {0x16, "U"},
+    {0x17, "I"},      {0x18, "O"},     {0x19, "P"},     {0x1E, "A"},      {0x1F, "S"},     {0x20, "D"},
+    {0x21, "F"},      {0x22, "G"},     {0x23, "H"},     {0x24, "J"},      {0x25, "K"},     {0x26, "L"},
+    {0x2C, "Z"},      {0x2D, "X"},     {0x2E, "C"},     {0x2F, "V"},      {0x30, "B"},     {0x31, "N"},
+    {0x32, "M"},      {0xC8, "Up"},    {0xCB, "Left"},  {0xCD, "Right"},  {0xD0, "Down"},
 };
 
 std::string KeyText(int32_t code) {
@@ -59,8 +60,10 @@ std::string KeyText(int32_t code) {
 }
 
 [[noreturn]] void Usage(const char* why) {
-  std::fprintf(stderr, "braskclient: %s\nusage: braskclient [--register LIBRARY] [--virtual-pad X,Y,BUTTON...] "
-                       "[--until-escape]\n", why);
+  std::fprintf(stderr,
+               "braskclient: %s\nusage: braskclient [--register LIBRARY] [--virtual-pad X,Y,BUTTON...] "
+               "[--until-escape]\n",
+               why);
   std::exit(2);
 }
 
@@ -164,8 +167,8 @@ int main(int argc, char** argv) {
   }
   SDL_Joystick* virtualPad = o.virtualPad ? AttachPad(o) : nullptr;
   if (o.virtualPad && !virtualPad) return 1;
-  SDL_Window* window = SDL_CreateWindow("braskclient", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320, 120,
-                                        SDL_WINDOW_SHOWN);
+  SDL_Window* window =
+      SDL_CreateWindow("braskclient", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320, 120, SDL_WINDOW_SHOWN);
   if (!window) {
     std::fprintf(stderr, "braskclient: %s\n", SDL_GetError());
     return 1;

@@ -38,8 +38,7 @@ int main(int argc, char** argv) {
 
   // The tick count is whole milliseconds: find the moment it steps to line a finer clock up with it.
   const int32_t first = root.TickCount();
-  while (root.TickCount() == first) {
-  }
+  while (root.TickCount() == first) {}
   const Clock::time_point origin = Clock::now() - std::chrono::milliseconds(root.TickCount());
   auto now = [&] { return Ms(Clock::now() - origin); };
 
@@ -50,8 +49,9 @@ int main(int argc, char** argv) {
   for (int f = 0; f < frames; ++f) {
     StagePacing::PaceFrame();
     // The frame just released was due at the slot before the one frameInPeriod now names.
-    const double due = static_cast<double>(stage.periodStartTick) +
-                       static_cast<double>(stage.frameInPeriod - 1) * StagePacing::kPeriodMs / StagePacing::kFramesPerPeriod;
+    const double due = static_cast<double>(stage.periodStartTick) + static_cast<double>(stage.frameInPeriod - 1) *
+                                                                        StagePacing::kPeriodMs /
+                                                                        StagePacing::kFramesPerPeriod;
     late.push_back(now() - due);
     devices.SurfBack->BltColorFill(dx::Rect{0, 0, 640, 480}, (f * 7) & 0xFFFF);
     devices.SurfBack->BltColorFill(dx::Rect{f % 600, 200, f % 600 + 40, 240}, 0xFFFF);
@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
   std::vector<double> sorted = late;
   std::sort(sorted.begin(), sorted.end());
   auto at = [&](double q) { return sorted[static_cast<size_t>(q * static_cast<double>(sorted.size() - 1))]; };
-  std::printf("pacing: %d frames, lateness median %.3f ms, 99th percentile %.3f ms, largest %.3f ms, earliest %.3f ms\n",
-              frames, at(0.5), at(0.99), sorted.back(), sorted.front());
+  std::printf(
+      "pacing: %d frames, lateness median %.3f ms, 99th percentile %.3f ms, largest %.3f ms, earliest %.3f ms\n",
+      frames, at(0.5), at(0.99), sorted.back(), sorted.front());
   plat::EndProcess(0);
 }

@@ -42,7 +42,7 @@ Stay Follow(const ScriptParser::Row& row, const Leftover& previous) {
   const int32_t haltY = row[10];
   int64_t haltTime = row[11];
 
-  int64_t frame = 0;   // frames since it came; a halt passes many in one step
+  int64_t frame = 0;  // frames since it came; a halt passes many in one step
   for (int64_t step = 0; step < kMovementLimit; ++step, ++frame) {
     if (!halting || y < haltY) {
       y += speed;

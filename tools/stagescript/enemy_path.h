@@ -16,8 +16,8 @@ struct Leftover {
 };
 
 struct Stay {
-  int64_t frames = 0;   // the slot is held for rows up to spawn frame + frames (kForever: never freed)
-  Leftover leftover;    // the slot's speed and sideways movement once it leaves
+  int64_t frames = 0;  // the slot is held for rows up to spawn frame + frames (kForever: never freed)
+  Leftover leftover;   // the slot's speed and sideways movement once it leaves
 };
 
 // The stay of the enemy that an "#ENEMY" row puts into a free slot 0..200.

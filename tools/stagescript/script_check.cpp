@@ -15,18 +15,17 @@ using ScriptParser::LineReport;
 using ScriptParser::LineResult;
 using ScriptParser::Row;
 
-constexpr int32_t kMaxSlot = kBossSlot;   // rows may name slots 0..201
+constexpr int32_t kMaxSlot = kBossSlot;  // rows may name slots 0..201
 constexpr int32_t kEnemyTypes = 10;
 constexpr int32_t kFirstPattern = 1, kLastPattern = 13;
 constexpr int32_t kItemKinds = 5;
 
 std::string Quoted(std::string_view tag) { return "\"" + std::string(tag) + "\""; }
 
-void CheckRange(std::vector<Finding>& out, int line, std::string_view what, int32_t value, int32_t low,
-                int32_t high) {
+void CheckRange(std::vector<Finding>& out, int line, std::string_view what, int32_t value, int32_t low, int32_t high) {
   if (value < low || value > high)
-    out.push_back({line, std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(low) +
-                             ".." + std::to_string(high)});
+    out.push_back({line, std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(low) + ".." +
+                             std::to_string(high)});
 }
 
 void CheckValues(std::vector<Finding>& out, int line, const Row& row) {
@@ -40,19 +39,16 @@ void CheckValues(std::vector<Finding>& out, int line, const Row& row) {
       CheckRange(out, line, "fire pattern", row[2], kFirstPattern, kLastPattern);
       CheckRange(out, line, "enemy slot", row[3], 0, kMaxSlot);
       break;
-    case 4:
-      CheckRange(out, line, "fire pattern", row[2], kFirstPattern, kLastPattern);
-      break;
-    default:
-      break;
+    case 4: CheckRange(out, line, "fire pattern", row[2], kFirstPattern, kLastPattern); break;
+    default: break;
   }
 }
 
 // Who holds each slot, frame by frame, as the rows put enemies in.
 struct SlotState {
-  int64_t heldUntil = -1;   // the last frame whose rows find the slot taken
-  int64_t since = 0;        // the frame its holder came in
-  int ownerLine = 0;        // 0: the boss header
+  int64_t heldUntil = -1;  // the last frame whose rows find the slot taken
+  int64_t since = 0;       // the frame its holder came in
+  int ownerLine = 0;       // 0: the boss header
   EnemyPath::Leftover leftover;
 };
 
@@ -77,12 +73,12 @@ void CheckSlots(std::vector<Finding>& out, const ScriptParser::Table& table, con
       SlotState& slot = slots[static_cast<size_t>(row[7])];
       if (slot.heldUntil >= frame) {
         if (!reported[static_cast<size_t>(r)]) {
-          std::string holder = slot.ownerLine == 0 ? std::string("the boss")
-                                                   : "the enemy of line " + std::to_string(slot.ownerLine);
-          out.push_back({rowLine[static_cast<size_t>(r)],
-                         "slot " + std::to_string(row[7]) + " is still held by " + holder + " in frame " +
-                             std::to_string(row[0]) + (pass > 0 ? " when the script repeats" : "") + " (" +
-                             StayText(slot) + "): the row is lost"});
+          std::string holder =
+              slot.ownerLine == 0 ? std::string("the boss") : "the enemy of line " + std::to_string(slot.ownerLine);
+          out.push_back({rowLine[static_cast<size_t>(r)], "slot " + std::to_string(row[7]) + " is still held by " +
+                                                              holder + " in frame " + std::to_string(row[0]) +
+                                                              (pass > 0 ? " when the script repeats" : "") + " (" +
+                                                              StayText(slot) + "): the row is lost"});
           reported[static_cast<size_t>(r)] = true;
         }
         continue;
@@ -110,14 +106,13 @@ std::vector<Finding> Check(std::string_view text, bool bossScript) {
   bool droppedReported = false;
   const auto summary = ScriptParser::Parse(text, bossScript, *table, [&](const LineReport& report) {
     switch (report.result) {
-      case LineResult::Stored:
-        rowLine.push_back(report.lineNumber);
-        break;
+      case LineResult::Stored: rowLine.push_back(report.lineNumber); break;
       case LineResult::MissingTag:
         out.push_back({report.lineNumber, "no " + Quoted(report.tag) + " field: the record is skipped"});
         break;
       case LineResult::NoBlank:
-        out.push_back({report.lineNumber, "no blank after the " + Quoted(report.tag) + " value: the record is skipped"});
+        out.push_back(
+            {report.lineNumber, "no blank after the " + Quoted(report.tag) + " value: the record is skipped"});
         break;
       case LineResult::Indented:
         out.push_back({report.lineNumber, "the keyword does not start in the first column: the line is skipped"});
@@ -128,8 +123,7 @@ std::vector<Finding> Check(std::string_view text, bool bossScript) {
                                                 " records: this one and all after it are dropped"});
         droppedReported = true;
         break;
-      case LineResult::NotRecord:
-        break;
+      case LineResult::NotRecord: break;
     }
   });
 
@@ -153,8 +147,8 @@ std::vector<Finding> Check(std::string_view text, bool bossScript) {
       out.push_back({line, "frame 0 ends the script here: the rows after it never run"});
       stops = true;
     } else if (row[0] < 0) {
-      out.push_back({line, "frame " + std::to_string(row[0]) +
-                               " never comes: the script stops here and never runs out"});
+      out.push_back(
+          {line, "frame " + std::to_string(row[0]) + " never comes: the script stops here and never runs out"});
       stops = true;
     } else if (row[0] < previous) {
       out.push_back({line, "frame " + std::to_string(row[0]) + " follows frame " + std::to_string(previous) +
@@ -170,12 +164,15 @@ std::vector<Finding> Check(std::string_view text, bool bossScript) {
   if (runningRows == summary.rows && summary.rows > 0) {
     const int32_t last = (*table)[static_cast<size_t>(summary.rows - 1)][0];
     const int32_t end = (*table)[static_cast<size_t>(summary.rows)][0];
-    if (end == 0) period = static_cast<int64_t>(last) + 1;
-    else if (end >= last) period = static_cast<int64_t>(end) + 1;
+    if (end == 0)
+      period = static_cast<int64_t>(last) + 1;
+    else if (end >= last)
+      period = static_cast<int64_t>(end) + 1;
   }
   CheckSlots(out, *table, rowLine, runningRows, bossScript, period);
 
-  std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) { return a.lineNumber < b.lineNumber; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Finding& a, const Finding& b) { return a.lineNumber < b.lineNumber; });
   return out;
 }
 

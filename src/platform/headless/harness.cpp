@@ -72,7 +72,7 @@ void Harness::Advance() {
       Fail(next_ < scenario_.commands.size() ? &scenario_.commands[next_] : nullptr,
            "the shutdown did not finish within " + std::to_string(kShutdownLimit) + " ms of the close");
     if (next_ >= scenario_.commands.size()) {
-      Close();   // out of commands: close the window; the run ends when the shutdown is done
+      Close();  // out of commands: close the window; the run ends when the shutdown is done
       break;
     }
     const Command& c = scenario_.commands[next_];
@@ -91,7 +91,7 @@ void Harness::Advance() {
 int Harness::OnExit(int status) {
   if (exiting_) return status;
   exiting_ = true;
-  if (status == 2) return 2;   // the error report: its text is in messages.log already
+  if (status == 2) return 2;  // the error report: its text is in messages.log already
   // The game has ended: a pending "wait exit" is met, every other wait can never be.
   for (; next_ < scenario_.commands.size(); ++next_) {
     const Command& c = scenario_.commands[next_];

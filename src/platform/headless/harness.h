@@ -23,7 +23,7 @@ struct Command {
 };
 
 struct Scenario {
-  std::string name;   // the file, for messages
+  std::string name;  // the file, for messages
   std::vector<Command> commands;
 };
 
@@ -68,9 +68,9 @@ class Harness {
   HeadlessBackend& backend_;
   Scenario scenario_;
   std::filesystem::path outDir_;
-  size_t next_ = 0;          // the command to run or the wait pending
-  bool started_ = false;     // startMs / startFlips set for commands[next_]
-  bool advancing_ = false;   // a command's own platform calls do not re-enter
+  size_t next_ = 0;         // the command to run or the wait pending
+  bool started_ = false;    // startMs / startFlips set for commands[next_]
+  bool advancing_ = false;  // a command's own platform calls do not re-enter
   bool closing_ = false;
   uint32_t closeMs_ = 0;
   bool exiting_ = false;

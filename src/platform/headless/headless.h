@@ -83,7 +83,7 @@ class HeadlessBackend final : public Backend {
   Harness* harness_ = nullptr;
   bool closeRequested_ = false;
   bool endThrows_ = false;
-  SDL_Surface* shown_ = nullptr;   // copy of the frame last shown, in its format
+  SDL_Surface* shown_ = nullptr;  // copy of the frame last shown, in its format
   FILE* sounds_ = nullptr;
   FILE* messagesFile_ = nullptr;
   FILE* trace_ = nullptr;

@@ -21,9 +21,7 @@ int32_t SamplesInMs(uint32_t ms) {
   return static_cast<int32_t>(upTo - before);
 }
 
-std::string Stamp(uint32_t ms) {
-  return "ms=" + std::to_string(ms) + " flips=" + std::to_string(display().flips);
-}
+std::string Stamp(uint32_t ms) { return "ms=" + std::to_string(ms) + " flips=" + std::to_string(display().flips); }
 }  // namespace
 
 HeadlessBackend::HeadlessBackend() {
@@ -92,7 +90,8 @@ void HeadlessBackend::Present(SDL_Surface* frame) {
 uint32_t HeadlessBackend::ShownRgb(int32_t x, int32_t y) const {
   if (!shown_ || x < 0 || y < 0 || x >= shown_->w || y >= shown_->h) return 0;
   const int bpp = shown_->format->BitsPerPixel;
-  const uint8_t* p = static_cast<const uint8_t*>(shown_->pixels) + y * shown_->pitch + x * shown_->format->BytesPerPixel;
+  const uint8_t* p =
+      static_cast<const uint8_t*>(shown_->pixels) + y * shown_->pitch + x * shown_->format->BytesPerPixel;
   uint32_t raw = p[0];
   if (bpp >= 16) raw |= uint32_t{p[1]} << 8;
   if (bpp >= 24) raw |= uint32_t{p[2]} << 16;
@@ -131,8 +130,7 @@ void HeadlessBackend::Wait() {
 }
 
 void HeadlessBackend::CountPoll() {
-  if (++polls_ > pollLimit_ && pollLimit_ != 0 && harness_)
-    harness_->Runaway(polls_);
+  if (++polls_ > pollLimit_ && pollLimit_ != 0 && harness_) harness_->Runaway(polls_);
 }
 
 void HeadlessBackend::ReadKeyboard(uint8_t state[256]) { std::memcpy(state, keys_, 256); }
@@ -151,8 +149,10 @@ void HeadlessBackend::MessageBox(const std::string& text, const std::string& cap
 }
 
 void HeadlessBackend::ScreenChanged(const char* current) {
-  if (current) LogTrace(Stamp(ms_) + " enter " + current);
-  else LogTrace(Stamp(ms_) + " back to " + (*CurrentScreen() ? CurrentScreen() : "(none)"));
+  if (current)
+    LogTrace(Stamp(ms_) + " enter " + current);
+  else
+    LogTrace(Stamp(ms_) + " back to " + (*CurrentScreen() ? CurrentScreen() : "(none)"));
   if (harness_) harness_->OnScreen();
 }
 

@@ -22,9 +22,9 @@ struct KeyName {
   int32_t code;
 };
 // The keys the game reads, by the names the scenarios use (DirectInput scan codes).
-constexpr KeyName kKeys[] = {{"Z", 0x2C},    {"X", 0x2D},    {"C", 0x2E},    {"V", 0x2F},     {"ESC", 0x01},
-                             {"UP", 0xC8},   {"DOWN", 0xD0}, {"LEFT", 0xCB}, {"RIGHT", 0xCD}, {"ENTER", 0x1C},
-                             {"SPACE", 0x39}};
+constexpr KeyName kKeys[] = {{"Z", 0x2C},     {"X", 0x2D},     {"C", 0x2E},    {"V", 0x2F},
+                             {"ESC", 0x01},   {"UP", 0xC8},    {"DOWN", 0xD0}, {"LEFT", 0xCB},
+                             {"RIGHT", 0xCD}, {"ENTER", 0x1C}, {"SPACE", 0x39}};
 
 // A key by name or as hexadecimal "0x2C"; -1 when it is neither.
 int32_t KeyCode(const std::string& w) {
@@ -72,8 +72,10 @@ bool Holds(double a, const std::string& op, double b) {
 
 std::string FormatValue(double v) {
   char buf[64];
-  if (v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(buf, sizeof buf, "%.0f", v);
-  else std::snprintf(buf, sizeof buf, "%.17g", v);
+  if (v == std::floor(v) && std::fabs(v) < 1e15)
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+  else
+    std::snprintf(buf, sizeof buf, "%.17g", v);
   return buf;
 }
 
@@ -187,9 +189,9 @@ Step RunWait(Harness& h, const Command& c) {
   }
   if (kind == "until") {
     if (Holds(FieldValue(h, c, c.args[1]), c.args[2], std::strtod(c.args[3].c_str(), nullptr))) return Step::Done;
-    return PendingUnlessLate(h, c, 4,
-                             c.args[1] + " " + c.args[2] + " " + c.args[3] + " (it is " +
-                                 FormatValue(FieldValue(h, c, c.args[1])) + ")");
+    return PendingUnlessLate(
+        h, c, 4,
+        c.args[1] + " " + c.args[2] + " " + c.args[3] + " (it is " + FormatValue(FieldValue(h, c, c.args[1])) + ")");
   }
   // exit: met only when the game ends (Harness::OnExit).
   return PendingUnlessLate(h, c, 1, "the game to end");
@@ -254,9 +256,9 @@ Step RunClose(Harness& h, const Command&) {
 
 const std::vector<CommandDef>& Commands() {
   static const std::vector<CommandDef> table = {
-      {"down", CheckKeys, RunDown},     {"up", CheckKeys, RunUp},       {"wait", CheckWait, RunWait},
+      {"down", CheckKeys, RunDown},       {"up", CheckKeys, RunUp},     {"wait", CheckWait, RunWait},
       {"expect", CheckExpect, RunExpect}, {"shot", CheckShot, RunShot}, {"state", CheckState, RunState},
-      {"close", CheckNothing, RunClose}, {"pad", CheckPad, RunPad},
+      {"close", CheckNothing, RunClose},  {"pad", CheckPad, RunPad},
   };
   return table;
 }

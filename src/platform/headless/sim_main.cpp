@@ -48,8 +48,10 @@ int main(int argc, char** argv) {
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
-  if (!in) error = "cannot be read";
-  else plat::ParseScenario(text.str(), scenario, error);
+  if (!in)
+    error = "cannot be read";
+  else
+    plat::ParseScenario(text.str(), scenario, error);
   if (!error.empty()) {
     // A scenario that does not read fails like a failed command: status 1, said in both places.
     const std::string line = "FAILED " + scenario.name + " " + error;
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
   }
 
   auto& paths = plat::pathOverrides();
-  paths.settingsFile = o.settings ? *o.settings : o.out / "settings.ini";   // never the user's own
+  paths.settingsFile = o.settings ? *o.settings : o.out / "settings.ini";  // never the user's own
   paths.programFolder = o.programFolder;
   paths.stageScripts = o.stageScripts;
 

@@ -13,15 +13,15 @@ namespace plat {
 struct SimOptions {
   std::filesystem::path scenario, out;
   std::optional<std::filesystem::path> settings, programFolder, stageScripts;
-  uint32_t wallSeconds = 240;       // a hung run fails instead of stalling CI
-  uint64_t pollLimit = 2000000;     // polls without a wait that count as a runaway loop
+  uint32_t wallSeconds = 240;    // a hung run fails instead of stalling CI
+  uint64_t pollLimit = 2000000;  // polls without a wait that count as a runaway loop
   // Run once the headless backend is installed, before the start-up (e.g. attaching pads).
   std::vector<std::function<void()>> beforeStartup;
 };
 
 struct OptionDef {
-  const char* name;    // "--scenario"
-  const char* value;   // what the value is, for the usage text; nullptr for a flag
+  const char* name;   // "--scenario"
+  const char* value;  // what the value is, for the usage text; nullptr for a flag
   const char* help;
   // Applies the option; "" when fine, else why not.
   std::string (*apply)(SimOptions& o, const std::string& value);

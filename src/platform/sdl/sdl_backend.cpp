@@ -56,9 +56,7 @@ class SdlBackend final : public Backend {
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       switch (e.type) {
-        case SDL_QUIT:
-          HandleCloseRequest();
-          break;
+        case SDL_QUIT: HandleCloseRequest(); break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) HandleCloseRequest();
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -68,8 +66,7 @@ class SdlBackend final : public Backend {
         case SDL_KEYDOWN:
           if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat) ToggleFullScreen();
           break;
-        default:
-          break;
+        default: break;
       }
     }
     ShowIfDue(false);
@@ -191,8 +188,8 @@ class SdlBackend final : public Backend {
           scaled_->h != kept_->h) {
         // A window keeps its format on one display, and frames their size: this runs once.
         if (scaled_) SDL_FreeSurface(scaled_);
-        scaled_ = SDL_CreateRGBSurfaceWithFormat(0, kept_->w, kept_->h, screen->format->BitsPerPixel,
-                                                 screen->format->format);
+        scaled_ =
+            SDL_CreateRGBSurfaceWithFormat(0, kept_->w, kept_->h, screen->format->BitsPerPixel, screen->format->format);
         if (!scaled_) return;
       }
       SDL_BlitSurface(kept_, nullptr, scaled_, nullptr);
@@ -228,8 +225,8 @@ class SdlBackend final : public Backend {
 
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   SDL_Window* window_ = nullptr;
-  SDL_Surface* kept_ = nullptr;     // the last frame, in its own format
-  SDL_Surface* scaled_ = nullptr;   // the last frame in the window's format, for scaling it
+  SDL_Surface* kept_ = nullptr;    // the last frame, in its own format
+  SDL_Surface* scaled_ = nullptr;  // the last frame in the window's format, for scaling it
   bool haveFrame_ = false, pending_ = false, fullScreen_ = true;
   uint32_t lastShown_ = 0, skipMs_ = 8;
   uint32_t lastPump_ = 0;

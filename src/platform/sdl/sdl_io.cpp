@@ -43,8 +43,8 @@ bool SdlStartAudio(Mixer& mixer) {
   want.userdata = &mixer;
   SDL_AudioSpec have{};
   // The mixer works in signed 16 bits only; rate and channels follow the device.
-  audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  audioDevice =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (audioDevice == 0) {
     std::fprintf(stderr, "Varnel: no audio device (%s); playing silent\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
