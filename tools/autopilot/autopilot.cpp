@@ -25,6 +25,7 @@
 
 #include "gfx/DR7Mdl.h"
 #include "input/DDIMdl.h"
+#include "io/screen_io.h"
 #include "platform/command_line.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -38,7 +39,6 @@
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 #include "stagedata/stage_loader.h"
-#include "screens/screen_io.h"
 
 namespace {
 
@@ -99,9 +99,7 @@ void HoldKeys(int move) {
 bool Frame(bool& cleared) {
   const int32_t entering = stage.bossEntering;
   StagePacing::CountFrame();
-  JoyReading pad;
-  pad.Clear();
-  StageSteps::FrameSteps(pad);
+  StageSteps::FrameSteps(StageSteps::NoPad);
   cleared = StageSteps::ClearCheck();
   StageSteps::DrawStatusLine();
   return entering == 0 && stage.bossEntering != 0 && stage.bossPhase == 0;
