@@ -7,51 +7,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "planner.h"
+#include "platform/command_line.h"
 #include "shell/assets.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 
 namespace {
 
-constexpr const char* kHelp =
-    "usage: varnel-bots [--bots LIST] [--seeds N] [--lives N] [--continues N]\n"
-    "                   [--boss full|level1|POWER,ATTACK] [--stage-scripts DIR]\n"
-    "\n"
-    "Plays the stage headless (ship A, 30 frames a second of stage time) with each bot\n"
-    "of LIST (comma-separated; default idle,random,skilled):\n"
-    "  idle     touches nothing: no fire, no movement\n"
-    "  random   holds fire and picks one of the nine directions at random every\n"
-    "           half second; one run for each of the seeds 1 to N (default 6)\n"
-    "  skilled  holds fire and steers by the look-ahead planner of varnel-autopilot\n"
-    "  park     holds fire under the boss's square and ignores every hit (the ship\n"
-    "           is kept invulnerable): the boss's hit points against raw damage\n"
-    "\n"
-    "For each run it prints the stage time of the first life lost (and what most\n"
-    "likely took it: an enemy's body, the boss or a shot), of the game over\n"
-    "or the clear, the start of the boss fight and how long the boss took, the\n"
-    "longest stretch without an enemy on screen and the quiet before the boss; then\n"
-    "the enemy shots on screen (mean/most) for every 10 s of stage time.\n"
-    "\n"
-    "  --lives N        the settings' \"Life\" (default 4, as a new player has it)\n"
-    "  --continues N    continues a bot may take before its game is over (default 0)\n"
-    "  --boss LEVEL     starts at the boss instead, with the ship at full power (power\n"
-    "                   30, attack 10), at level 1 (power 5, attack 1), or as given;\n"
-    "                   bots default to skilled,park\n"
-    "  --stage-scripts DIR  plays DIR/1.std and DIR/1.bsd (enciphered, as the build\n"
-    "                   writes them) instead of the program folder's data/\n"
-    "\n"
-    "After changing the stage: python3 tools/stagegen/stagegen.py, cmake --build build\n"
-    "(which enciphers data/*.txt into build/bin/data), then build/bin/varnel-bots.\n";
-
 constexpr int32_t kFps = 30;
-constexpr int32_t kWindow = 10 * kFps;                 // the shot table's rows
-constexpr int32_t kFrameLimit = kFps * 60 * 12;        // no run is longer than 12 minutes
-constexpr int32_t kRandomStep = kFps / 2;              // the random bot's new direction
+constexpr int32_t kWindow = 10 * kFps;           // the shot table's rows
+constexpr int32_t kFrameLimit = kFps * 60 * 12;  // no run is longer than 12 minutes
+constexpr int32_t kRandomStep = kFps / 2;        // the random bot's new direction
 
 struct Bot {
   std::string kind;  // idle, random, skilled, park
@@ -213,68 +185,114 @@ std::vector<std::string> Split(const std::string& list) {
   return out;
 }
 
+const char* const kNotes =
+    "Plays the stage headless (ship A; times are stage time, 30 frames a second) with\n"
+    "each bot of LIST (comma-separated; default idle,random,skilled):\n"
+    "  idle     touches nothing: no fire, no movement\n"
+    "  random   holds fire and takes one of the nine directions at random every\n"
+    "           half second; one run for each of the seeds 1 to N\n"
+    "  skilled  holds fire and steers by the look-ahead planner of varnel-autopilot\n"
+    "           (no laser, no charged shot)\n"
+    "  park     holds fire under the boss's square and ignores every hit (the ship\n"
+    "           is kept invulnerable): the boss's hit points against raw damage\n"
+    "\n"
+    "For each run: the stage time of the first life lost (and what most likely took\n"
+    "it: an enemy's body, the boss or a shot), of the game over or the clear, the\n"
+    "start of the boss fight and how long the boss took, the boss's hit points left,\n"
+    "the longest stretch without an enemy on screen (and when it began), the quiet\n"
+    "before the boss, power/attack at the end; then the enemy shots on screen\n"
+    "(mean/most) in every 10 s.\n"
+    "\n"
+    "After changing the stage: python3 tools/stagegen/stagegen.py, cmake --build build\n"
+    "(which enciphers data/*.txt into build/bin/data), then build/bin/varnel-bots.\n";
+
+struct BotOptions {
+  std::string bots, folder;
+  int32_t seeds = 6, lives = 4, continues = 0;
+  Level level;
+};
+
+template <int32_t BotOptions::*field, long low, long high>
+std::string ReadCount(BotOptions& o, const std::string& v) {
+  long n = 0;
+  if (!cmdline::ReadInteger(v, low, high, n))
+    return "needs a number from " + std::to_string(low) + " to " + std::to_string(high);
+  o.*field = static_cast<int32_t>(n);
+  return "";
+}
+
+const cmdline::Program<BotOptions> program{
+    "varnel-bots",
+    "[--bots LIST] [--seeds N] [--lives N] [--continues N] [--boss LEVEL] [--stage-scripts DIR]",
+    {
+        {"--bots", "LIST", "idle, random, skilled, park, comma-separated",
+         [](BotOptions& o, const std::string& v) -> std::string {
+           for (const std::string& kind : Split(v))
+             if (kind != "idle" && kind != "random" && kind != "skilled" && kind != "park")
+               return "no bot called " + kind;
+           o.bots = v;
+           return "";
+         }},
+        {"--seeds", "N", "runs of the random bot, seeds 1 to N (default 6)", ReadCount<&BotOptions::seeds, 1, 1000>},
+        {"--lives", "N", "the settings' \"Life\", 0 to 9 (default 4, as a new player has it)",
+         ReadCount<&BotOptions::lives, 0, 9>},
+        {"--continues", "N", "continues a bot may take before its game is over (default 0)",
+         ReadCount<&BotOptions::continues, 0, 99>},
+        {"--boss", "LEVEL",
+         "start at the boss: full (power 30, attack 10), level1 (power 5, attack 1) or POWER,ATTACK; "
+         "bots default to skilled,park",
+         [](BotOptions& o, const std::string& v) -> std::string {
+           o.level.set = true;
+           if (v == "full") {
+             o.level.power = 30, o.level.attack = 10;
+             return "";
+           }
+           if (v == "level1") {
+             o.level.power = 5, o.level.attack = 1;
+             return "";
+           }
+           const auto parts = Split(v);
+           long power = 0, attack = 0;
+           if (parts.size() != 2 || !cmdline::ReadInteger(parts[0], 5, 30, power) ||
+               !cmdline::ReadInteger(parts[1], 1, 10, attack))
+             return "--boss takes full, level1 or POWER,ATTACK (5..30, 1..10)";
+           o.level.power = static_cast<int32_t>(power), o.level.attack = static_cast<int32_t>(attack);
+           return "";
+         }},
+        {"--stage-scripts", "DIR", "play DIR/1.std and DIR/1.bsd (enciphered) instead of the program's data",
+         [](BotOptions& o, const std::string& v) -> std::string {
+           o.folder = v;
+           return "";
+         }},
+    },
+    nullptr,
+    kNotes};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string botList, folder;
-  int32_t seeds = 6, lives = 4, continues = 0;
-  Level level;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    const bool value = i + 1 < argc;
-    if (a == "--help" || a == "-h") {
-      std::fputs(kHelp, stdout);
-      return 0;
-    } else if (a == "--bots" && value) {
-      botList = argv[++i];
-    } else if (a == "--seeds" && value) {
-      seeds = std::atoi(argv[++i]);
-    } else if (a == "--lives" && value) {
-      lives = std::atoi(argv[++i]);
-    } else if (a == "--continues" && value) {
-      continues = std::atoi(argv[++i]);
-    } else if (a == "--stage-scripts" && value) {
-      folder = argv[++i];
-    } else if (a == "--boss" && value) {
-      const std::string l = argv[++i];
-      level.set = true;
-      if (l == "full") {
-        level.power = 30, level.attack = 10;
-      } else if (l == "level1") {
-        level.power = 5, level.attack = 1;
-      } else {
-        const auto parts = Split(l);
-        if (parts.size() != 2) {
-          std::fprintf(stderr, "varnel-bots: --boss takes full, level1 or POWER,ATTACK\n");
-          return 2;
-        }
-        level.power = std::atoi(parts[0].c_str()), level.attack = std::atoi(parts[1].c_str());
-      }
-    } else {
-      std::fprintf(stderr, "varnel-bots: unknown or incomplete option %s\n%s", a.c_str(), kHelp);
-      return 2;
-    }
-  }
+  BotOptions o;
+  if (std::optional<int> status = cmdline::Parse(program, argc, argv, o)) return *status;
+  std::string botList = o.bots, folder = o.folder;
+  const int32_t seeds = o.seeds, lives = o.lives, continues = o.continues;
+  const Level level = o.level;
   if (botList.empty()) botList = level.set ? "skilled,park" : "idle,random,skilled";
   std::vector<Bot> bots;
   for (const std::string& kind : Split(botList)) {
     if (kind == "random") {
       for (int32_t s = 1; s <= seeds; ++s) bots.push_back({kind, static_cast<uint32_t>(s)});
-    } else if (kind == "idle" || kind == "skilled" || kind == "park") {
-      bots.push_back({kind, 0});
     } else {
-      std::fprintf(stderr, "varnel-bots: no bot called %s\n", kind.c_str());
-      return 2;
+      bots.push_back({kind, 0});
     }
   }
 
   const auto fresh = std::make_unique<Stage>(stage);
   Planner::SetUp(lives);
   std::vector<Figures> figures;
-  if (level.set) std::printf("from the boss, power %d, attack %d;", level.power, level.attack);
+  if (level.set) std::printf("from the boss, power %d, attack %d; ", level.power, level.attack);
   std::printf("lives %d, continues %d\n", lives, continues);
-  std::printf("%-10s %-16s %-18s %11s %10s %9s %12s %12s %6s\n", "bot", "first loss", "end", "boss fight",
-              "boss took", "boss hp", "longest gap", "before boss", "power");
+  std::printf("%-10s %-16s %-18s %11s %10s %9s %12s %12s %6s\n", "bot", "first loss", "end", "boss fight", "boss took",
+              "boss hp", "longest gap", "before boss", "power");
   for (const Bot& bot : bots) {
     figures.push_back(Play(bot, *fresh, folder, level, continues));
     const Figures& f = figures.back();
@@ -285,9 +303,9 @@ int main(int argc, char** argv) {
     char gap[40];
     std::snprintf(gap, sizeof gap, "%.1f s@%.0f", f.longestGap, f.longestGapAt);
     const std::string loss = Time(f.firstLoss) + (f.firstLoss >= 0 ? std::string(" ") + f.firstCause : "");
-    std::printf("%-10s %-16s %-18s %11s %10s %9d %12s %12s %3d/%-2d\n", bot.Name().c_str(), loss.c_str(),
-                end.c_str(), Time(f.bossFight).c_str(), Time(f.bossTime).c_str(), f.bossHpLeft, gap,
-                Time(f.quietBeforeBoss).c_str(), f.powerAtEnd, f.attackAtEnd);
+    std::printf("%-10s %-16s %-18s %11s %10s %9d %12s %12s %3d/%-2d\n", bot.Name().c_str(), loss.c_str(), end.c_str(),
+                Time(f.bossFight).c_str(), Time(f.bossTime).c_str(), f.bossHpLeft, gap, Time(f.quietBeforeBoss).c_str(),
+                f.powerAtEnd, f.attackAtEnd);
     std::fflush(stdout);
   }
   std::vector<double> randomLosses;
