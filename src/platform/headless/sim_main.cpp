@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
   plat::HeadlessBackend& backend = plat::UseHeadlessBackend();
   backend.OpenLogs(o.out);
   backend.SetPollLimit(o.pollLimit);
+  if (o.audio && !backend.RecordAudio(*o.audio)) {
+    std::fprintf(stderr, "varnel-sim: cannot write %s\n", o.audio->c_str());
+    return 1;
+  }
   backend.LogTrace("# font: " + plat::FontReport());
   StartWatchdog(o.wallSeconds, o.out / "messages.log");
   for (auto& step : o.beforeStartup) step();

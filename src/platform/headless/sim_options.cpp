@@ -47,6 +47,8 @@ const cmdline::Program<SimOptions>& Program() {
            [](SimOptions& o, const std::string& v) { return OptionalPath(o.programFolder, v); }},
           {"--stage-scripts", "DIR", "a folder whose 1.std and 1.bsd replace the program folder's",
            [](SimOptions& o, const std::string& v) { return OptionalPath(o.stageScripts, v); }},
+          {"--audio", "FILE.wav", "writes the run's mix (16-bit mono, 11025 Hz) into this wave file",
+           [](SimOptions& o, const std::string& v) { return OptionalPath(o.audio, v); }},
           {"--pad", nullptr, "attaches a pad with two axes and eight buttons",
            [](SimOptions& o, const std::string&) { return AddPads(o, "2x8"); }},
           {"--pads", "AxB,...", "attaches pads in order, A axes and B buttons each (2x4,2x8)",
