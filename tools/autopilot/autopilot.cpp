@@ -25,6 +25,7 @@
 
 #include "gfx/DR7Mdl.h"
 #include "input/DDIMdl.h"
+#include "io/screen_io.h"
 #include "planner.h"
 #include "platform/command_line.h"
 #include "platform/headless/headless.h"
@@ -39,7 +40,6 @@
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 #include "stagedata/stage_loader.h"
-#include "screens/screen_io.h"
 
 namespace {
 

@@ -137,9 +137,7 @@ void HoldKeys(int move, bool fire) {
 bool Frame(bool& cleared) {
   const int32_t entering = stage.bossEntering;
   StagePacing::CountFrame();
-  JoyReading pad;
-  pad.Clear();
-  StageSteps::FrameSteps(pad);
+  StageSteps::FrameSteps(StageSteps::NoPad);
   cleared = StageSteps::ClearCheck();
   StageSteps::DrawStatusLine();
   return entering == 0 && stage.bossEntering != 0 && stage.bossPhase == 0;
