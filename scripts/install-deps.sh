@@ -11,6 +11,8 @@ packages=(
   xvfb xauth x11-apps xdotool imagemagick
   clang libclang-rt-14-dev
   python3
+  libx11-dev
+  dpkg-dev fakeroot lintian appstream desktop-file-utils man-db groff-base file
 )
 
 missing=()

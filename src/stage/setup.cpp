@@ -81,6 +81,11 @@ void ResetStage() {
   stage.chargeArmed = False16;
   stage.chargeSoundPlayed = False16;
 
+  // A new game opens without the last one's draining combo bar or its explosions.
+  stage.comboTimer = 0;
+  stage.comboCount = 0;
+  stage.blastTimer.fill(0);
+
   for (EnemyShot& s : stage.enemyShots) s.active = False16;
   for (PlayerShot& s : stage.playerShots) s.active = False16;
   for (PlayerShot& s : stage.stars) s.active = False16;

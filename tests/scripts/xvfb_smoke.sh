@@ -40,12 +40,13 @@ printf 'wait screen logo\nwait ms 100\nshot logo.png\n' > "$tmp/logo.scn"
   || fail "varnel-sim could not show the logo"
 
 # Starts a private X server of this size at depth 24 (-displayfd picks a free display,
-# so parallel tests do not collide) and the game on it; sets DISPLAY, wid, game_pid.
+# so parallel tests do not collide) and the game on it, with the options after the
+# size; sets DISPLAY, wid, game_pid.
 start_game() {
   start_Xvfb "$tmp" "$1" || fail "no X server"
   export XDG_CONFIG_HOME=$tmp/config-$1
   export SDL_AUDIODRIVER=dummy
-  "$folder/Varnel" >"$tmp/game.log" 2>&1 &
+  "$folder/Varnel" "${@:2}" >"$tmp/game.log" 2>&1 &
   game_pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Varnel$' | head -n 1)
   [ -n "$wid" ] || fail "no Varnel window appeared: $(cat "$tmp/game.log")"
@@ -117,5 +118,13 @@ convert "$tmp/sim/logo.png" -scale 200% -background black -gravity center -exten
 start_game 1600x1000
 expect_geometry 0,0 1600x1000 "full screen on 1600 x 1000"
 expect_screen "$tmp/logo2x.png" "2x, letterboxed"
+close_game
+
+# --window: the game starts in the 2x window, and Alt+Enter takes it to full screen.
+start_game 1600x1000 --window
+expect_geometry "" 1280x960 "--window"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key --window "$wid" alt+Return
+expect_geometry 0,0 1600x1000 "Alt+Enter after --window"
 close_game
 echo "xvfb_smoke: passed"

@@ -308,3 +308,45 @@ TEST(AssetPictures, ItemKindsHaveColoursOfTheirOwn) {
 
 }  // namespace
 }  // namespace assets_test
+
+namespace assets_test {
+namespace {
+
+// The hue (0..360) of a clearly coloured pixel, or -1 for greys, whites and dark
+// pixels, which tell nothing apart.
+int Hue(pal::Rgb c) {
+  const int mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+  if (mx < 80 || mx - mn < mx * 2 / 5) return -1;
+  const double d = mx - mn;
+  double h = mx == c.r ? (c.g - c.b) / d : mx == c.g ? 2 + (c.b - c.r) / d : 4 + (c.r - c.g) / d;
+  h *= 60;
+  return int(h < 0 ? h + 360 : h);
+}
+
+std::set<int> Hues(const std::vector<std::string>& files) {
+  std::set<int> hues;
+  for (const std::string& f : files) {
+    const Bmp& b = Picture(f);
+    EXPECT_EQ(b.error, "") << f;
+    for (const auto& c : b.px)
+      if (const int h = Hue(c); h >= 0) hues.insert(h);
+  }
+  return hues;
+}
+
+// The player's own fire must never be mistaken for what kills the ship.
+TEST(AssetPictures, PlayerFireAndEnemyFireShareNoHue) {
+  const std::set<int> player = Hues({"shot1.bmp", "shot2.bmp", "shot3.bmp", "shot4.bmp", "shot5.bmp", "c_shot1.bmp",
+                                     "c_shot2.bmp", "laser.bmp", "laser_l.bmp"});
+  const std::set<int> enemy = Hues({"ttm01.bmp", "ttm02.bmp", "ttm03.bmp", "ttm04.bmp", "tlaser.bmp", "tlaser_l.bmp"});
+  ASSERT_FALSE(player.empty());
+  ASSERT_FALSE(enemy.empty());
+  int closest = 360;
+  for (int p : player)
+    for (int e : enemy) closest = std::min({closest, std::abs(p - e), 360 - std::abs(p - e)});
+  EXPECT_GE(closest, 20) << "player hues " << *player.begin() << ".." << *player.rbegin() << ", enemy hues "
+                         << *enemy.begin() << ".." << *enemy.rbegin();
+}
+
+}  // namespace
+}  // namespace assets_test

@@ -19,11 +19,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gfx/DR7Mdl.h"
 #include "input/DDIMdl.h"
+#include "platform/command_line.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/asset_loading.h"
@@ -248,17 +250,39 @@ bool WriteProbes(const std::filesystem::path& file, const Stage& fresh, const st
   return done;
 }
 
+struct AutopilotOptions {
+  std::filesystem::path out;
+  int32_t lives = 9;
+};
+
+const cmdline::Program<AutopilotOptions> program{
+    "varnel-autopilot",
+    "OUT_DIR [--lives N]",
+    {
+        {"--lives", "N", "lives at the stage's start, 0 to 9 (default 9)",
+         [](AutopilotOptions& o, const std::string& v) -> std::string {
+           long n = 0;
+           if (!cmdline::ReadInteger(v, 0, 9, n)) return "--lives needs a number from 0 to 9";
+           o.lives = static_cast<int32_t>(n);
+           return "";
+         }},
+    },
+    [](AutopilotOptions& o, const std::string& word) -> std::string {
+      if (!o.out.empty()) return "one OUT_DIR only";
+      o.out = word;
+      return "";
+    },
+    "Plans a keyboard-only input that plays the shipped stage to the boss's end and writes\n"
+    "OUT_DIR/plan.txt, OUT_DIR/play.scn and OUT_DIR/probes.txt.\n"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: varnel-autopilot OUT_DIR [--lives N]\n");
-    return 2;
-  }
-  const std::filesystem::path out = argv[1];
-  int32_t lives = 9;
-  for (int i = 2; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--lives") lives = std::atoi(argv[i + 1]);
+  AutopilotOptions o;
+  if (std::optional<int> status = cmdline::Parse(program, argc, argv, o)) return *status;
+  if (o.out.empty()) return cmdline::Refuse(program, "OUT_DIR is required");
+  const std::filesystem::path out = o.out;
+  const int32_t lives = o.lives;
   std::filesystem::create_directories(out);
   auto fresh = std::make_unique<Stage>(stage);
   SetUp(lives);

@@ -35,9 +35,14 @@ class SdlBackend final : public Backend {
     ShowIfDue(true);
   }
 
+  explicit SdlBackend(bool startWindowed) : fullScreen_(!startWindowed) {}
+
   void ShowWindow() override {
     EnsureVideo();
-    EnterFullScreen();
+    if (fullScreen_)
+      EnterFullScreen();
+    else
+      EnterWindow();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
@@ -249,21 +254,25 @@ class SdlBackend final : public Backend {
 
   void ToggleFullScreen() {
     fullScreen_ = !fullScreen_;
-    if (fullScreen_) {
+    if (fullScreen_)
       EnterFullScreen();
-    } else {
-      SDL_SetWindowFullscreen(window_, 0);
-      SDL_SetWindowSize(window_, 1280, 960);
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
+    else
+      EnterWindow();
     RepresentLast();
+  }
+
+  // The 2x window: the picture at twice its size, centred on the display.
+  void EnterWindow() {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, 1280, 960);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 
   const int64_t startNs_ = MonotonicNs();
   SDL_Window* window_ = nullptr;
   SDL_Surface* kept_ = nullptr;    // the last frame, in its own format
   SDL_Surface* scaled_ = nullptr;  // the last frame in the window's format, for scaling it
-  bool haveFrame_ = false, pending_ = false, fullScreen_ = true;
+  bool haveFrame_ = false, pending_ = false, fullScreen_;
   uint32_t lastShown_ = 0, skipMs_ = 8;
   uint32_t lastPump_ = 0;
   static constexpr uint32_t kPumpEveryMs = 4;
@@ -273,9 +282,9 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-void UseSdlBackend() {
+void UseSdlBackend(bool startWindowed) {
   // Never destroyed, so that objects destroyed at exit can still reach it.
-  static SdlBackend* backend = new SdlBackend;
+  static SdlBackend* backend = new SdlBackend(startWindowed);
   InstallBackend(backend);
 }
 
