@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "gfx/DR7Mdl.h"
+#include "io/screen_io.h"
 #include "platform/rounding.h"
-#include "screens/screen_io.h"
 #include "shell/assets.h"
 #include "stage/hud.h"
 #include "stage/hud_text.h"

@@ -1,8 +1,8 @@
 // The stage's set-up: everything a stage start resets, in one place.
 #include <cmath>
 
+#include "io/screen_io.h"
 #include "platform/platform.h"
-#include "screens/screen_io.h"
 #include "shell/devices.h"
 #include "shell/settings.h"
 #include "stage/script_paths.h"

@@ -1,4 +1,4 @@
-#include "screens/screen_io.h"
+#include "io/screen_io.h"
 
 #include "gfx/DR7Mdl.h"
 #include "platform/platform.h"
