@@ -11,6 +11,7 @@
 
 #include "platform/dx.h"
 #include "platform/frame_scale.h"
+#include "platform/input_server_keys.h"
 #include "platform/internal.h"
 #include "platform/sdl/sdl_io.h"
 
@@ -122,7 +123,10 @@ class SdlBackend final : public Backend {
       SDL_PumpEvents();
     else if (Ticks() - lastPump_ >= kPumpEveryMs)
       PumpEvents();
+    // The keyboard is read in the background: the X server's keys join SDL's own state
+    // where SDL runs on X11; elsewhere SDL's state holds keys only while the window has the focus.
     SdlReadKeyboard(state);
+    AddServerKeys(window_, state);
   }
 
   bool StartAudio(Mixer& mixer) override { return SdlStartAudio(mixer); }
