@@ -116,11 +116,9 @@ void FillStage() {
 void BM_StageFrame(benchmark::State& state) {
   UseDepth(state.range(0));
   FillStage();
-  JoyReading pad;
-  pad.Clear();
   for (auto _ : state) {
     StagePacing::CountFrame();
-    StageSteps::FrameSteps(pad);
+    StageSteps::FrameSteps(StageSteps::NoPad);
     StageSteps::GameOverCheck();
     StageSteps::ClearCheck();
     StageSteps::DrawStatusLine();
