@@ -18,6 +18,7 @@ cases=(
   "varnel-sim|--scenario x --out $work/o --wall-limit 0"
   "varnel-script|encode a b --seed nine"
   "varnel-autopilot|$work/plan --lives ten"
+  "varnel-bots|--seeds nine"
   "varnel-pacing-probe|0"
   "braskclient|--virtual-pad 1"
 )
