@@ -16,28 +16,28 @@ constexpr int64_t kStayLimit = 20000;
 constexpr int32_t kSlot = 7;
 
 struct Case {
-  int32_t type, move, x, hp, stop, stopY, stopTime;
+  int32_t type = 0, move = 0, x = 0, hp = 5;
+  int32_t stop = 0, stopY = 0, stopTime = 0;
 };
 
 // In play order: a kind outside 0..2 moves as the slot's previous occupant left it.
 constexpr Case kCases[] = {
-    // type move    x  hp stop  stopY stopTime
-    {0, 0, 100, 5, 0, 0, 0},      // slow, straight down
-    {1, 0, 300, 5, 0, 0, 0},      // fast
-    {2, 1, 400, 5, 0, 0, 0},      // turns left below the line and leaves by the left side
-    {3, 2, 200, 5, 0, 0, 0},      // turns right, fast
-    {8, 3, 200, 5, 0, 0, 0},      // keeps the fast rightward movement of the one before
-    {4, 1, 5, 5, 0, 0, 0},        // turns left at the left edge
-    {9, 2, 611, 5, 0, 0, 0},      // turns right at the right edge
-    {5, 4, 300, 5, 0, 0, 0},      // keeps it again
-    {6, 0, 100, 5, 1, 100, 45},   // halts at 100 for 45 frames, then moves on
-    {7, 1, 300, 5, 1, 200, 1},    // halts one frame below the line, then turns
-    {2, 0, 50, 5, 1, -100, 10},   // halts at once: already below its halt line
-    {0, 2, 500, 5, 1, 600, 30},   // never reaches its halt line
-    {1, 0, 641, 5, 0, 0, 0},      // beyond the right side: gone in its first frame
-    {3, 0, 100, 0, 0, 0, 0},      // no hit points: destroyed in its first frame
-    {6, 5, 100, 0, 0, 0, 0},      // the same, keeping the movement it found
-    {2, 1, 300, 5, 1, 60, 0},     // a halt of no time: holds the slot for good
+    {.type = 0, .move = 0, .x = 100},                                           // slow, straight down
+    {.type = 1, .move = 0, .x = 300},                                           // fast
+    {.type = 2, .move = 1, .x = 400},                                           // turns left, leaves by the left side
+    {.type = 3, .move = 2, .x = 200},                                           // turns right, fast
+    {.type = 8, .move = 3, .x = 200},                                           // keeps the fast rightward movement
+    {.type = 4, .move = 1, .x = 5},                                             // turns left at the left edge
+    {.type = 9, .move = 2, .x = 611},                                           // turns right at the right edge
+    {.type = 5, .move = 4, .x = 300},                                           // keeps it again
+    {.type = 6, .move = 0, .x = 100, .stop = 1, .stopY = 100, .stopTime = 45},  // halts 45 frames, moves on
+    {.type = 7, .move = 1, .x = 300, .stop = 1, .stopY = 200, .stopTime = 1},   // halts below the line, turns
+    {.type = 2, .move = 0, .x = 50, .stop = 1, .stopY = -100, .stopTime = 10},  // halts at once
+    {.type = 0, .move = 2, .x = 500, .stop = 1, .stopY = 600, .stopTime = 30},  // never reaches its halt line
+    {.type = 1, .move = 0, .x = 641},                                           // beyond the right side: gone at once
+    {.type = 3, .move = 0, .x = 100, .hp = 0},                                  // no hit points: destroyed at once
+    {.type = 6, .move = 5, .x = 100, .hp = 0},                                  // the same, keeping its movement
+    {.type = 2, .move = 1, .x = 300, .stop = 1, .stopY = 60, .stopTime = 0},    // a halt of no time: stays for good
 };
 
 Row EnemyRow(const Case& c) { return {1, 1, c.x, c.type, c.move, 100, c.hp, kSlot, 0, c.stop, c.stopY, c.stopTime}; }
