@@ -61,13 +61,15 @@ plat::FieldRegistrar activeEnemiesField("activeEnemies", std::function<double()>
 namespace StageSteps {
 
 void UpdateEnemies() {
+  StageRules::ShotBoxes shots;
+  StageRules::MakeShotBoxes(shots, StageRules::ShotsFor::Hits);
   for (int32_t i = 0; i < kBossSlot; ++i) {
     if (stage.enemyFlash[i] > 0) stage.enemyFlash[i] -= 1;
     Enemy& e = stage.enemies[i];
     // Rows admit only types 0..9; a slot holding anything else is left alone.
     if (e.active == 0 || e.type < 0 || e.type >= kEnemyTypes) continue;
     StageRules::Box box = EnemyBox(e);
-    StageRules::TakePlayerShots(box, e.hp, stage.enemyFlash[i]);
+    StageRules::TakePlayerShots(box, shots, e.hp, stage.enemyFlash[i]);
     if (StageRules::Touch(box, StageRules::ShipHitBox())) ShipLoss(HitBy::EnemyBody);
     if (e.hp <= 0) {
       Destroy(e);
