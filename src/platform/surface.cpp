@@ -10,6 +10,7 @@
 #include "platform/internal.h"
 #include "platform/keyed_copy.h"
 #include "platform/palette.h"
+#include "platform/replay.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -187,6 +188,7 @@ void PlatSurface::Flip(const dx::SurfacePtr&, int32_t) {
   back_->SetPixels(front);
   ++display().flips;
   B().Present(plain_);
+  replay::Flipped();
 }
 
 dx::SurfacePtr PlatSurface::GetAttachedSurface() {

@@ -44,6 +44,10 @@ const std::vector<OptionDef>& Options() {
        [](SimOptions& o, const std::string& v) { return OptionalPath(o.programFolder, v); }},
       {"--stage-scripts", "DIR", "a folder whose 1.std and 1.bsd replace the program folder's",
        [](SimOptions& o, const std::string& v) { return OptionalPath(o.stageScripts, v); }},
+      {"--replay", "FILE", "plays this replay back (then --scenario is optional and runs beside it)",
+       [](SimOptions& o, const std::string& v) { return OptionalPath(o.replay, v); }},
+      {"--replays", "DIR", "records every game into this folder, as the game does",
+       [](SimOptions& o, const std::string& v) { return OptionalPath(o.replays, v); }},
       {"--pad", nullptr, "attaches a pad with two axes and eight buttons",
        [](SimOptions& o, const std::string&) { return AddPads(o, "2x8"); }},
       {"--pads", "AxB,...", "attaches pads in order, A axes and B buttons each (2x4,2x8)",
@@ -74,12 +78,13 @@ std::string ParseOptions(int argc, char** argv, SimOptions& o) {
     }
     if (std::string why = def->apply(o, value); !why.empty()) return why;
   }
-  if (o.scenario.empty() || o.out.empty()) return "--scenario and --out are required";
+  if ((o.scenario.empty() && !o.replay) || o.out.empty()) return "--scenario (or --replay) and --out are required";
   return "";
 }
 
 std::string Usage() {
-  std::string u = "usage: varnel-sim --scenario FILE --out DIR [options]\n";
+  std::string u =
+      "usage: varnel-sim --scenario FILE --out DIR [options]\n       varnel-sim --replay FILE --out DIR [options]\n";
   for (const OptionDef& d : Options())
     u += std::string("  ") + d.name + (d.value ? std::string(" ") + d.value : "") + "\t" + d.help + "\n";
   return u;
