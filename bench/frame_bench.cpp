@@ -55,11 +55,9 @@ void BM_StageFrame(benchmark::State& state) {
   if (depth != state.range(0)) SetUpDisplayAndPictures(static_cast<int32_t>(state.range(0)));
   depth = state.range(0);
   FillStage();
-  JoyReading pad;
-  pad.Clear();
   for (auto _ : state) {
     StagePacing::CountFrame();
-    StageSteps::FrameSteps(pad);
+    StageSteps::FrameSteps(StageSteps::NoPad);
     StageSteps::GameOverCheck();
     StageSteps::ClearCheck();
     StageSteps::DrawStatusLine();

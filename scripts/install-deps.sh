@@ -5,12 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev zlib1g-dev
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev
   fonts-vlgothic fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps xdotool imagemagick
   clang libclang-rt-14-dev
   python3
+  libx11-dev
+  dpkg-dev fakeroot lintian appstream desktop-file-utils man-db groff-base file
 )
 
 missing=()

@@ -71,6 +71,8 @@ class Surface {
   virtual void SetFont(const Font& font) = 0;
   // Text (UTF-8) with its top-left at (x, y), fore colour, transparent background.
   virtual void DrawText(int32_t x, int32_t y, std::string_view text, bool centred) = 0;
+  // How far the pen of DrawText would move for this text in the current font, in pixels.
+  virtual int32_t TextWidth(std::string_view text) = 0;
   virtual void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
   // Outline of the box from (x1, y1) to (x2, y2), end points excluded as DirectDraw's Rectangle.
   virtual void DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;

@@ -201,6 +201,8 @@ void PlatSurface::DrawText(int32_t x, int32_t y, std::string_view text, bool) {
   text::Draw(*this, x, y, text, fontSize_, fore_);
 }
 
+int32_t PlatSurface::TextWidth(std::string_view text) { return text::Width(text, fontSize_); }
+
 void PlatSurface::SetColorKey(int32_t, const dx::ColorKey& key) {
   Touch();
   hasKey_ = true;

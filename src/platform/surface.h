@@ -29,6 +29,7 @@ class PlatSurface final : public dx::Surface {
   void SetForeColor(int32_t bgr) override { fore_ = bgr; }
   void SetFont(const dx::Font& font) override { fontSize_ = font.Size; }
   void DrawText(int32_t x, int32_t y, std::string_view text, bool centred) override;
+  int32_t TextWidth(std::string_view text) override;
   void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
   void DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
   void DrawCircle(int32_t x, int32_t y, int32_t radius) override;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "gfx/DR7Mdl.h"
+#include "io/screen_io.h"
 #include "platform/platform.h"
-#include "screens/screen_io.h"
 #include "screens/screens.h"
 #include "shell/devices.h"
 #include "stage/stage_state.h"

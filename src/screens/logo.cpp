@@ -1,7 +1,7 @@
 // The logo: shown for up to 5000 ms, or until Z or pad button 1; then the title menu.
 #include "input/DDIMdl.h"
+#include "io/screen_io.h"
 #include "platform/platform.h"
-#include "screens/screen_io.h"
 #include "screens/screens.h"
 #include "shell/assets.h"
 

@@ -2,10 +2,10 @@
 // Only the settings in memory change; the shutdown stores them.
 #include <array>
 
+#include "io/screen_io.h"
 #include "platform/platform.h"
 #include "screens/menu_rules.h"
 #include "screens/options_state.h"
-#include "screens/screen_io.h"
 #include "screens/screens.h"
 #include "screens/starfield.h"
 #include "screens/title_state.h"

@@ -2,8 +2,8 @@
 // a second after it, then the controls must be let go.
 #include <string>
 
+#include "io/screen_io.h"
 #include "platform/platform.h"
-#include "screens/screen_io.h"
 #include "screens/screens.h"
 #include "shell/assets.h"
 #include "stage/stage_state.h"

@@ -1,7 +1,7 @@
 #include "screens/starfield.h"
 
+#include "io/screen_io.h"
 #include "platform/platform.h"
-#include "screens/screen_io.h"
 #include "shell/assets.h"
 #include "stage/stage_state.h"
 

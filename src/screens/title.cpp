@@ -3,10 +3,10 @@
 #include <array>
 
 #include "gfx/DR7Mdl.h"
+#include "io/screen_io.h"
 #include "platform/platform.h"
 #include "platform/rounding.h"
 #include "screens/menu_rules.h"
-#include "screens/screen_io.h"
 #include "screens/screens.h"
 #include "screens/starfield.h"
 #include "screens/title_state.h"

@@ -2,8 +2,8 @@
 #include "stage/RunStage.h"
 
 #include "input/DDIMdl.h"
+#include "io/screen_io.h"
 #include "platform/platform.h"
-#include "screens/screen_io.h"
 #include "shell/assets.h"
 #include "stage/pacing.h"
 #include "stage/script_paths.h"
@@ -13,7 +13,9 @@
 
 namespace StageSteps {
 
-void StepsBeforeInput() {
+void NoPad(JoyReading& pad) { pad.Clear(); }
+
+JoyReading FrameSteps(PadSource readPad) {
   ScriptEndAndBossTransition();  // 1
   CarryOutDueRows();             // 2
   UpdateItems();                 // 3
@@ -21,9 +23,10 @@ void StepsBeforeInput() {
   UpdateEnemies();               // 5
   UpdateBoss();                  // 6
   Clamps();                      // 7
-}
-
-void StepsFromInput(const JoyReading& pad) {
+  // The pad is read in the input step, as the keys are, so that it is never
+  // older than the boss's loading screen of step 1.
+  JoyReading pad;
+  readPad(pad);
   ShipInput(pad);    // 8
   Background();      // 9
   ComboTimer();      // 10
@@ -36,11 +39,7 @@ void StepsFromInput(const JoyReading& pad) {
   DrawItems();
   DrawBeams();          // 14
   DrawHudFirstBlock();  // 15
-}
-
-void FrameSteps(const JoyReading& pad) {
-  StepsBeforeInput();
-  StepsFromInput(pad);
+  return pad;
 }
 
 }  // namespace StageSteps
@@ -56,12 +55,7 @@ void RunStage() {
 
   for (;;) {
     StagePacing::PaceFrame();
-    StageSteps::StepsBeforeInput();
-    // The pad is read in the input step, as the keys are, so that it is never
-    // older than the boss's loading screen of step 1.
-    JoyReading pad;
-    ScreenIO::ReadPad(pad);
-    StageSteps::StepsFromInput(pad);
+    const JoyReading pad = StageSteps::FrameSteps(ScreenIO::ReadPad);
     if (StageSteps::GameOverCheck()) break;  // 16
     if (StageSteps::PauseCheck(pad)) break;  // 17
     if (StageSteps::ClearCheck()) break;     // 18

@@ -1,8 +1,8 @@
 // The backdrops and the star field that scrolls behind the stage.
 #include <cmath>
 
+#include "io/screen_io.h"
 #include "platform/platform.h"
-#include "screens/screen_io.h"
 #include "shell/assets.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "gfx/DR7Mdl.h"
+#include "io/screen_io.h"
 #include "platform/rounding.h"
-#include "screens/screen_io.h"
 #include "shell/assets.h"
 #include "stage/hud.h"
 #include "stage/hud_text.h"
@@ -17,6 +17,7 @@ namespace {
 
 constexpr int32_t kWhite = 0xFFFFFF, kRed = 0xFF, kBlue = 0xFF0000;
 constexpr int32_t kGaugeMarkerMax = 243;  // the markers stay inside the 240-pixel frames
+constexpr int32_t kScreenWidth = 640;
 
 int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
@@ -52,7 +53,10 @@ void BossGauge(dx::Surface& back) {
   const int32_t p = BossPercent();
   back.BltFast(230, 0, assets.SurfGauge4, DR7Mdl::MakeRect(0, 0, Saturate(int64_t{4} * p), 10),
                dx::DDBLTFAST_SRCCOLORKEY);
-  back.DrawText(630, 0, (HudText() << p << "%").view(), false);
+  // The text ends at the screen's right edge: from x 630 the font's digits ran off it.
+  HudText text;
+  text << p << "%";
+  back.DrawText(kScreenWidth - back.TextWidth(text.view()), 0, text.view(), false);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The glyph strip (23 cells of 5 x 9 side by side) and the score as shown.
 #include <cstdio>
 
-#include "screens/screen_io.h"
+#include "io/screen_io.h"
 #include "shell/assets.h"
 #include "stage/hud.h"
 #include "stage/stage_state.h"

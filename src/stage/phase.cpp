@@ -1,5 +1,4 @@
 // The stage's phases: stage script, boss entry, boss fight with its script repeating, clear.
-#include "screens/screen_io.h"
 #include "shell/assets.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
@@ -18,15 +17,6 @@ bool ScriptRunOut() {
   return stage.stageTable[next][0] == 0;
 }
 
-void LoadingScreen() {
-  ScreenIO::SelectFont(35);
-  ScreenIO::Back().SetForeColor(ScreenIO::kRed);
-  ScreenIO::CopyWhole(assets.SurfBackdrop, dx::DDBLTFAST_NOCOLORKEY);
-  ScreenIO::Back().DrawText(180, 220, "Now Loading!", false);
-  ScreenIO::Flip();
-  ScreenIO::SelectFont(9);
-}
-
 }  // namespace
 
 void ScriptEndAndBossTransition() {
@@ -38,7 +28,7 @@ void ScriptEndAndBossTransition() {
     return;
   }
   if (stage.bossEntering == 0) {
-    LoadingScreen();
+    ShowLoadingScreen();
     LoadStageScript(stage.bossScriptPath);
     assets.SndStageMusic.Stop();
   }

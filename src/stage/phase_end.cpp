@@ -1,7 +1,7 @@
 // The ways out of the frame loop: game over with the continue prompt, the pause, leaving.
 #include "input/DDIMdl.h"
+#include "io/screen_io.h"
 #include "platform/platform.h"
-#include "screens/screen_io.h"
 #include "screens/screens.h"
 #include "shell/assets.h"
 #include "shell/settings.h"

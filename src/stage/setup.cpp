@@ -1,8 +1,8 @@
 // The stage's set-up: everything a stage start resets, in one place.
 #include <cmath>
 
+#include "io/screen_io.h"
 #include "platform/platform.h"
-#include "screens/screen_io.h"
 #include "shell/devices.h"
 #include "shell/settings.h"
 #include "stage/script_paths.h"
@@ -80,6 +80,11 @@ void ResetStage() {
   stage.charging = False16;
   stage.chargeArmed = False16;
   stage.chargeSoundPlayed = False16;
+
+  // A new game opens without the last one's draining combo bar or its explosions.
+  stage.comboTimer = 0;
+  stage.comboCount = 0;
+  stage.blastTimer.fill(0);
 
   for (EnemyShot& s : stage.enemyShots) s.active = False16;
   for (PlayerShot& s : stage.playerShots) s.active = False16;

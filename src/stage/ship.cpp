@@ -1,8 +1,8 @@
 // The player's ship: the controls of a frame, movement with its edge rules, and
 // the ship and its barrier on screen.
 #include "gfx/DR7Mdl.h"
+#include "io/screen_io.h"
 #include "platform/rounding.h"
-#include "screens/screen_io.h"
 #include "shell/assets.h"
 #include "shell/devices.h"
 #include "stage/stage_state.h"

@@ -1,5 +1,5 @@
 // The charged shot: held for 50 frames to full, armed on release, fired on the next press.
-#include "screens/screen_io.h"
+#include "io/screen_io.h"
 #include "shell/assets.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"

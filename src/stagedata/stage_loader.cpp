@@ -8,8 +8,8 @@
 // stage script without the loading screen.
 #include "stagedata/stage_loader.h"
 
+#include "io/screen_io.h"
 #include "platform/dx.h"
-#include "shell/Form1.h"
 #include "shell/assets.h"
 #include "shell/devices.h"
 #include "stage/stage_state.h"
@@ -20,21 +20,7 @@ namespace {
 
 constexpr int32_t kLoadingFontSize = 35;
 constexpr int32_t kWindowFontSize = 9;
-constexpr int32_t kLoadingColour = 255;  // pure red
 constexpr int32_t kLoadingTextX = 180, kLoadingTextY = 220;
-
-// "Now Loading!" over the backdrop; only once the display exists.
-void ShowLoadingScreen() {
-  if (!devices.SurfBack) return;
-  Form1::font.Size = kLoadingFontSize;
-  devices.SurfBack->SetFont(Form1::font);
-  devices.SurfBack->SetForeColor(kLoadingColour);
-  // An empty backdrop entry simply draws nothing.
-  devices.SurfBack->BltFast(0, 0, assets.SurfBackdrop, dx::Rect{0, 0, 640, 480}, dx::DDBLTFAST_NOCOLORKEY);
-  devices.SurfBack->DrawText(kLoadingTextX, kLoadingTextY, "Now Loading!", false);
-  if (devices.SurfPrimary) devices.SurfPrimary->Flip(nullptr, dx::DDFLIP_NOVSYNC);
-  Form1::font.Size = kWindowFontSize;
-}
 
 // The boss starts just above the screen, at its header's x and with its hit points.
 void ApplyBossHeader(const ScriptParser::Header& header) {
@@ -52,6 +38,18 @@ void ApplyBossHeader(const ScriptParser::Header& header) {
 }
 
 }  // namespace
+
+void ShowLoadingScreen() {
+  // Only once the display exists: tests and tools load scripts without one.
+  if (!devices.SurfBack) return;
+  ScreenIO::SelectFont(kLoadingFontSize);
+  ScreenIO::Back().SetForeColor(ScreenIO::kRed);
+  // An empty backdrop entry simply draws nothing.
+  ScreenIO::CopyWhole(assets.SurfBackdrop, dx::DDBLTFAST_NOCOLORKEY);
+  ScreenIO::Back().DrawText(kLoadingTextX, kLoadingTextY, "Now Loading!", false);
+  if (devices.SurfPrimary) ScreenIO::Flip();
+  ScreenIO::SelectFont(kWindowFontSize);
+}
 
 void LoadStageScript(const std::string& path) {
   for (auto& row : stage.stageTable) row.fill(0);

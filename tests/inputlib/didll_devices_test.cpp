@@ -60,7 +60,7 @@ class DIDLLKeyboard : public ::testing::Test {
   Owned<_DIDLL> didll_;
 };
 
-TEST_F(DIDLLKeyboard, AKeyIsDownOnlyForTheFocusedWindowsKeyboard) {
+TEST_F(DIDLLKeyboard, AKeyIsDownOnlyForTheKeyboardOfAWindowOfThisProcess) {
   Owned<IInputDevice> mine, noWindow, otherWindow;
   ASSERT_EQ(TableOf(didll_.get()).InitKeyBord(didll_.get(), id_, mine.voids()), S_OK);
   ASSERT_EQ(didll_->InitKeyBord(0, noWindow.out()), S_OK);
@@ -91,6 +91,24 @@ TEST_F(DIDLLKeyboard, AKeyIsDownOnlyForTheFocusedWindowsKeyboard) {
     Xdotool(std::string("keyup ") + k.name);
     EXPECT_TRUE(Eventually([&] { return KeyOf(didll_.get(), mine.get(), k.code) == VARIANT_FALSE; })) << k.name;
   }
+}
+
+// The keyboard is background: its keys read while another window has the focus.
+TEST_F(DIDLLKeyboard, KeysReadWhileAnotherWindowHasTheFocus) {
+  Owned<IInputDevice> keyboard;
+  ASSERT_EQ(didll_->InitKeyBord(id_, keyboard.out()), S_OK);
+  SDL_Window* other = SDL_CreateWindow("other", 100, 0, 64, 64, SDL_WINDOW_SHOWN);
+  ASSERT_NE(other, nullptr) << SDL_GetError();
+  SDL_RaiseWindow(other);
+  SDL_SetWindowInputFocus(other);
+  ASSERT_TRUE(Eventually([&] { return SDL_GetKeyboardFocus() == other; })) << "the other window never got the focus";
+  for (const auto& [name, code] : {std::pair{"x", 0x2D}, std::pair{"Left", 0xCB}}) {
+    Xdotool(std::string("keydown ") + name);
+    EXPECT_TRUE(Eventually([&] { return KeyOf(didll_.get(), keyboard.get(), code) == VARIANT_TRUE; })) << name;
+    Xdotool(std::string("keyup ") + name);
+    EXPECT_TRUE(Eventually([&] { return KeyOf(didll_.get(), keyboard.get(), code) == VARIANT_FALSE; })) << name;
+  }
+  SDL_DestroyWindow(other);
 }
 
 TEST_F(DIDLLKeyboard, CodesOutsideTheTableAndAnUnacquiredKeyboardReadUp) {

@@ -4,7 +4,8 @@
 # exactly as the harness's logo frame (at 1x, and at 2x letterboxed on a larger
 # screen), Alt+Enter switches to a 2x window and back, and a close (SIGTERM) runs
 # the shutdown, which writes the settings and ends with status 0. Without any
-# display it ends with the error report instead of running unseen.
+# display it ends with the error report instead of running unseen. Keys read while
+# another window has the focus.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 prog=$1
@@ -40,12 +41,13 @@ printf 'wait screen logo\nwait ms 100\nshot logo.png\n' > "$tmp/logo.scn"
   || fail "varnel-sim could not show the logo"
 
 # Starts a private X server of this size at depth 24 (-displayfd picks a free display,
-# so parallel tests do not collide) and the game on it; sets DISPLAY, wid, game_pid.
+# so parallel tests do not collide) and the game on it, with the options after the
+# size; sets DISPLAY, wid, game_pid.
 start_game() {
   start_Xvfb "$tmp" "$1" || fail "no X server"
   export XDG_CONFIG_HOME=$tmp/config-$1
   export SDL_AUDIODRIVER=dummy
-  "$folder/Varnel" >"$tmp/game.log" 2>&1 &
+  "$folder/Varnel" "${@:2}" >"$tmp/game.log" 2>&1 &
   game_pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Varnel$' | head -n 1)
   [ -n "$wid" ] || fail "no Varnel window appeared: $(cat "$tmp/game.log")"
@@ -117,5 +119,33 @@ convert "$tmp/sim/logo.png" -scale 200% -background black -gravity center -exten
 start_game 1600x1000
 expect_geometry 0,0 1600x1000 "full screen on 1600 x 1000"
 expect_screen "$tmp/logo2x.png" "2x, letterboxed"
+close_game
+
+# --window: the game starts in the 2x window, and Alt+Enter takes it to full screen.
+start_game 1600x1000 --window
+expect_geometry "" 1280x960 "--window"
+# The keyboard is read in the background: with another program's window in front, Z
+# still leaves the logo for the title, whose "Start" shows in pure red at 256,250 of
+# the picture (672,520 of this screen). The 2x window holds no grab of the keyboard.
+xlogo -geometry 100x100+1400+0 2>/dev/null &
+other_pid=$!
+other=$(timeout 20 xdotool search --sync --onlyvisible --class '^xlogo$' | head -n 1)
+[ -n "$other" ] || fail "xlogo showed no window"
+xdotool windowfocus --sync "$other"
+[ "$(xdotool getwindowfocus)" = "$other" ] || fail "the other window did not take the focus"
+# (The title waits for Z to be let go, as every screen left by a confirm does.)
+xdotool keydown z; sleep 0.5; xdotool keyup z
+title=0
+for _ in $(seq 100); do
+  import -window root "$tmp/title.png" 2>/dev/null && convert "$tmp/title.png" -crop 160x60+672+510 txt:- > "$tmp/title.txt" &&
+    grep -q '#FF0000' "$tmp/title.txt" && title=1 && break
+  sleep 0.1
+done
+[ "$(xdotool getwindowfocus)" = "$other" ] || fail "the focus left the other window"
+kill "$other_pid"; wait "$other_pid" 2>/dev/null
+[ "$title" = 1 ] || fail "Z pressed while another window had the focus did not reach the game"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key --window "$wid" alt+Return
+expect_geometry 0,0 1600x1000 "Alt+Enter after --window"
 close_game
 echo "xvfb_smoke: passed"

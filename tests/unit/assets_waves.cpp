@@ -33,15 +33,39 @@ TEST(AssetWaves, AllSevenAreMono8BitPcmAt11025Hz) {
   }
 }
 
-TEST(AssetWaves, NothingClipsAndEverythingIsHeard) {
-  for (auto name : waveFiles) {
-    const Wave& w = WaveFile(std::string(name));
-    ASSERT_EQ(w.error, "") << name;
+// The buffers are summed with saturation, so no wave is at full scale: the music
+// peaks near half scale (about -6 dBFS), leaving room for the effects laid over it,
+// and every effect stays below its own full level yet is clearly heard.
+TEST(AssetWaves, LevelsLeaveHeadroomAndEverythingIsHeard) {
+  struct Level {
+    const char* name;
+    int lowestPeak, highestPeak;  // the largest distance from 128 that the wave reaches
+  };
+  const Level levels[] = {
+      {"bgm.wav", 48, 72},    {"boss1.wav", 48, 72}, {"shot.wav", 40, 100}, {"仮.wav", 40, 100},
+      {"cshot.wav", 40, 100}, {"cc.wav", 40, 100},   {"item.wav", 40, 100},
+  };
+  ASSERT_EQ(std::size(levels), waveFiles.size());
+  for (const Level& l : levels) {
+    const Wave& w = WaveFile(l.name);
+    ASSERT_EQ(w.error, "") << l.name;
     auto [lo, hi] = std::minmax_element(w.samples.begin(), w.samples.end());
-    EXPECT_GT(*lo, 4) << name << " clips low";
-    EXPECT_LT(*hi, 251) << name << " clips high";
-    EXPECT_GE(std::max(128 - *lo, *hi - 128), 80) << name << " is too quiet";
+    const int peak = std::max(128 - *lo, *hi - 128);
+    EXPECT_GE(peak, l.lowestPeak) << l.name << " is too quiet";
+    EXPECT_LE(peak, l.highestPeak) << l.name << " leaves too little headroom";
   }
+}
+
+// Hits restart the one hit buffer up to twice a frame, 60 times a second: a tick
+// that is silent again within 1/60 s is never cut off while it sounds.
+TEST(AssetWaves, HitIsATickOverBeforeTheNextHitRestartsIt) {
+  const Wave& w = WaveFile("仮.wav");
+  ASSERT_EQ(w.error, "");
+  EXPECT_LE(w.samples.size(), 11025u / 60);
+  EXPECT_GE(w.samples.size(), 11025u / 200);  // long enough to have a pitch
+  // Its last millisecond is silence, so a restart jumps from silence to silence.
+  for (size_t i = w.samples.size() - 11; i < w.samples.size(); ++i)
+    EXPECT_LE(std::abs(int(w.samples[i]) - 128), 1) << "sample " << i;
 }
 
 TEST(AssetWaves, EffectsStartAndEndInSilence) {

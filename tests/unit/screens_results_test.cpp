@@ -8,8 +8,8 @@
 
 #include "gfx/DR7Mdl.h"
 #include "input/DDIMdl.h"
+#include "io/screen_io.h"
 #include "platform/platform.h"
-#include "screens/screen_io.h"
 #include "screens/screens.h"
 #include "shell/asset_loading.h"
 #include "shell/asset_table.h"

@@ -37,6 +37,7 @@ struct FakeSurface : dx::Surface {
   void SetForeColor(int32_t) override {}
   void SetFont(const dx::Font&) override {}
   void DrawText(int32_t, int32_t, std::string_view, bool) override {}
+  int32_t TextWidth(std::string_view) override { return 0; }
   void DrawLine(int32_t, int32_t, int32_t, int32_t) override {}
   void DrawBox(int32_t, int32_t, int32_t, int32_t) override {}
   void DrawCircle(int32_t, int32_t, int32_t) override {}

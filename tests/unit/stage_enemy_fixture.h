@@ -53,6 +53,7 @@ class RecordingSurface : public dx::Surface {
   void DrawText(int32_t x, int32_t y, std::string_view text, bool) override {
     calls.push_back({"text", x, y, nullptr, {}, 0, fore_, std::string(text)});
   }
+  int32_t TextWidth(std::string_view text) override { return static_cast<int32_t>(text.size()); }
   void DrawLine(int32_t, int32_t, int32_t, int32_t) override {}
   void DrawBox(int32_t, int32_t, int32_t, int32_t) override {}
   void DrawCircle(int32_t x, int32_t y, int32_t radius) override {

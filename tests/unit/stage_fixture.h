@@ -60,6 +60,9 @@ class TestSurface : public dx::Surface {
     c.op = "text", c.x = x, c.y = y, c.text = std::string(text), c.colour = colour_, c.fontSize = font_;
     calls.push_back(c);
   }
+  // Every character of the fake font is kCharWidth wide.
+  static constexpr int32_t kCharWidth = 6;
+  int32_t TextWidth(std::string_view text) override { return static_cast<int32_t>(text.size()) * kCharWidth; }
   void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override { Shape("line", x1, y1, x2, y2); }
   void DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override { Shape("box", x1, y1, x2, y2); }
   void DrawCircle(int32_t x, int32_t y, int32_t r) override { Shape("circle", x, y, r, 0); }

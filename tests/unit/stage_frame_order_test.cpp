@@ -62,10 +62,12 @@ TEST_F(FrameOrder, BackdropStarsShotsShipBarrierRingsBeamsThenTheDisplay) {
   // An item falling far from the ship: drawn with the enemies' things, under the beams.
   assets.SurfItem[0] = stagetest::Picture("item", 14, 14);
   stage.items[3].type = 1, stage.items[3].x = 500, stage.items[3].y = 50;
-  JoyReading pad;
-  pad.BT[1] = -1;
-
-  StageSteps::FrameSteps(pad);
+  // The charge button, read at the input step as RunStage reads the pad.
+  const JoyReading pad = StageSteps::FrameSteps([](JoyReading& p) {
+    p.Clear();
+    p.BT[1] = -1;
+  });
+  EXPECT_EQ(pad.BT[1], -1);
 
   EXPECT_EQ(Sequence(),
             (std::vector<std::string>{"backdrop", "star", "shot0", "shipB", "barrier1", "circle", "item", "laserL",
@@ -77,7 +79,7 @@ TEST_F(FrameOrder, TheBossBackdropCoversTheStars) {
   stage.bossPhase = -1;
   stage.stageTable[0][0] = 1000;
   stage.stars[0].active = -1, stage.stars[0].y = 100;
-  StageSteps::FrameSteps(JoyReading{});
+  StageSteps::FrameSteps(StageSteps::NoPad);
   const auto seq = Sequence();
   ASSERT_GE(seq.size(), 3u);
   EXPECT_EQ(seq[0], "backdrop");

@@ -177,6 +177,10 @@ TEST_F(Hud, BossGauge) {
     EXPECT_EQ(bar[0].rect.Right, c.width);
     EXPECT_EQ(bar[0].x, 230);
     EXPECT_EQ(back->Texts().back(), c.text);
+    // The whole percentage stays on screen and ends at its right edge.
+    const auto texts = back->Of("text");
+    EXPECT_EQ(texts.back().x + static_cast<int32_t>(std::string(c.text).size()) * stagetest::TestSurface::kCharWidth,
+              640);
   }
   stage.bossEntering = 0;
   back->calls.clear();

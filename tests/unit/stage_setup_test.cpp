@@ -27,7 +27,8 @@ TEST_F(Setup, ResetGivesAFreshStageAndKeepsTheShipType) {
     stage.shipType = ship;
     stage.playerX = 5, stage.playerY = 6, stage.shotPower = 30, stage.attackLevel = 9, stage.speedLevel = 7;
     stage.damageFactor = 2, stage.invulnTimer = 44, stage.livesLeft = -1, stage.scriptCursor = 88;
-    stage.score = 500, stage.displayedScore = 400, stage.comboCount = 3, stage.laserGauge = 7;
+    stage.score = 500, stage.displayedScore = 400, stage.comboCount = 3, stage.comboTimer = 180, stage.laserGauge = 7;
+    stage.blastTimer.fill(21);
     stage.laserActive = -1, stage.laserBeamSlot = {1, 2, 3, 4, 5};
     stage.bossPhase = -1, stage.bossEntering = -1, stage.stageCleared = -1;
     stage.chargeValue = 640, stage.chargeArmed = -1, stage.charging = -1, stage.chargeSoundPlayed = -1;
@@ -49,6 +50,9 @@ TEST_F(Setup, ResetGivesAFreshStageAndKeepsTheShipType) {
                                     stage.laserActive, stage.bossPhase, stage.bossEntering, stage.stageCleared}),
               std::vector<int32_t>({0, 0, 0, 100, 0, 0, 0, 0}));
     EXPECT_EQ(stage.laserBeamSlot, (std::array<int32_t, 5>{-1, -1, -1, -1, -1}));
+    // The last game's combo bar and explosions are gone.
+    EXPECT_EQ(stage.comboTimer, 0);
+    for (int32_t t : stage.blastTimer) ASSERT_EQ(t, 0);
     EXPECT_EQ(std::vector<int32_t>({stage.chargeValue, stage.chargeArmed, stage.charging, stage.chargeSoundPlayed}),
               std::vector<int32_t>({0, 0, 0, 0}));
     EXPECT_EQ(std::vector<int32_t>({stage.frameInPeriod, stage.framesLastPeriod, stage.stageFrame}),

@@ -120,6 +120,7 @@ TEST_F(LoadStageScriptTest, StageScriptShowsNowLoadingOnceTheDisplayExists) {
       "back: BltFast 0,0 from backdrop 0,0,640,480 flags 0",
       "back: DrawText 180,220 Now Loading!",
       "primary: Flip 8",
+      "back: SetFont 9",  // the window's size again, selected for what the frame draws next
   };
   EXPECT_EQ(log, expected);
   EXPECT_EQ(Form1::font.Size, 9);

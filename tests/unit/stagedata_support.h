@@ -82,6 +82,7 @@ class RecordingSurface final : public dx::Surface {
   void DrawText(int32_t x, int32_t y, std::string_view text, bool) override {
     Log("DrawText " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(text));
   }
+  int32_t TextWidth(std::string_view text) override { return static_cast<int32_t>(text.size()); }
   void DrawLine(int32_t, int32_t, int32_t, int32_t) override { Log("DrawLine"); }
   void DrawBox(int32_t, int32_t, int32_t, int32_t) override { Log("DrawBox"); }
   void DrawCircle(int32_t, int32_t, int32_t) override { Log("DrawCircle"); }

@@ -174,8 +174,11 @@ Image Menu() {
       else if ((x + y) & 1)
         im.at(x, y) = Cube(0, 0, 1);
     }
-  const std::string hint = "Z: decide   hold X on Start: second ship";
-  font::Draw(im, 320 - font::TextWidth(hint, 1) / 2, 444, hint, Cube(3, 4, 5), 1);
+  // Every control, in two lines under the panel.
+  const std::string hints[2] = {"arrows: move   Z: fire, decide   X: charge (hold X on Start: second ship)",
+                                "C: laser   V: pause   Escape while paused: quit"};
+  for (int line = 0; line < 2; ++line)
+    font::Draw(im, 320 - font::TextWidth(hints[line], 1) / 2, 435 + 10 * line, hints[line], Cube(3, 4, 5), 1);
   const std::string maker = "Orvindel";
   font::Draw(im, 320 - font::TextWidth(maker, 2) / 2, 458, maker, Cube(4, 4, 5), 2);
   return im;

@@ -1,4 +1,4 @@
-// Projectiles. The player's fire is cool (cyan, blue, white) or gold when it
+// Projectiles. The player's fire is cool (cyan, blue, white) or lime when it
 // pierces; enemy fire is hot pink and orange with a white core, colours used
 // nowhere in either backdrop, so an enemy shot is never lost against them.
 #include <cmath>
@@ -47,7 +47,7 @@ Image Slant(bool upRight) {
 
 // A charged shot: a crescent wave of plasma, its bright leading edge facing up
 // and its horns trailing back, with a few sparks in its wake.
-Image Crescent(int w, int h, bool gold) {
+Image Crescent(int w, int h, bool lime) {
   Image im(w, h, kBlack);
   const double cx = w / 2.0, rx = w / 2.0 - 1.5, ry = h * 0.55, cy = 2.0 + ry;
   for (int y = 1; y < h - 1; ++y)
@@ -64,15 +64,15 @@ Image Crescent(int w, int h, bool gold) {
         v *= 1.0 - std::max(0.0, dy) * 0.9;  // the horns fade
       } else {
         // Sparks: sparse, brighter near the wave.
-        double spark = Hash01(uint32_t(x), uint32_t(y), gold ? 3u : 4u);
+        double spark = Hash01(uint32_t(x), uint32_t(y), lime ? 3u : 4u);
         if (spark > 0.035 * (1.2 - inner)) continue;
         v = 0.7;
       }
       if (v < 0.12) continue;
       double r, g, b;
       const double hot = std::pow(v, 4.0);  // only the rim turns white
-      if (gold)
-        r = 1.0, g = 0.5 + 0.5 * v, b = 0.05 + 0.95 * hot;
+      if (lime)
+        r = 0.3 + 0.4 * v, g = 1.0, b = 0.05 + 0.95 * hot;
       else
         r = 0.05 + 0.95 * hot, g = 0.5 + 0.5 * v, b = 1.0;
       const double k = 0.45 + 0.55 * v;
@@ -138,8 +138,9 @@ void PaintShots(Book& book) {
   book["shot1.bmp"] = {Bolt(7, 28, Cube(5, 5, 5), Cube(1, 4, 5), Cube(0, 2, 5), true)};
   book["shot2.bmp"] = {Slant(true)};
   book["shot3.bmp"] = {Slant(false)};
-  book["shot4.bmp"] = {Bolt(7, 28, Cube(5, 5, 4), Cube(5, 4, 0), Cube(5, 2, 0), true)};
-  book["shot5.bmp"] = {Bolt(7, 28, Cube(5, 5, 4), Cube(5, 4, 0), Cube(5, 2, 0), false)};
+  // The piercing bolts are lime: yellow and orange belong to the enemies' fire.
+  book["shot4.bmp"] = {Bolt(7, 28, Cube(5, 5, 4), Cube(3, 5, 0), Cube(1, 5, 1), true)};
+  book["shot5.bmp"] = {Bolt(7, 28, Cube(5, 5, 4), Cube(3, 5, 0), Cube(1, 5, 1), false)};
   book["c_shot1.bmp"] = {Crescent(61, 90, false)};
   book["c_shot2.bmp"] = {Crescent(91, 82, true)};
   const Rgb pink = Cube(5, 0, 3), rose = Cube(5, 2, 4), orange = Cube(5, 2, 0), amber = Cube(5, 4, 1);

@@ -28,17 +28,19 @@ std::vector<double> Shot() {
   return b;
 }
 
-// Hit: a dull crack of noise over a falling thump.
+// Hit: a bright 14 ms tick, a falling sine and a little noise under a raised-cosine
+// envelope, silent again well before the next frame's hit (1/60 s) can restart it,
+// so a stream of hits is a patter of ticks and a restart never cuts into sound.
 std::vector<double> Hit() {
-  auto b = Buffer(0.14);
-  double phase = 0, lp = 0;
+  auto b = Buffer(0.014);
+  double phase = 0;
   Noise noise(11);
   for (size_t i = 0; i < b.size(); ++i) {
-    double t = double(i) / kRate, u = t / 0.14;
-    phase += (80 + 160 * std::exp(-t * 40)) / kRate;
-    lp += 0.35 * (noise.Next() - lp);
-    double env = std::min(1.0, t * 3000) * (1.0 - u);
-    b[i] = env * (0.7 * lp * std::exp(-t * 25) + 0.6 * std::sin(2 * kPi * phase) * std::exp(-t * 18));
+    const double t = double(i) / kRate, u = double(i) / double(b.size() - 1);
+    phase += (1400 + 900 * std::exp(-t * 300)) / kRate;
+    const double attack = u < 0.08 ? 0.5 - 0.5 * std::cos(kPi * u / 0.08) : 1.0;
+    const double env = attack * std::pow(0.5 + 0.5 * std::cos(kPi * u), 2.0);
+    b[i] = env * (0.8 * std::sin(2 * kPi * phase) + 0.2 * noise.Next());
   }
   return b;
 }
@@ -102,16 +104,21 @@ std::vector<double> Item() {
   return b;
 }
 
+constexpr double kMusicPeak = 0.5, kShotPeak = 0.45, kHitPeak = 0.4;
+
 }  // namespace
 
+// Peaks as fractions of full scale. The buffers are summed with saturation: the
+// music stays near half scale and the effects below their full level, so the
+// fire, the hits and an item over the music rarely reach the limit.
 std::vector<uint8_t> Wave(const std::string& file) {
-  if (file == "shot.wav") return ToPcm(Shot(), 1.0, 0.8);
-  if (file == "仮.wav") return ToPcm(Hit(), 1.2, 0.85);
-  if (file == "cshot.wav") return ToPcm(ChargeShot(), 1.2, 0.85);
-  if (file == "cc.wav") return ToPcm(ChargeReady(), 1.0, 0.8);
-  if (file == "item.wav") return ToPcm(Item(), 1.0, 0.8);
-  if (file == "bgm.wav") return ToPcm(Render(StageSong()), 1.4, 0.88);
-  if (file == "boss1.wav") return ToPcm(Render(BossSong()), 1.4, 0.88);
+  if (file == "shot.wav") return ToPcm(Shot(), 1.0, kShotPeak);
+  if (file == "仮.wav") return ToPcm(Hit(), 1.0, kHitPeak);
+  if (file == "cshot.wav") return ToPcm(ChargeShot(), 1.2, 0.7);
+  if (file == "cc.wav") return ToPcm(ChargeReady(), 1.0, 0.6);
+  if (file == "item.wav") return ToPcm(Item(), 1.0, 0.6);
+  if (file == "bgm.wav") return ToPcm(Render(StageSong()), 1.4, kMusicPeak);
+  if (file == "boss1.wav") return ToPcm(Render(BossSong()), 1.4, kMusicPeak);
   return {};
 }
 

@@ -19,11 +19,15 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gfx/DR7Mdl.h"
 #include "input/DDIMdl.h"
+#include "io/screen_io.h"
+#include "planner.h"
+#include "platform/command_line.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/asset_loading.h"
@@ -36,40 +40,8 @@
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 #include "stagedata/stage_loader.h"
-#include "screens/screen_io.h"
 
 namespace {
-
-constexpr int32_t kKeyZ = 0x2C, kUp = 0xC8, kDown = 0xD0, kLeft = 0xCB, kRight = 0xCD;
-constexpr int32_t kStep = 6;      // frames between two key changes: sparse, easy to replay
-constexpr int32_t kAhead = 30;    // frames looked ahead after a step
-constexpr double kClearCap = 14;  // pixels of clearance that are worth having
-
-// A direction as four bits: up, down, left, right.
-enum : int { U = 1, D = 2, L = 4, R = 8 };
-constexpr int kMoves[9] = {0, U, D, L, R, U | L, U | R, D | L, D | R};
-
-plat::HeadlessBackend* backend = nullptr;
-
-void SetUp(int32_t lives) {
-  backend = &plat::UseHeadlessBackend();
-  devices.dxRoot = dx::CreateDirectX7();
-  devices.ddObject = devices.dxRoot->DirectDrawCreate("");
-  devices.ddObject->SetDisplayMode(640, 480, 8, 0, 0);
-  DR7Mdl::InitSurface();
-  DDIMdl::InitKeyBord(devices.keyDevice);
-  // Only the boss picture takes part in the rules (its pixels decide contact);
-  // every other picture is only drawn, and an empty one simply draws nothing.
-  const std::filesystem::path grf = plat::ProgramPath("\\data\\grf");
-  for (const PictureSpec& p : bossPictures) AssetLoading::LoadPicture(assets, grf, p);
-  AssetLoading::FillSizeTables(assets);
-  AssetLoading::FillBossTables(assets);
-  settings.lifeSetting = lives;
-  stage.shipType = 0;
-  StageSteps::ResetStage();
-  LoadStageScript(StageSteps::StageScriptPath("1.std"));
-  stage.bossScriptPath = StageSteps::StageScriptPath("1.bsd");
-}
 
 // Every picture, for the pass that draws the frames as the window will show them.
 void LoadEveryPicture() {
@@ -82,104 +54,6 @@ void LoadEveryPicture() {
     AssetLoading::LoadPicture(assets.SurfEnemy[t], grf, e.file, e.width, e.height, e.key);
     AssetLoading::LoadPicture(assets.SurfEnemyAlt[t], grf, e.altFile, e.width, e.height, e.key);
   }
-}
-
-void HoldKeys(int move) {
-  backend->SetKey(kKeyZ, true);
-  backend->SetKey(kUp, (move & U) != 0);
-  backend->SetKey(kDown, (move & D) != 0);
-  backend->SetKey(kLeft, (move & L) != 0);
-  backend->SetKey(kRight, (move & R) != 0);
-}
-
-// One frame as RunStage plays it (without the pacing wait and the flip). True
-// when the boss script was loaded during it: that frame shows one picture more.
-bool Frame(bool& cleared) {
-  const int32_t entering = stage.bossEntering;
-  StagePacing::CountFrame();
-  JoyReading pad;
-  pad.Clear();
-  StageSteps::FrameSteps(pad);
-  cleared = StageSteps::ClearCheck();
-  StageSteps::DrawStatusLine();
-  return entering == 0 && stage.bossEntering != 0 && stage.bossPhase == 0;
-}
-
-// The distance from the ship's hit point to the nearest thing that can hurt it.
-double Clearance() {
-  const double hx = stage.playerX + stage.hitOffsetX, hy = stage.playerY + stage.hitOffsetY;
-  double best = kClearCap;
-  auto box = [&](double x, double y, double w, double h) {
-    const double dx = std::max({x - hx, 0.0, hx - (x + w)});
-    const double dy = std::max({y - hy, 0.0, hy - (y + h)});
-    best = std::min(best, std::max(dx, dy));
-  };
-  for (int32_t i = 0; i < kEnemyShotSlots; ++i) {
-    const EnemyShot& s = stage.enemyShots[i];
-    if (s.active == 0) continue;
-    box(s.x, s.y, s.width, s.height);
-  }
-  for (int32_t i = 0; i < kBossSlot; ++i) {
-    const Enemy& e = stage.enemies[i];
-    if (e.active == 0) continue;
-    box(e.x, e.y, assets.EnemySize[e.type].width, assets.EnemySize[e.type].height);
-  }
-  const Enemy& boss = stage.enemies[kBossSlot];
-  if (boss.active != 0 && (stage.bossPhase != 0 || stage.bossEntering != 0)) box(boss.x + 20, boss.y, 182, 221);
-  return best;
-}
-
-// Where the ship would like to be: under the boss's square, or under the lowest enemy.
-double TargetX() {
-  const Enemy& boss = stage.enemies[kBossSlot];
-  if (boss.active != 0 && (stage.bossPhase != 0 || stage.bossEntering != 0)) return boss.x + 87 + 23 - 17;
-  double bestY = -1e9, x = 300;
-  for (int32_t i = 0; i < kBossSlot; ++i) {
-    const Enemy& e = stage.enemies[i];
-    if (e.active == 0 || e.y < 0 || e.y > stage.playerY - 40) continue;
-    if (e.y > bestY) bestY = e.y, x = e.x + assets.EnemySize[e.type].width / 2.0 - 17;
-  }
-  return x;
-}
-
-struct Outcome {
-  double score = 0;
-  int32_t hits = 0;
-};
-
-int32_t Losses(int32_t lives, int32_t shield) {
-  return 3 * std::max(0, lives - stage.livesLeft) + std::max(0, shield - stage.shieldLevel);
-}
-
-// Plays `first` for kStep frames, then `then` for kAhead frames, on the live state.
-Outcome Try(int first, int then) {
-  const int32_t lives = stage.livesLeft, shield = stage.shieldLevel, power = stage.shotPower;
-  const int32_t attack = stage.attackLevel;
-  double clear = kClearCap;
-  bool cleared = false;
-  Outcome o;
-  for (int32_t f = 0; f < kStep + kAhead && !cleared; ++f) {
-    HoldKeys(f < kStep ? first : then);
-    Frame(cleared);
-    // Nearer frames matter more: a later danger can still be dodged.
-    const double weight = f < kStep ? 1.0 : 0.6;
-    clear = std::min(clear, kClearCap - weight * (kClearCap - Clearance()));
-    if (stage.livesLeft < 0) break;
-  }
-  o.hits = Losses(lives, shield);
-  o.score = -1e5 * o.hits + 100 * clear + 300 * (stage.shotPower - power) + 600 * (stage.attackLevel - attack) -
-            0.8 * std::fabs(stage.playerY - 392.0) - 0.25 * std::fabs(stage.playerX - TargetX());
-  if (cleared) o.score += 1e6;
-  return o;
-}
-
-std::string KeyNames(int move) {
-  std::string s = "Z";
-  if (move & U) s += " UP";
-  if (move & D) s += " DOWN";
-  if (move & L) s += " LEFT";
-  if (move & R) s += " RIGHT";
-  return s;
 }
 
 // One key change: from the frame after `frame` on, these keys.
@@ -200,17 +74,15 @@ bool WriteProbes(const std::filesystem::path& file, const Stage& fresh, const st
   // the laser gauge (the graze refill is random) are left out.
   LoadEveryPicture();
   stage = fresh;  // as the program starts: a stage leaves values behind that the next one uses
-  stage.shipType = 0;
-  StageSteps::ResetStage();
-  LoadStageScript(StageSteps::StageScriptPath("1.std"));
-  stage.bossScriptPath = StageSteps::StageScriptPath("1.bsd");
+  Planner::StartStage();
   for (PlayerShot& star : stage.stars) star.active = True16, star.y = -100000;
   constexpr int32_t kGrid = 2, kW = 640 / kGrid, kH = 480 / kGrid;
   std::vector<uint32_t> pics[3];
   for (auto& p : pics) p.assign(static_cast<size_t>(kW) * kH, 0);
   auto sample = [&](std::vector<uint32_t>& into) {
     for (int32_t y = 0; y < kH; ++y)
-      for (int32_t x = 0; x < kW; ++x) into[static_cast<size_t>(y) * kW + x] = backend->ShownRgb(x * kGrid, y * kGrid);
+      for (int32_t x = 0; x < kW; ++x)
+        into[static_cast<size_t>(y) * kW + x] = Planner::Backend().ShownRgb(x * kGrid, y * kGrid);
   };
   std::ofstream probes(file);
   size_t change = 0;
@@ -220,8 +92,8 @@ bool WriteProbes(const std::filesystem::path& file, const Stage& fresh, const st
     // pics[(n) % 3] gets frame n; frame n - 1 is then told from n - 2 and n.
     if (n <= frame) {
       while (change < plan.size() && plan[change].frame < n) move = plan[change++].move;
-      HoldKeys(move);
-      Frame(done);
+      Planner::HoldKeys(move);
+      Planner::Frame(done);
       ScreenIO::Flip();
       sample(pics[n % 3]);
     }
@@ -248,42 +120,55 @@ bool WriteProbes(const std::filesystem::path& file, const Stage& fresh, const st
   return done;
 }
 
+struct AutopilotOptions {
+  std::filesystem::path out;
+  int32_t lives = 9;
+};
+
+const cmdline::Program<AutopilotOptions> program{
+    "varnel-autopilot",
+    "OUT_DIR [--lives N]",
+    {
+        {"--lives", "N", "lives at the stage's start, 0 to 9 (default 9)",
+         [](AutopilotOptions& o, const std::string& v) -> std::string {
+           long n = 0;
+           if (!cmdline::ReadInteger(v, 0, 9, n)) return "--lives needs a number from 0 to 9";
+           o.lives = static_cast<int32_t>(n);
+           return "";
+         }},
+    },
+    [](AutopilotOptions& o, const std::string& word) -> std::string {
+      if (!o.out.empty()) return "one OUT_DIR only";
+      o.out = word;
+      return "";
+    },
+    "Plans a keyboard-only input that plays the shipped stage to the boss's end and writes\n"
+    "OUT_DIR/plan.txt, OUT_DIR/play.scn and OUT_DIR/probes.txt.\n"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: varnel-autopilot OUT_DIR [--lives N]\n");
-    return 2;
-  }
-  const std::filesystem::path out = argv[1];
-  int32_t lives = 9;
-  for (int i = 2; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--lives") lives = std::atoi(argv[i + 1]);
+  AutopilotOptions o;
+  if (std::optional<int> status = cmdline::Parse(program, argc, argv, o)) return *status;
+  if (o.out.empty()) return cmdline::Refuse(program, "OUT_DIR is required");
+  const std::filesystem::path out = o.out;
+  const int32_t lives = o.lives;
   std::filesystem::create_directories(out);
   auto fresh = std::make_unique<Stage>(stage);
-  SetUp(lives);
+  Planner::SetUp(lives);
+  Planner::StartStage();
 
-  auto saved = std::make_unique<Stage>();
   std::vector<Change> plan;
   int32_t frame = 0, bossLoadFrame = -1, lastMove = -1;
   int32_t busiestFrame = 0, busiestShots = -1, bossFightStart = -1;
   bool cleared = false;
   while (!cleared && frame < 30 * 60 * 15) {
-    *saved = stage;
-    int best = 0;
-    Outcome bestOutcome{-1e18, 0};
-    for (int first : kMoves) {
-      for (int then : {first, 0}) {
-        const Outcome o = Try(first, then);
-        stage = *saved;
-        if (o.score > bestOutcome.score) bestOutcome = o, best = first;
-      }
-    }
+    const int best = Planner::ChooseMove();
     if (best != lastMove) plan.push_back({frame, best}), lastMove = best;
-    HoldKeys(best);
-    for (int32_t f = 0; f < kStep && !cleared; ++f) {
+    Planner::HoldKeys(best);
+    for (int32_t f = 0; f < Planner::kStep && !cleared; ++f) {
       ++frame;
-      if (Frame(cleared)) bossLoadFrame = frame;
+      if (Planner::Frame(cleared)) bossLoadFrame = frame;
       int32_t shots = 0;
       for (const EnemyShot& s : stage.enemyShots) shots += s.active != 0;
       if (stage.bossPhase == 0 && stage.bossEntering == 0 && shots > busiestShots)
@@ -325,10 +210,10 @@ int main(int argc, char** argv) {
       scn << "shot check_" << nextCheck << ".png\n";
       shown = nextCheck;
     }
-    planFile << at << ' ' << KeyNames(c.move) << '\n';
+    planFile << at << ' ' << Planner::KeyNames(c.move) << '\n';
     if (at > shown) scn << "wait flips " << (at - shown) << " 60000\n";
     scn << "up UP DOWN LEFT RIGHT\n";
-    const std::string names = KeyNames(c.move).substr(1);
+    const std::string names = Planner::KeyNames(c.move).substr(1);
     if (!names.empty()) scn << "down" << names << '\n';
     shown = at;
   }

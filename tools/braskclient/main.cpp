@@ -1,6 +1,6 @@
 // braskclient: registers BRASK_DLL, creates DIDLL by its prog id, and prints what
-// is held on the keyboard (while its window has the focus) and the first pad,
-// a line each time that changes.
+// is held on the keyboard (in the background where SDL runs on X11, else while its
+// window has the focus) and the first pad, a line each time that changes.
 //
 //   braskclient [--register LIBRARY] [--virtual-pad X,Y,BUTTON...] [--until-escape]
 //
@@ -17,11 +17,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "inputlib/brask_dll.h"
 #include "inputlib/comp_client.h"
+#include "platform/command_line.h"
 
 namespace {
 
@@ -59,14 +61,6 @@ std::string KeyText(int32_t code) {
   return text;
 }
 
-[[noreturn]] void Usage(const char* why) {
-  std::fprintf(stderr,
-               "braskclient: %s\nusage: braskclient [--register LIBRARY] [--virtual-pad X,Y,BUTTON...] "
-               "[--until-escape]\n",
-               why);
-  std::exit(2);
-}
-
 bool ParseNumbers(const std::string& text, std::vector<long>& out) {
   size_t at = 0;
   while (at <= text.size()) {
@@ -82,39 +76,42 @@ bool ParseNumbers(const std::string& text, std::vector<long>& out) {
   return true;
 }
 
-Options Parse(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--register" && i + 1 < argc) {
-      o.library = argv[++i];
-    } else if (a == "--virtual-pad" && i + 1 < argc) {
-      std::vector<long> n;
-      if (!ParseNumbers(argv[++i], n) || n.size() < 2 || n[0] < -32768 || n[0] > 32767 || n[1] < -32768 ||
-          n[1] > 32767) {
-        Usage("--virtual-pad needs X,Y in -32768..32767, then buttons 0..7");
-      }
-      o.virtualPad = true;
-      o.padX = static_cast<int16_t>(n[0]);
-      o.padY = static_cast<int16_t>(n[1]);
-      for (size_t k = 2; k < n.size(); ++k) {
-        if (n[k] < 0 || n[k] > 7) Usage("pad buttons are 0..7");
-        o.padButtons.push_back(static_cast<int>(n[k]));
-      }
-    } else if (a == "--until-escape") {
-      o.untilEscape = true;
-    } else {
-      Usage(("unknown argument " + a).c_str());
-    }
+std::string VirtualPadOption(Options& o, const std::string& text) {
+  std::vector<long> n;
+  if (!ParseNumbers(text, n) || n.size() < 2 || n[0] < -32768 || n[0] > 32767 || n[1] < -32768 || n[1] > 32767)
+    return "--virtual-pad needs X,Y in -32768..32767, then buttons 0..7";
+  o.virtualPad = true;
+  o.padX = static_cast<int16_t>(n[0]);
+  o.padY = static_cast<int16_t>(n[1]);
+  for (size_t k = 2; k < n.size(); ++k) {
+    if (n[k] < 0 || n[k] > 7) return "pad buttons are 0..7";
+    o.padButtons.push_back(static_cast<int>(n[k]));
   }
-  if (o.library.empty()) {
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) Usage("cannot find the program folder; give --register");
-    self[n] = 0;
-    o.library = (std::filesystem::path(self).parent_path() / brask::libraryFile).string();
-  }
-  return o;
+  return "";
+}
+
+const cmdline::Program<Options> program{
+    "braskclient",
+    "[--register LIBRARY] [--virtual-pad X,Y,BUTTON...] [--until-escape]",
+    {
+        {"--register", "LIBRARY", "the library to register first (default: libBRASK_DLL.so beside this program)",
+         [](Options& o, const std::string& v) { return o.library = v, std::string(); }},
+        {"--virtual-pad", "X,Y,BUTTON...",
+         "attaches an SDL virtual pad holding raw axis values X and Y and the buttons listed", VirtualPadOption},
+        {"--until-escape", nullptr, "ends when Escape is held (otherwise when the window is closed)",
+         [](Options& o, const std::string&) { return o.untilEscape = true, std::string(); }},
+    },
+    nullptr,
+    "Registers BRASK_DLL, creates DIDLL by its prog id and prints, a line each time it changes,\n"
+    "what is held on the keyboard and the first pad.\n"};
+
+// The library beside this program, when no --register names one; "" when it cannot be found.
+std::string LibraryBesideProgram() {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  self[n] = 0;
+  return (std::filesystem::path(self).parent_path() / brask::libraryFile).string();
 }
 
 // The library registers itself, as an installer would have it do.
@@ -158,7 +155,10 @@ bool Focus(SDL_Window* window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options o = Parse(argc, argv);
+  Options o;
+  if (std::optional<int> status = cmdline::Parse(program, argc, argv, o)) return *status;
+  if (o.library.empty()) o.library = LibraryBesideProgram();
+  if (o.library.empty()) return cmdline::Refuse(program, "cannot find the program folder; give --register");
   if (!Register(o.library)) return 1;
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {

@@ -7,9 +7,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "gfx/DR7Mdl.h"
+#include "platform/command_line.h"
 #include "platform/dx.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
@@ -23,10 +26,31 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+struct ProbeOptions {
+  int frames = 900;
+  bool framesGiven = false;
+};
+
+const cmdline::Program<ProbeOptions> program{
+    "varnel-pacing-probe",
+    "[FRAMES]",
+    {},
+    [](ProbeOptions& o, const std::string& word) -> std::string {
+      long n = 0;
+      if (o.framesGiven || !cmdline::ReadInteger(word, 1, 1000000, n)) return "FRAMES is one number from 1 to 1000000";
+      o.frames = static_cast<int>(n);
+      o.framesGiven = true;
+      return "";
+    },
+    "Paces FRAMES stage frames (default 900) in the real window and prints the median,\n"
+    "99th percentile and largest lateness of their release, in milliseconds. Needs a display.\n"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::atoi(argv[1]) : 900;
+  ProbeOptions o;
+  if (std::optional<int> status = cmdline::Parse(program, argc, argv, o)) return *status;
+  const int frames = o.frames;
   plat::UseSdlBackend();
   devices.dxRoot = dx::CreateDirectX7();
   devices.ddObject = devices.dxRoot->DirectDrawCreate("");

@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage(stderr, kUsageError);
   if (args[0] == "--help" || args[0] == "-h") return Usage(stdout, 0);
+  if (args[0].starts_with("-")) {
+    std::fprintf(stderr, "varnel-script: unknown option %s\n", args[0].c_str());
+    return Usage(stderr, kUsageError);
+  }
 
   InstallConsoleBackend();
   BinAngsDL bin;

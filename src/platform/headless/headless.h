@@ -54,6 +54,10 @@ class HeadlessBackend final : public Backend {
   void LogMessage(const std::string& line);
   void LogTrace(const std::string& line);
   void FlushLogs();
+  // Writes the mixer's output, from now on, into this wave file (16-bit mono at
+  // 11025 Hz), so a run's mix can be measured without a sound card; false when it
+  // cannot be made.
+  bool RecordAudio(const std::filesystem::path& file);
   uint32_t Ms() const { return ms_; }
 
   void Present(SDL_Surface* frame) override;
@@ -87,6 +91,8 @@ class HeadlessBackend final : public Backend {
   FILE* sounds_ = nullptr;
   FILE* messagesFile_ = nullptr;
   FILE* trace_ = nullptr;
+  FILE* audio_ = nullptr;      // the recording of the mix, or none
+  uint32_t audioSamples_ = 0;  // samples written to it so far
   std::vector<std::string> messages_;
 };
 

@@ -21,6 +21,25 @@ int32_t SamplesInMs(uint32_t ms) {
   return static_cast<int32_t>(upTo - before);
 }
 
+// A PCM wave header for 16-bit mono samples at 11025 Hz, at the start of the file.
+void WriteWaveHeader(FILE* f, uint32_t samples) {
+  const uint32_t data = samples * 2;
+  uint8_t h[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0};
+  auto put32 = [&h](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) h[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put32(4, 36 + data);
+  put32(24, 11025);
+  put32(28, 11025 * 2);
+  h[32] = 2, h[34] = 16;  // block align, bits per sample
+  h[36] = 'd', h[37] = 'a', h[38] = 't', h[39] = 'a';
+  put32(40, data);
+  const long end = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  std::fwrite(h, 1, sizeof h, f);
+  if (end > long{sizeof h}) std::fseek(f, end, SEEK_SET);
+}
+
 std::string Stamp(uint32_t ms) { return "ms=" + std::to_string(ms) + " flips=" + std::to_string(display().flips); }
 }  // namespace
 
@@ -31,7 +50,7 @@ HeadlessBackend::HeadlessBackend() {
 
 HeadlessBackend::~HeadlessBackend() {
   FlushLogs();
-  for (FILE* f : {sounds_, messagesFile_, trace_})
+  for (FILE* f : {sounds_, messagesFile_, trace_, audio_})
     if (f) std::fclose(f);
   if (shown_) SDL_FreeSurface(shown_);
 }
@@ -71,6 +90,20 @@ void HeadlessBackend::LogTrace(const std::string& line) {
 void HeadlessBackend::FlushLogs() {
   for (FILE* f : {sounds_, messagesFile_, trace_})
     if (f) std::fflush(f);
+  if (audio_) {
+    // The header, rewritten with the sizes so far, keeps the file readable at any end.
+    WriteWaveHeader(audio_, audioSamples_);
+    std::fflush(audio_);
+  }
+}
+
+bool HeadlessBackend::RecordAudio(const std::filesystem::path& file) {
+  if (audio_) std::fclose(audio_);
+  audioSamples_ = 0;
+  audio_ = std::fopen(file.c_str(), "wb");
+  if (!audio_) return false;
+  WriteWaveHeader(audio_, 0);
+  return true;
 }
 
 void HeadlessBackend::Present(SDL_Surface* frame) {
@@ -124,7 +157,15 @@ void HeadlessBackend::PumpEvents() { DeliverClose(); }
 void HeadlessBackend::Wait() {
   ++ms_;
   polls_ = 0;
-  if (mixer_) mixer_->AdvanceSourceSamples(SamplesInMs(ms_));
+  if (mixer_ && audio_) {
+    // Without a device the mix is 16-bit mono at the waves' own rate, a dozen samples a millisecond.
+    int16_t mix[16];
+    const int32_t n = SamplesInMs(ms_);
+    mixer_->Mix(reinterpret_cast<uint8_t*>(mix), n * static_cast<int>(sizeof mix[0]));
+    audioSamples_ += static_cast<uint32_t>(std::fwrite(mix, sizeof mix[0], static_cast<size_t>(n), audio_));
+  } else if (mixer_) {
+    mixer_->AdvanceSourceSamples(SamplesInMs(ms_));
+  }
   if (harness_) harness_->OnWait();
   DeliverClose();
 }

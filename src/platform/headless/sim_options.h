@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
+
 namespace plat {
 
 struct SimOptions {
   std::filesystem::path scenario, out;
-  std::optional<std::filesystem::path> settings, programFolder, stageScripts;
+  std::optional<std::filesystem::path> settings, programFolder, stageScripts, audio;
   std::optional<std::filesystem::path> replay, replays;  // a replay to play back; a folder to record into
   uint32_t wallSeconds = 240;                            // a hung run fails instead of stalling CI
   uint64_t pollLimit = 2000000;                          // polls without a wait that count as a runaway loop
@@ -20,17 +22,12 @@ struct SimOptions {
   std::vector<std::function<void()>> beforeStartup;
 };
 
-struct OptionDef {
-  const char* name;   // "--scenario"
-  const char* value;  // what the value is, for the usage text; nullptr for a flag
-  const char* help;
-  // Applies the option; "" when fine, else why not.
-  std::string (*apply)(SimOptions& o, const std::string& value);
-};
-const std::vector<OptionDef>& Options();
+using OptionDef = cmdline::Option<SimOptions>;
+// varnel-sim's name, usage line and table of options.
+const cmdline::Program<SimOptions>& Program();
 
-// Reads the command line; "" when fine, else why not.
-std::string ParseOptions(int argc, char** argv, SimOptions& o);
-std::string Usage();
+// Reads the command line: the status to exit with at once (0 after --help, 2 after a
+// refused argument, messages printed), or nothing when the run goes on.
+std::optional<int> ParseOptions(int argc, char** argv, SimOptions& o);
 
 }  // namespace plat

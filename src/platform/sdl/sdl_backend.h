@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 
 namespace plat {
-// Installs the SDL backend for the process (video starts when the window is first needed).
-void UseSdlBackend();
+// Installs the SDL backend for the process (video starts when the window is first needed);
+// the window opens full screen, or as the 2x window when startWindowed.
+void UseSdlBackend(bool startWindowed = false);
 }  // namespace plat

@@ -33,10 +33,7 @@ void StartWatchdog(uint32_t seconds, std::filesystem::path messages) {
 
 int main(int argc, char** argv) {
   plat::SimOptions o;
-  if (std::string why = plat::ParseOptions(argc, argv, o); !why.empty()) {
-    std::fprintf(stderr, "varnel-sim: %s\n%s", why.c_str(), plat::Usage().c_str());
-    return 1;
-  }
+  if (std::optional<int> status = plat::ParseOptions(argc, argv, o)) return *status;
   std::error_code ec;
   std::filesystem::create_directories(o.out, ec);
   if (ec) {
@@ -86,6 +83,10 @@ int main(int argc, char** argv) {
   plat::HeadlessBackend& backend = plat::UseHeadlessBackend();
   backend.OpenLogs(o.out);
   backend.SetPollLimit(o.pollLimit);
+  if (o.audio && !backend.RecordAudio(*o.audio)) {
+    std::fprintf(stderr, "varnel-sim: cannot write %s\n", o.audio->c_str());
+    return 1;
+  }
   backend.LogTrace("# font: " + plat::FontReport());
   StartWatchdog(o.wallSeconds, o.out / "messages.log");
   for (auto& step : o.beforeStartup) step();

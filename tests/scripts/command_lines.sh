@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Every program answers --help with its usage on standard output and status 0, and
+# refuses an unknown option or a bad value with the usage on standard error and
+# status 2, before it does anything else. The game's options are the same in its
+# --help, its manual page and the README.
+# Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
+set -u
+prog=$(cd "$1" && pwd)
+src=$(cd "$3" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "command_lines: $*"; failed=1; }
+
+# program | a bad value that the program must refuse
+cases=(
+  "Varnel|--window extra"
+  "varnel-sim|--scenario x --out $work/o --wall-limit 0"
+  "varnel-script|encode a b --seed nine"
+  "varnel-autopilot|$work/plan --lives ten"
+  "varnel-bots|--seeds nine"
+  "varnel-pacing-probe|0"
+  "braskclient|--virtual-pad 1"
+)
+for c in "${cases[@]}"; do
+  name=${c%%|*}
+  bad=${c#*|}
+  # Run in an empty folder of its own: nothing may be created by a refused or --help run.
+  run=$work/run-$name
+  mkdir -p "$run"
+  (cd "$run" && env -u DISPLAY timeout 20 "$prog/$name" --help > "$work/out" 2> "$work/err"); rc=$?
+  [ "$rc" = 0 ] || fail "$name --help: status $rc"
+  grep -q "^usage: $name " "$work/out" || fail "$name --help printed no usage: $(head -c 300 "$work/out")"
+  [ -s "$work/err" ] && fail "$name --help wrote to standard error: $(head -c 300 "$work/err")"
+  for args in "--no-such-option" "$bad"; do
+    # shellcheck disable=SC2086
+    (cd "$run" && env -u DISPLAY timeout 20 "$prog/$name" $args > "$work/out" 2> "$work/err"); rc=$?
+    [ "$rc" = 2 ] || fail "$name $args: status $rc, not 2"
+    grep -q "usage: $name " "$work/err" || fail "$name $args: no usage on standard error: $(head -c 300 "$work/err")"
+    [ -s "$work/out" ] && fail "$name $args: wrote to standard output: $(head -c 300 "$work/out")"
+  done
+  [ -z "$(ls -A "$run")" ] || fail "$name left files behind: $(ls -A "$run")"
+done
+
+version=$(sed -n 's/^project(Varnel VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+out=$("$prog/Varnel" --version); rc=$?
+[ "$rc" = 0 ] && [ "$out" = "Varnel $version" ] || fail "Varnel --version: status $rc, printed '$out', not 'Varnel $version'"
+
+# The game's options, three ways: --help, the manual page's OPTIONS, the README's table.
+"$prog/Varnel" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p' | sort > "$work/help"
+MANWIDTH=100 LC_ALL=C.UTF-8 man -l "$src/data/debian/varnel.6" 2> "$work/man.err" | col -b |
+  sed -n '/^OPTIONS/,/^[A-Z]/s/^       \(--[a-z-]*\).*/\1/p' | sort > "$work/man"
+[ -s "$work/man.err" ] && fail "the manual page does not render cleanly: $(cat "$work/man.err")"
+sed -n '/^## Command line/,/^## /s/^| `\(--[a-z-]*\)`.*/\1/p' "$src/README.md" | sort > "$work/readme"
+[ -s "$work/help" ] || fail "Varnel --help lists no options"
+diff -u "$work/help" "$work/man" > "$work/d" || fail "manual page and --help differ: $(cat "$work/d")"
+diff -u "$work/help" "$work/readme" > "$work/d" || fail "README and --help differ: $(cat "$work/d")"
+
+[ "$failed" = 0 ] && echo "command_lines: passed"
+exit "$failed"
