@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/internal.h"
+#include "platform/page.h"
 #include "platform/platform.h"
 #include "platform/replay.h"
 
@@ -159,6 +160,7 @@ bool SaveSetting(const std::string& app, const std::string& section, const std::
     std::fprintf(stderr, "Varnel: could not write the settings file %s\n", file.c_str());
     return false;
   }
+  page::SettingsWritten();
   return true;
 }
 
