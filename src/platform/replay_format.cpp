@@ -1,10 +1,10 @@
 #include "platform/replay_format.h"
 
-#include <zlib.h>
-
 #include <cstring>
 
+#include "platform/png_write.h"
 #include "platform/replay_journal.h"
+#include "platform/replay_pack.h"
 
 namespace plat::replay {
 
@@ -26,26 +26,11 @@ std::string Hex(uint64_t v) {
   return text;
 }
 
-uint32_t Crc(const uint8_t* data, size_t size) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  // zlib takes at most a uInt at a time.
-  while (size > 0) {
-    const uInt n = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
-    crc = crc32(crc, data, n);
-    data += n;
-    size -= n;
-  }
-  return static_cast<uint32_t>(crc);
-}
-
 }  // namespace
 
 std::vector<uint8_t> EncodeReplay(const Replay& r) {
   const Header& h = r.header;
-  std::vector<uint8_t> packed(compressBound(static_cast<uLong>(r.journal.size())));
-  uLongf packedSize = packed.size();
-  compress2(packed.data(), &packedSize, r.journal.data(), static_cast<uLong>(r.journal.size()), Z_BEST_COMPRESSION);
-  packed.resize(packedSize);
+  const std::vector<uint8_t> packed = Pack(r.journal);
 
   std::vector<uint8_t> out;
   out.reserve(kHeaderBytes + r.checkpoints.size() * 8 + packed.size() + 4);
@@ -68,7 +53,7 @@ std::vector<uint8_t> EncodeReplay(const Replay& r) {
   Put(out, 0, 4);
   for (uint64_t c : r.checkpoints) Put(out, c, 8);
   out.insert(out.end(), packed.begin(), packed.end());
-  Put(out, Crc(out.data(), out.size()), 4);
+  Put(out, Crc32(out.data(), out.size()), 4);
   return out;
 }
 
@@ -91,7 +76,7 @@ std::string DecodeReplay(const uint8_t* data, size_t size, uint64_t rules, Repla
   if (expected > size)
     return "truncated: " + std::to_string(size) + " bytes of the " + std::to_string(expected) + " its header announces";
   if (expected < size) return "damaged: " + std::to_string(size - expected) + " bytes more than its header announces";
-  if (Get(data + size - 4, 4) != Crc(data, size - 4)) return "damaged: its checksum does not match its contents";
+  if (Get(data + size - 4, 4) != Crc32(data, size - 4)) return "damaged: its checksum does not match its contents";
 
   h.flags = static_cast<uint16_t>(Get(data + 10, 2));
   h.rules = Get(data + 12, 8);
@@ -114,21 +99,14 @@ std::string DecodeReplay(const uint8_t* data, size_t size, uint64_t rules, Repla
   if (h.frames > kMaxFrames) return "damaged: " + std::to_string(h.frames) + " frames is more than a day of play";
   if (checkpoints != h.frames / kCheckpointEvery)
     return "damaged: " + std::to_string(checkpoints) + " checkpoints for " + std::to_string(h.frames) + " frames";
-  // Deflate packs at most about 1032 bytes into one, so a larger claim is damage, not a big game.
-  if (journalBytes > kMaxJournalBytes || journalBytes > packedBytes * 1100 + 64)
-    return "damaged: its journal is larger than any game writes";
+  if (journalBytes > kMaxJournalBytes) return "damaged: its journal is larger than any game writes";
 
   Replay r;
   r.header = h;
   r.checkpoints.resize(checkpoints);
   for (uint64_t i = 0; i < checkpoints; ++i) r.checkpoints[i] = Get(data + kHeaderBytes + 8 * i, 8);
-  r.journal.resize(journalBytes);
-  uLongf unpacked = static_cast<uLongf>(journalBytes);
   const uint8_t* packed = data + kHeaderBytes + checkpoints * 8;
-  // A zero-length journal still has a compressed stream; the buffer must not be null.
-  uint8_t none = 0;
-  const int z = uncompress(journalBytes ? r.journal.data() : &none, &unpacked, packed, static_cast<uLong>(packedBytes));
-  if (z != Z_OK || unpacked != journalBytes) return "damaged: its journal does not decompress";
+  if (!Unpack(packed, packedBytes, journalBytes, r.journal)) return "damaged: its journal does not unpack";
   if (std::string why = CheckJournal(r.journal); !why.empty()) return "damaged: " + why;
   out = std::move(r);
   return "";

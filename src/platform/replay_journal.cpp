@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/replay_pack.h"
+
 namespace plat::replay {
 
 namespace {
@@ -21,13 +23,7 @@ const char* EventName(EventKind kind) {
   return "?";
 }
 
-void JournalWriter::Varint(uint64_t v) {
-  while (v >= 0x80) {
-    out_.push_back(static_cast<uint8_t>(v | 0x80));
-    v >>= 7;
-  }
-  out_.push_back(static_cast<uint8_t>(v));
-}
+void JournalWriter::Varint(uint64_t v) { PutVarint(out_, v); }
 
 void JournalWriter::Clock(uint32_t ms) {
   const int64_t step = static_cast<int64_t>(ms) - static_cast<int64_t>(clock_);
@@ -86,17 +82,7 @@ void JournalWriter::PadState(const PadAnswer& pad, int32_t error) {
   }
 }
 
-bool JournalReader::Varint(uint64_t& v) {
-  v = 0;
-  // At most ten bytes of seven bits make 64.
-  for (int shift = 0; shift < 70; shift += 7) {
-    if (pos_ >= size_) return false;
-    const uint8_t b = data_[pos_++];
-    v |= static_cast<uint64_t>(b & 0x7F) << shift;
-    if ((b & 0x80) == 0) return true;
-  }
-  return false;
-}
+bool JournalReader::Varint(uint64_t& v) { return GetVarint(data_, size_, pos_, v); }
 
 bool JournalReader::Zigzag(int64_t& v) {
   uint64_t u = 0;

@@ -2,16 +2,17 @@
 // written, every kind of damage gets its own sentence, and the folder keeps the
 // newest and the best.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
 
+#include "platform/png_write.h"
 #include "platform/replay_files.h"
 #include "platform/replay_format.h"
 #include "platform/replay_journal.h"
+#include "platform/replay_pack.h"
 #include "platform_support.h"
 
 namespace {
@@ -98,6 +99,36 @@ TEST(ReplayJournal, EveryEventReadsBackAsWritten) {
   EXPECT_TRUE(r.AtEnd());
 }
 
+TEST(ReplayPack, EveryInputUnpacksToItself) {
+  std::vector<std::pair<const char*, std::vector<uint8_t>>> inputs = {{"empty", {}}, {"one byte", {7}}};
+  std::vector<uint8_t> v;
+  v.assign(100000, 0x42);
+  inputs.push_back({"a long run", v});
+  v.clear();
+  for (int i = 0; i < 50000; ++i) v.push_back(static_cast<uint8_t>(i % 37 < 30 ? 1 : i % 5));
+  inputs.push_back({"a period of 37", v});
+  v.clear();
+  uint32_t x = 12345;
+  for (int i = 0; i < 20000; ++i) v.push_back(static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24));
+  inputs.push_back({"noise", v});
+  v.assign(300, 9);  // a copy longer than the short form (131) and a literal run longer than 128
+  for (int i = 0; i < 300; ++i) v.push_back(static_cast<uint8_t>(i * 7));
+  inputs.push_back({"long copy then long literals", v});
+  for (const auto& [what, in] : inputs) {
+    SCOPED_TRACE(what);
+    const std::vector<uint8_t> packed = plat::replay::Pack(in);
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(plat::replay::Unpack(packed.data(), packed.size(), in.size(), out));
+    EXPECT_EQ(out, in);
+    // One byte more or less than the packed bytes give is refused.
+    EXPECT_FALSE(plat::replay::Unpack(packed.data(), packed.size(), in.size() + 1, out));
+    if (!in.empty()) { EXPECT_FALSE(plat::replay::Unpack(packed.data(), packed.size(), in.size() - 1, out)); }
+  }
+  // Repetition packs small, noise does not grow much.
+  EXPECT_LT(plat::replay::Pack(inputs[2].second).size(), 20u);
+  EXPECT_LT(plat::replay::Pack(inputs[4].second).size(), 20000u + 20000u / 100);
+}
+
 Replay Sample() {
   Replay r;
   r.header.rules = kRules;
@@ -150,7 +181,7 @@ void SetField(std::vector<uint8_t>& f, size_t at, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 void Reseal(std::vector<uint8_t>& f) {
-  const uint32_t crc = static_cast<uint32_t>(crc32(0, f.data(), static_cast<uInt>(f.size() - 4)));
+  const uint32_t crc = plat::Crc32(f.data(), f.size() - 4);
   SetField(f, f.size() - 4, crc, 4);
 }
 std::vector<uint8_t> WithJournal(const std::vector<uint8_t>& journal) {
@@ -186,11 +217,11 @@ TEST(ReplayFile, EveryDamageIsNamed) {
       {"unknown flags", [](auto& f) { SetField(f, 10, 0x80, 2), Reseal(f); }, "unknown header flags"},
       {"checkpoints that miss frames", [](auto& f) { SetField(f, 52, 500, 4), Reseal(f); },
        "2 checkpoints for 500 frames"},
-      {"a journal claimed huge", [](auto& f) { SetField(f, 60, 200u << 20, 4), Reseal(f); },
+      {"a journal claimed huge", [](auto& f) { SetField(f, 60, 300u << 20, 4), Reseal(f); },
        "larger than any game writes"},
-      {"a journal claimed shorter", [](auto& f) { SetField(f, 60, 10, 4), Reseal(f); }, "does not decompress"},
-      {"a journal that is not deflate", [&](auto& f) { f[body] ^= 0xFF, f[body + 1] ^= 0xFF, Reseal(f); },
-       "does not decompress"},
+      {"a journal claimed shorter", [](auto& f) { SetField(f, 60, 10, 4), Reseal(f); }, "does not unpack"},
+      {"a journal that is not packed", [&](auto& f) { f[body] ^= 0xFF, f[body + 1] ^= 0xFF, Reseal(f); },
+       "does not unpack"},
       {"an unknown event",
        [](auto& f) {
          f = WithJournal({0x00, 0x42, 0x99});
