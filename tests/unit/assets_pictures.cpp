@@ -372,8 +372,8 @@ TEST(AssetPictures, PlayerFireAndEnemyFireShareNoHue) {
   const std::set<int> player = Hues({"shot1.bmp", "shot2.bmp", "shot3.bmp", "shot4.bmp", "shot5.bmp", "c_shot1.bmp",
                                      "c_shot2.bmp", "laser.bmp", "laser_l.bmp"});
   const std::set<int> enemy = Hues({"ttm01.bmp", "ttm02.bmp", "ttm03.bmp", "ttm04.bmp", "tlaser.bmp", "tlaser_l.bmp"});
-  ASSERT_FALSE(player.empty());
-  ASSERT_FALSE(enemy.empty());
+  ASSERT_FALSE(player.empty()) << "the player's fire shows no coloured pixel";
+  ASSERT_FALSE(enemy.empty()) << "the enemies' fire shows no coloured pixel";
   int closest = 360;
   for (int p : player)
     for (int e : enemy) closest = std::min({closest, std::abs(p - e), 360 - std::abs(p - e)});
