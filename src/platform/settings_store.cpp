@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/internal.h"
+#include "platform/page.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -164,6 +165,7 @@ bool SaveSetting(const std::string& app, const std::string& section, const std::
     std::fprintf(stderr, "Varnel: could not write the settings file %s\n", file.c_str());
     return false;
   }
+  page::SettingsWritten();
   return true;
 }
 

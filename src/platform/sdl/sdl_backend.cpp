@@ -13,6 +13,7 @@
 #include "platform/frame_scale.h"
 #include "platform/input_server_keys.h"
 #include "platform/internal.h"
+#include "platform/page.h"
 #include "platform/sdl/sdl_io.h"
 
 namespace plat {
@@ -42,10 +43,13 @@ class SdlBackend final : public Backend {
 
   void ShowWindow() override {
     EnsureVideo();
-    if (fullScreen_)
-      EnterFullScreen();
-    else
-      EnterWindow();
+    // In a web page the canvas keeps its size and the page scales it (and owns full screen).
+    if (!page::InPage()) {
+      if (fullScreen_)
+        EnterFullScreen();
+      else
+        EnterWindow();
+    }
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
@@ -74,7 +78,8 @@ class SdlBackend final : public Backend {
             RepresentLast();
           break;
         case SDL_KEYDOWN:
-          if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat) ToggleFullScreen();
+          if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat && !page::InPage())
+            ToggleFullScreen();
           break;
         default: break;
       }
@@ -137,6 +142,8 @@ class SdlBackend final : public Backend {
   void LogSound(const char*, const char*, int32_t) override {}
 
   void MessageBox(const std::string& text, const std::string& caption) override {
+    // A web page shows it beside the canvas (a browser's own box would stop the page).
+    if (page::ShowMessage(text, caption)) return;
     // Without a display SDL cannot show one: the text goes to standard error instead.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_) != 0)
       std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
