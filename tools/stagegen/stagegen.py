@@ -345,6 +345,13 @@ class BossScript:
     def x_at(self, frame):
         return BOSS_X + sum(dx for f, dx in self.moves if f <= frame)
 
+    def straight_carrier(self, frame, item):
+        """A carrier straight down the square's column as it stands at `frame`: shot
+        down near the top, its item falls onto the ship parked under the square
+        about seven seconds later, so it comes only while the boss stands still."""
+        w, _ = SIZES[CARRIER_TYPE]
+        self.place_carrier(frame, self.x_at(frame) + SQUARE_X + (SQUARE_W - w) // 2, 0, item)
+
     def carrier(self, cross, side, item):
         """A carrier (one hit brings it down) that enters beside the square's column
         and turns into it below y 140, crossing it in frame `cross` low enough that
@@ -357,8 +364,15 @@ class BossScript:
         positions, leaves = path(x, CARRIER_TYPE, move, 0, 0, 0)
         k = min(range(len(positions)), key=lambda i: abs(positions[i][0] - column))
         frame = cross - k
-        if frame < 1 or not 0 <= x <= 640 - w:
+        if frame < 1:
             raise SystemExit(f"boss frame {cross}: no carrier can cross the square's column then")
+        self.place_carrier(frame, x, move, item)
+
+    def place_carrier(self, frame, x, move, item):
+        w, _ = SIZES[CARRIER_TYPE]
+        if not 0 <= x <= 640 - w:
+            raise SystemExit(f"boss frame {frame}: a carrier at x {x} is off the screen")
+        _, leaves = path(x, CARRIER_TYPE, move, 0, 0, 0)
         span = (frame, frame + leaves + REUSE_MARGIN)
         for slot in CARRIER_SLOTS:
             # The loop repeats: a slot's uses must keep apart across the loop's end too.
@@ -424,6 +438,10 @@ def boss_script():
                          (760, (POWER, POWER, POWER)), (900, (ATTACK, POWER, POWER))):
         for i, item in enumerate(items):
             b.carrier(cross + 16 * i, -1 if i % 2 else +1, item)
+    # The boss stands still from frame 770 to the next loop's 190: carriers straight
+    # down its square's column then drop their items onto a ship that never moves.
+    for frame, item in ((775, ATTACK), (805, POWER), (835, POWER), (865, POWER)):
+        b.straight_carrier(frame, item)
     b.add(BOSS_LOOP - 1, f"#MOVXY C:{BOSS_LOOP - 1} X:10 Y:10 ")   # the loop's end: nothing moves
     if (b.x, b.y) != (BOSS_X, BOSS_TARGET_Y):
         raise SystemExit(f"the boss loop does not come back to its start: ({b.x}, {b.y})")
