@@ -1,10 +1,13 @@
-// One whole stage frame, every step and all the drawing, on the headless display
-// with the real pictures: every player-shot slot in use, a full star field, the
-// barrier and the charge ring out, and the flip.
+// Whole stage frames on the headless display with the real pictures, at 8, 16 and
+// 32 bits. The typical one: steps 1 to 15 averaged over the shipped stage and the
+// start of its boss fight, with a ship that keeps firing. The full one: every
+// player-shot slot in use, a full star field, the barrier and the charge ring out,
+// and the flip.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "bench_stats.h"
 #include "gfx/DR7Mdl.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -14,8 +17,10 @@
 #include "shell/assets.h"
 #include "shell/devices.h"
 #include "stage/pacing.h"
+#include "stage/script_paths.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
+#include "stagedata/stage_loader.h"
 
 namespace {
 
@@ -29,7 +34,65 @@ void SetUpDisplayAndPictures(int32_t bpp) {
   AssetLoading::LoadEveryPicture(assets, grf);
   AssetLoading::FillSizeTables(assets);
   AssetLoading::FillBossTables(assets);
+  Form1::font.Size = 9;  // the window's font, as the stage draws with it
+  devices.SurfBack->SetFont(Form1::font);
 }
+
+// The display at this depth, made again only when the depth changes.
+void UseDepth(int64_t bpp) {
+  static int64_t depth = 0;
+  if (depth != bpp) SetUpDisplayAndPictures(static_cast<int32_t>(bpp));
+  depth = bpp;
+}
+
+// 8, 16 and 32 bits, five repetitions each, with their spread.
+void AtEveryDepth(benchmark::internal::Benchmark* b) {
+  bench::WithSpread(b);
+  b->Arg(8)->Arg(16)->Arg(32)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+// One frame of steps 1 to 15 without the input devices: the ship stays low in the
+// middle and fires whenever its cooldown allows.
+void TypicalFrame() {
+  stage.frameInPeriod = stage.frameInPeriod % 60 + 1;
+  stage.stageFrame += 1;
+  if (stage.invulnTimer > 0) stage.invulnTimer -= 1;
+  StageSteps::ScriptEndAndBossTransition();
+  StageSteps::CarryOutDueRows();
+  StageSteps::UpdateItems();
+  StageSteps::UpdateEnemyShots();
+  StageSteps::UpdateEnemies();
+  StageSteps::UpdateBoss();
+  StageSteps::Clamps();
+  if (stage.fireCooldown <= 0) StageSteps::FireShipA();
+  StageSteps::Background();
+  StageSteps::ComboTimer();
+  StageSteps::PlayerShots();
+  StageSteps::DrawShip();
+  StageSteps::DrawEnemyShots();
+  StageSteps::DrawEnemies();
+  StageSteps::DrawBoss();
+  StageSteps::DrawExplosions();
+  StageSteps::DrawItems();
+  StageSteps::DrawBeams();
+  StageSteps::DrawHudFirstBlock();
+  StageSteps::DrawStatusLine();
+}
+
+constexpr int64_t kShippedFrames = 7200;  // the stage's 5400 frames, the boss's entry and its first loop
+
+void BM_ShippedStageFrame(benchmark::State& state) {
+  UseDepth(state.range(0));
+  static const Stage blank{};
+  stage = blank;
+  StageSteps::ResetStage();
+  LoadStageScript(StageSteps::StageScriptPath("1.std"));
+  stage.bossScriptPath = StageSteps::StageScriptPath("1.bsd");
+  stage.playerY = 420;
+  for (auto _ : state) TypicalFrame();
+  state.counters["bossPhase"] = stage.bossPhase != 0;
+}
+BENCHMARK(BM_ShippedStageFrame)->Apply(AtEveryDepth)->Unit(benchmark::kMillisecond)->Iterations(kShippedFrames);
 
 // A stage in full play whose tables stay full frame after frame: the shots stand
 // still on screen, the script never comes due, the star table is full.
@@ -51,9 +114,7 @@ void FillStage() {
 }
 
 void BM_StageFrame(benchmark::State& state) {
-  static int64_t depth = 0;
-  if (depth != state.range(0)) SetUpDisplayAndPictures(static_cast<int32_t>(state.range(0)));
-  depth = state.range(0);
+  UseDepth(state.range(0));
   FillStage();
   for (auto _ : state) {
     StagePacing::CountFrame();
@@ -70,13 +131,7 @@ void BM_StageFrame(benchmark::State& state) {
   for (const PlayerShot& s : stage.playerShots) shots += s.active != 0;
   state.counters["playerShots"] = shots;
 }
-BENCHMARK(BM_StageFrame)
-    ->Arg(8)
-    ->Arg(16)
-    ->Arg(32)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StageFrame)->Apply(AtEveryDepth)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

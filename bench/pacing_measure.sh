@@ -7,15 +7,6 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/xvfb.sh"
 prog=$(cd "${1:-build/bin}" && pwd)
 frames=${2:-600}
-work=$(mktemp -d)
-xpid=""
-cleanup() {
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_Xvfb "$work" || exit 1
-xpid=$xvfb_pid
+xvfb_session || exit 1
 export SDL_AUDIODRIVER=dummy
 "$prog/varnel-pacing-probe" "$frames"

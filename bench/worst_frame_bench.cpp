@@ -1,10 +1,11 @@
 // The worst frame the tables allow: all 1801 enemy-shot slots, all 201 player
 // shots and 200 enemies active, with every collision test and the drawing of
 // player and enemy shots, enemies (and their hit points), the boss, explosions
-// and items, on the headless display at 8 bits. Beside it, the whole frame
-// (steps 1 to 15) averaged over the shipped stage and the start of its boss
-// fight, with the real pictures and a ship that keeps firing.
+// and items, on the headless display at 8 bits. (The typical frame of the shipped
+// stage is in frame_bench.)
 #include <benchmark/benchmark.h>
+
+#include "bench_stats.h"
 
 #include "gfx/DR7Mdl.h"
 #include "platform/headless/headless.h"
@@ -14,10 +15,8 @@
 #include "shell/asset_table.h"
 #include "shell/assets.h"
 #include "shell/devices.h"
-#include "stage/script_paths.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
-#include "stagedata/stage_loader.h"
 
 namespace {
 
@@ -106,54 +105,10 @@ void BM_WorstFrame(benchmark::State& state) {
   state.counters["enemies"] = enemies;
   state.counters["playerShots"] = playerShots;
 }
-BENCHMARK(BM_WorstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// One frame of steps 1 to 15 without the input devices: the ship stays low in the
-// middle and fires whenever its cooldown allows.
-void TypicalFrame() {
-  stage.frameInPeriod = stage.frameInPeriod % 60 + 1;
-  stage.stageFrame += 1;
-  if (stage.invulnTimer > 0) stage.invulnTimer -= 1;
-  StageSteps::ScriptEndAndBossTransition();
-  StageSteps::CarryOutDueRows();
-  StageSteps::UpdateItems();
-  StageSteps::UpdateEnemyShots();
-  StageSteps::UpdateEnemies();
-  StageSteps::UpdateBoss();
-  StageSteps::Clamps();
-  if (stage.fireCooldown <= 0) StageSteps::FireShipA();
-  StageSteps::Background();
-  StageSteps::ComboTimer();
-  StageSteps::PlayerShots();
-  StageSteps::DrawShip();
-  StageSteps::DrawEnemyShots();
-  StageSteps::DrawEnemies();
-  StageSteps::DrawBoss();
-  StageSteps::DrawExplosions();
-  StageSteps::DrawItems();
-  StageSteps::DrawBeams();
-  StageSteps::DrawHudFirstBlock();
-  StageSteps::DrawStatusLine();
-}
-
-constexpr int64_t kShippedFrames = 7200;  // the stage's 5400 frames, the boss's entry and its first loop
-
-void BM_ShippedStageFrame(benchmark::State& state) {
-  SetUpDisplayAndPictures();
-  static const Stage blank{};
-  stage = blank;
-  StageSteps::ResetStage();
-  LoadStageScript(StageSteps::StageScriptPath("1.std"));
-  stage.bossScriptPath = StageSteps::StageScriptPath("1.bsd");
-  stage.playerY = 420;
-  for (auto _ : state) TypicalFrame();
-  state.counters["stageFrame"] = stage.stageFrame;
-  state.counters["bossPhase"] = stage.bossPhase != 0;
-}
-BENCHMARK(BM_ShippedStageFrame)
+BENCHMARK(BM_WorstFrame)
+    ->Apply(bench::WithSpread)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kShippedFrames)
-    ->Repetitions(3)
+    ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

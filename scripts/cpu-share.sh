@@ -6,7 +6,10 @@
 # each screen (10 by default). The share is the process's user + system time
 # (from /proc/PID/stat, which the kernel may sample by ticks) over the span; beside it
 # in brackets the exact run time of all its threads (from /proc/PID/task/*/schedstat)
-# over the same span. The game starts with nothing pressed.
+# over the same span, and the wake-ups a second (voluntary context switches of all
+# its threads). The game starts with nothing pressed; the first key waits until the
+# logo is on screen (libvarnel-firstframe.so, preloaded from PROGRAMDIR, says when),
+# since a press during the start-up is lost.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
 prog=${1:?usage: cpu-share.sh PROGRAMDIR [BIT] [SECONDS]}
@@ -26,6 +29,7 @@ fail() { echo "cpu-share: $*" >&2; exit 1; }
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
 done
+[ -f "$prog/libvarnel-firstframe.so" ] || fail "$prog/libvarnel-firstframe.so is missing: build it"
 
 start_Xvfb "$tmp" || fail "no X server"
 export XDG_CONFIG_HOME=$tmp/config
@@ -33,10 +37,15 @@ export SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_CONFIG_HOME/Orvindel"
 printf '[Varnel]\nbit=%s\nLife=4\n' "$bit" >"$XDG_CONFIG_HOME/Orvindel/settings.ini"
 
-"$prog/Varnel" >"$tmp/game.log" 2>&1 &
+: >"$tmp/logo"
+# The library writes to descriptor 3 once the first logo frame is presented.
+LD_PRELOAD="$prog/libvarnel-firstframe.so" VARNEL_FIRSTFRAME_FD=3 "$prog/Varnel" >"$tmp/game.log" 2>&1 3>"$tmp/logo" &
 game_pid=$!
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Varnel$' | head -n 1)
 [ -n "$wid" ] || fail "no Varnel window appeared: $(cat "$tmp/game.log")"
+
+for _ in $(seq 300); do [ -s "$tmp/logo" ] && break; sleep 0.1; done
+[ -s "$tmp/logo" ] || fail "the logo never showed: $(cat "$tmp/game.log")"
 
 ticks=$(getconf CLK_TCK)
 # With SHOTS set to a folder, the screen as measured goes there (title.png, stage.png).
@@ -45,21 +54,23 @@ shot() { [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/$1.png"; }
 cpu_ticks() { sed 's/^.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}'; }
 # Nanoseconds all threads of the game have run so far.
 run_ns() { cat /proc/"$game_pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
-# Prints the shares of one core over the span, in per cent with one decimal.
+# Times any thread of the game has gone to sleep so far (each is a wake-up to come).
+sleeps() { cat /proc/"$game_pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'; }
+# Prints the shares of one core over the span, in per cent with one decimal, and the wake-ups a second.
 measure() {
-  local t0 t1 w0 w1 r0 r1
-  t0=$(cpu_ticks); r0=$(run_ns); w0=$(date +%s%N)
+  local t0 t1 w0 w1 r0 r1 s0 s1
+  t0=$(cpu_ticks); r0=$(run_ns); s0=$(sleeps); w0=$(date +%s%N)
   sleep "$span"
-  t1=$(cpu_ticks); r1=$(run_ns); w1=$(date +%s%N)
-  awk -v c=$((t1 - t0)) -v hz="$ticks" -v r=$((r1 - r0)) -v ns=$((w1 - w0)) \
-    'BEGIN { printf "%.1f%% [%.1f%%]", 100 * c / hz / (ns / 1e9), 100 * r / ns }'
+  t1=$(cpu_ticks); r1=$(run_ns); s1=$(sleeps); w1=$(date +%s%N)
+  awk -v c=$((t1 - t0)) -v hz="$ticks" -v r=$((r1 - r0)) -v s=$((s1 - s0)) -v ns=$((w1 - w0)) \
+    'BEGIN { printf "%.1f%% [%.1f%%] %.0f wake-ups/s", 100 * c / hz / (ns / 1e9), 100 * r / ns, s / (ns / 1e9) }'
 }
 press() {
   xdotool keydown --window "$wid" "$1"; sleep 0.15; xdotool keyup --window "$wid" "$1"
 }
 
 xdotool windowfocus --sync "$wid" 2>/dev/null
-press z          # ends the logo
+press z          # ends the logo, which is on screen and reading keys
 sleep 2          # the title settles
 title=$(measure)
 shot title

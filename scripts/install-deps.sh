@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Varnel need.
 # Safe to run again: when everything is present it changes nothing.
+# With --web it also installs what the browser build and its tests need
+# (scripts/build-web.sh): emscripten, binaryen, Chromium, fonttools and npm.
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,11 @@ packages=(
   libx11-dev
   dpkg-dev fakeroot lintian appstream desktop-file-utils man-db groff-base file
 )
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten binaryen chromium python3-fonttools dpkg-dev xz-utils)
+  # npm comes with the machine's node when that is not Debian's own.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

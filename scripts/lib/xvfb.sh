@@ -19,3 +19,13 @@ start_Xvfb() {
   fi
   export DISPLAY=":$(head -n 1 "$dir/display")"
 }
+
+# xvfb_session: a private server for the rest of the script: makes a scratch folder
+# (xvfb_work), starts the server with it and, at exit, stops the server, waits for it
+# and removes the folder. Returns 1 as start_Xvfb does.
+xvfb_session() {
+  xvfb_work=$(mktemp -d)
+  xvfb_pid=""
+  trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$xvfb_work"' EXIT
+  start_Xvfb "$xvfb_work"
+}

@@ -45,6 +45,7 @@ constexpr Status E_NOTIMPL = static_cast<Status>(0x80004001);
 constexpr Status E_NOINTERFACE = static_cast<Status>(0x80004002);
 constexpr Status E_POINTER = static_cast<Status>(0x80004003);
 constexpr Status E_FAIL = static_cast<Status>(0x80004005);
+constexpr Status E_UNEXPECTED = static_cast<Status>(0x8000FFFF);
 constexpr Status E_INVALIDARG = static_cast<Status>(0x80070057);
 constexpr Status DISP_E_UNKNOWNINTERFACE = static_cast<Status>(0x80020001);
 constexpr Status DISP_E_MEMBERNOTFOUND = static_cast<Status>(0x80020003);
@@ -109,7 +110,7 @@ struct Variant {
     uint64_t bits = 0;
   };
 };
-static_assert(sizeof(Variant) == 16);
+static_assert(sizeof(Variant) == 16, "the 16-byte VARIANT layout that COM clients pass and read");
 
 constexpr Variant MakeI4(int32_t v) {
   Variant r;

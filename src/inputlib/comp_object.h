@@ -15,10 +15,19 @@ class LiveObjects {
  public:
   static void Add() { count_.fetch_add(1); }
   static void Remove() { count_.fetch_sub(1); }
-  static int32_t Count() { return count_.load(); }
+  static void Lock() { locks_.fetch_add(1); }
+  // Undoes one Lock; false, changing nothing, when none is held (an unbalanced unlock
+  // must not cancel out a live object).
+  static bool Unlock() {
+    int32_t held = locks_.load();
+    while (held > 0 && !locks_.compare_exchange_weak(held, held - 1)) {}
+    return held > 0;
+  }
+  static int32_t Count() { return count_.load() + locks_.load(); }
 
  private:
   static inline std::atomic<int32_t> count_{0};
+  static inline std::atomic<int32_t> locks_{0};
 };
 
 // The counting half of an object: starts at one reference, counts itself live while it exists.

@@ -110,7 +110,8 @@ void AddSection(std::vector<Section>& sections, std::string name, std::vector<st
 std::filesystem::path RegistryPath() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   std::filesystem::path base;
-  if (xdg && *xdg) {
+  // A relative value is ignored, as the base directory rules say.
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
     base = xdg;
   } else {
     const char* home = std::getenv("HOME");

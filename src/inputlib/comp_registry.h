@@ -1,7 +1,7 @@
 // The per-user registration store: which library serves which class, and which
 // class a prog id names. One text file for every component of the user:
 //
-//   $XDG_CONFIG_HOME/components/registry.ini   ($HOME/.config when XDG_CONFIG_HOME is unset or empty)
+//   $XDG_CONFIG_HOME/components/registry.ini   ($HOME/.config when XDG_CONFIG_HOME is unset, empty or relative)
 //
 // Layout, UTF-8 lines, one section per class and one per prog id:
 //

@@ -29,11 +29,10 @@ class Factory final : public comp::Object<comp::IClassFactory> {
 
   Status LockServer(bool lock) override {
     if (lock) {
-      comp::LiveObjects::Add();
-    } else {
-      comp::LiveObjects::Remove();
+      comp::LiveObjects::Lock();
+      return comp::S_OK;
     }
-    return comp::S_OK;
+    return comp::LiveObjects::Unlock() ? comp::S_OK : comp::E_UNEXPECTED;
   }
 
  private:

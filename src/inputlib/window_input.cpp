@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/input_server_keys.h"
+
 namespace brask {
 
 namespace {
@@ -23,8 +25,11 @@ class WindowKeyboard final : public dx::InputDevice {
   void Acquire() override { inner_->Acquire(); }
   void Unacquire() override { inner_->Unacquire(); }
   void Poll() override { inner_->Poll(); }
+  // Background where the X server can be asked; else only while the window has the focus.
   void GetDeviceStateKeyboard(uint8_t state[256]) override {
     inner_->GetDeviceStateKeyboard(state);
+    SDL_Window* window = hwnd_ != 0 ? SDL_GetWindowFromID(static_cast<Uint32>(hwnd_)) : nullptr;
+    if (plat::AddServerKeys(window, state)) return;
     if (!WindowHasFocus()) std::memset(state, 0, 256);
   }
   void GetDeviceStateJoystick(dx::JoyState& state) override { inner_->GetDeviceStateJoystick(state); }

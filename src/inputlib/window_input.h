@@ -1,8 +1,10 @@
 // The DirectInput object an instance uses: the platform's, except that its
-// keyboard answers for the client's window only. SDL reports keys to a focused
-// SDL window of this process, so a key counts as down only while the window
-// whose id was given as hWnd has the keyboard focus; with hWnd 0 every key is up.
-// A keyboard that keeps reporting in the background cannot be had on SDL.
+// keyboard answers for the client's window, in the background: hWnd must be the
+// id of an SDL window of this process (with 0 or another id every key is up), and
+// where that window is on an X server the keys come from the server, whichever
+// window has the focus. Elsewhere (another video driver) SDL reports keys only to
+// a focused SDL window, so a key then counts as down only while that window has
+// the keyboard focus.
 #pragma once
 
 #include <memory>

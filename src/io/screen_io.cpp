@@ -40,7 +40,9 @@ int32_t Ticks() { return Need(devices.dxRoot).TickCount(); }
 bool Elapsed(int32_t since, int32_t span) { return static_cast<int64_t>(Ticks()) - since >= span; }
 
 void WaitUntilElapsed(int32_t since, int32_t span) {
-  while (!Elapsed(since, span)) plat::Wait();
+  // Nothing is read until then, so the platform may sleep the whole span at once.
+  const auto due = static_cast<int32_t>(static_cast<uint32_t>(since) + static_cast<uint32_t>(span));
+  while (!Elapsed(since, span)) plat::WaitUntil(due);
 }
 
 int32_t RandomBelow(int32_t n) { return static_cast<int32_t>(plat::Rnd() * n); }

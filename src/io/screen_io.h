@@ -28,7 +28,7 @@ void ReadPad(JoyReading& pad);
 int32_t Ticks();
 // TickCount - since >= span, without overflow.
 bool Elapsed(int32_t since, int32_t span);
-// Waits through the platform, polling the clock, until span ms have passed since `since`.
+// Waits through the platform until span ms have passed since `since` (sleeping, not polling).
 void WaitUntilElapsed(int32_t since, int32_t span);
 // A uniform random integer 0..n-1.
 int32_t RandomBelow(int32_t n);

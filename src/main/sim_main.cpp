@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "platform/headless/harness.h"
@@ -16,7 +17,9 @@
 
 namespace {
 // Ends a run that real time has overtaken (a hang the virtual limits cannot see).
-void StartWatchdog(uint32_t seconds, std::filesystem::path messages) {
+// Without threads (the harness built for node) it cannot start; the caller's own time limit
+// stands in for it there.
+void StartWatchdog(uint32_t seconds, std::filesystem::path messages) try {
   std::thread([seconds, messages] {
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     if (FILE* f = std::fopen(messages.c_str(), "a")) {
@@ -27,7 +30,7 @@ void StartWatchdog(uint32_t seconds, std::filesystem::path messages) {
     std::fflush(stderr);
     std::_Exit(1);
   }).detach();
-}
+} catch (const std::system_error&) {}
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -30,6 +30,11 @@ class Backend {
   virtual void PumpEvents() = 0;
   // Between two polls: pump events and sleep about 1 ms (headless: exactly 1 virtual ms, then the harness runs).
   virtual void Wait() = 0;
+  // Sleeps until Ticks() reaches tick (at once when it has), handing messages over as Wait does;
+  // by default Wait after Wait, so the harness still moves 1 virtual ms at a time and runs at each.
+  virtual void WaitUntil(uint32_t tick) {
+    while (static_cast<int32_t>(Ticks() - tick) < 0) Wait();
+  }
   // Milliseconds since the run began (virtual headless).
   virtual uint32_t Ticks() = 0;
   // The seed Randomize uses: the clock (virtual headless, so runs repeat; the SDL backend mixes in the time of day).

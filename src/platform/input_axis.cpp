@@ -28,6 +28,16 @@ int32_t AxisFromSdl(int32_t raw, const AxisProps& props) {
   return std::clamp(vb::RoundHalfEven(v), props.min, props.max);
 }
 
+int32_t AxisWithHat(int32_t raw, const AxisProps& props, bool hatTowardsMin, bool hatTowardsMax) {
+  const int32_t reading = AxisFromSdl(raw, props);
+  if (hatTowardsMin == hatTowardsMax) return reading;
+  constexpr int32_t kRestZone = 2500;  // of 10000: where a stick let go comes to rest
+  const int32_t r = std::clamp(raw, -32768, 32767);
+  const double away = std::fabs((static_cast<double>(r) + 32768.0) / 65535.0 * 2.0 - 1.0) * 10000.0;
+  if (away > std::max(kRestZone, props.deadZone)) return reading;
+  return hatTowardsMin ? props.min : props.max;
+}
+
 int16_t SdlAxisFor(int32_t value, int32_t min, int32_t max) {
   if (max <= min) return 0;
   const int32_t v = std::clamp(value, min, max);

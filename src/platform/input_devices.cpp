@@ -98,6 +98,7 @@ class PadDevice final : public DeviceBase {
   explicit PadDevice(SDL_Joystick* joy) : joy_(joy) {
     axes_ = SDL_JoystickNumAxes(joy_);
     buttons_ = SDL_JoystickNumButtons(joy_);
+    hats_ = SDL_JoystickNumHats(joy_);
   }
   ~PadDevice() override { SDL_JoystickClose(joy_); }
   PadDevice(const PadDevice&) = delete;
@@ -159,8 +160,10 @@ class PadDevice final : public DeviceBase {
     B().CountPoll();
     dx::JoyState s;
     if (HasXY()) {
-      s.x = AxisFromSdl(SDL_JoystickGetAxis(joy_, 0), props_[0]);
-      s.y = AxisFromSdl(SDL_JoystickGetAxis(joy_, 1), props_[1]);
+      // Many pads report their D-pad as a hat: the first one moves as the stick does.
+      const Uint8 hat = hats_ > 0 ? SDL_JoystickGetHat(joy_, 0) : SDL_HAT_CENTERED;
+      s.x = AxisWithHat(SDL_JoystickGetAxis(joy_, 0), props_[0], hat & SDL_HAT_LEFT, hat & SDL_HAT_RIGHT);
+      s.y = AxisWithHat(SDL_JoystickGetAxis(joy_, 1), props_[1], hat & SDL_HAT_UP, hat & SDL_HAT_DOWN);
     }
     for (int32_t b = 0; b < joyButtons && b < buttons_; ++b) {
       s.buttons[b] = SDL_JoystickGetButton(joy_, b) ? 0x80 : 0;
@@ -175,7 +178,7 @@ class PadDevice final : public DeviceBase {
   }
 
   SDL_Joystick* joy_;
-  int32_t axes_ = 0, buttons_ = 0;
+  int32_t axes_ = 0, buttons_ = 0, hats_ = 0;
   AxisProps props_[2];
 };
 

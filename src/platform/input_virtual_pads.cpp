@@ -14,8 +14,30 @@ namespace {
 
 struct VirtualPad {
   SDL_Joystick* joy = nullptr;  // kept open so that its values can be set at any time
-  int axes = 0, buttons = 0;
+  int axes = 0, buttons = 0, hats = 0;
 };
+
+// The directions of `pad hat`, as SDL names a hat's positions.
+struct HatWord {
+  const char* word;
+  Uint8 hat;
+};
+constexpr HatWord hatWords[] = {
+    {"centre", SDL_HAT_CENTERED},
+    {"up", SDL_HAT_UP},
+    {"down", SDL_HAT_DOWN},
+    {"left", SDL_HAT_LEFT},
+    {"right", SDL_HAT_RIGHT},
+    {"up-left", SDL_HAT_LEFTUP},
+    {"up-right", SDL_HAT_RIGHTUP},
+    {"down-left", SDL_HAT_LEFTDOWN},
+    {"down-right", SDL_HAT_RIGHTDOWN},
+};
+const HatWord* FindHatWord(const std::string& w) {
+  for (const HatWord& h : hatWords)
+    if (w == h.word) return &h;
+  return nullptr;
+}
 std::array<VirtualPad, maxVirtualPads> pads;
 int padCount = 0;
 
@@ -34,14 +56,14 @@ size_t VerbAt(const std::vector<std::string>& words) {
 
 }  // namespace
 
-std::string AttachVirtualPad(int axes, int buttons) {
+std::string AttachVirtualPad(PadShape shape) {
   if (padCount >= maxVirtualPads) return "at most " + std::to_string(maxVirtualPads) + " pads";
   if (!InitSdlJoysticks()) return std::string("SDL joysticks: ") + SDL_GetError();
-  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, 0);
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, shape.axes, shape.buttons, shape.hats);
   if (index < 0) return std::string("cannot attach a virtual pad: ") + SDL_GetError();
   SDL_Joystick* joy = SDL_JoystickOpen(index);
   if (!joy) return std::string("cannot open the virtual pad: ") + SDL_GetError();
-  pads[static_cast<size_t>(padCount++)] = VirtualPad{joy, axes, buttons};
+  pads[static_cast<size_t>(padCount++)] = VirtualPad{joy, shape.axes, shape.buttons, shape.hats};
   return "";
 }
 
@@ -60,18 +82,20 @@ void DetachVirtualPads() {
   padCount = 0;
 }
 
-std::string ParsePadShapes(const std::string& text, std::vector<std::pair<int, int>>& shapes) {
+std::string ParsePadShapes(const std::string& text, std::vector<PadShape>& shapes) {
   size_t at = 0;
   while (at <= text.size()) {
     const size_t comma = text.find(',', at);
     const std::string item = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
     const size_t x = item.find('x');
-    long axes, buttons;
+    const size_t x2 = x == std::string::npos ? x : item.find('x', x + 1);
+    long axes, buttons, hats = 0;
     if (x == std::string::npos || !Integer(item.substr(0, x), 0, 6, axes) ||
-        !Integer(item.substr(x + 1), 0, 32, buttons)) {
-      return "'" + item + "' is not AxB (0 to 6 axes, 0 to 32 buttons)";
+        !Integer(item.substr(x + 1, x2 == std::string::npos ? x2 : x2 - x - 1), 0, 32, buttons) ||
+        (x2 != std::string::npos && !Integer(item.substr(x2 + 1), 0, 4, hats))) {
+      return "'" + item + "' is not AxB or AxBxH (0 to 6 axes, 0 to 32 buttons, 0 to 4 hats)";
     }
-    shapes.emplace_back(static_cast<int>(axes), static_cast<int>(buttons));
+    shapes.push_back(PadShape{static_cast<int>(axes), static_cast<int>(buttons), static_cast<int>(hats)});
     if (comma == std::string::npos) break;
     at = comma + 1;
   }
@@ -81,9 +105,14 @@ std::string ParsePadShapes(const std::string& text, std::vector<std::pair<int, i
 
 std::string CheckPadWords(const std::vector<std::string>& words) {
   const size_t v = VerbAt(words);
-  if (words.size() <= v) return "pad needs x N, y N, down B... or up B...";
+  if (words.size() <= v) return "pad needs x N, y N, down B..., up B... or hat DIR";
   const std::string& verb = words[v];
   long n;
+  if (verb == "hat") {
+    if (words.size() != v + 2 || !FindHatWord(words[v + 1]))
+      return "pad hat needs one of centre, up, down, left, right, up-left, up-right, down-left, down-right";
+    return "";
+  }
   if (verb == "x" || verb == "y") {
     if (words.size() != v + 2 || !Integer(words[v + 1], -5000, 5000, n))
       return "pad " + verb + " needs one number from -5000 to 5000";
@@ -96,7 +125,7 @@ std::string CheckPadWords(const std::vector<std::string>& words) {
     }
     return "";
   }
-  return "'" + verb + "' is not x, y, down or up";
+  return "'" + verb + "' is not x, y, down, up or hat";
 }
 
 std::string ApplyPadWords(const std::vector<std::string>& words) {
@@ -105,6 +134,11 @@ std::string ApplyPadWords(const std::vector<std::string>& words) {
   if (index >= padCount) return "there is no pad " + std::to_string(index) + " (attach pads with --pad or --pads)";
   VirtualPad& pad = pads[static_cast<size_t>(index)];
   const std::string& verb = words[v];
+  if (verb == "hat") {
+    if (pad.hats < 1) return "pad " + std::to_string(index) + " has no hat (attach it with --pads AxBxH)";
+    if (SDL_JoystickSetVirtualHat(pad.joy, 0, FindHatWord(words[v + 1])->hat) != 0) return SDL_GetError();
+    return "";
+  }
   if (verb == "x" || verb == "y") {
     const int axis = verb == "x" ? 0 : 1;
     if (axis >= pad.axes) return "pad " + std::to_string(index) + " has no " + verb + " axis";

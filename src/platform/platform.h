@@ -32,6 +32,10 @@ void DoEvents();
 // The wait primitive: every polling loop calls it between two polls. Processes
 // pending messages and sleeps about a millisecond (exactly 1 virtual ms headless).
 void Wait();
+// The wait for a moment known in advance, by a loop that reads nothing until then:
+// sleeps through the platform until the tick count reaches tick (headless: Wait
+// after Wait, 1 virtual ms each, so every scenario lands where polling would).
+void WaitUntil(int32_t tick);
 // A modal message box with an OK button (logged and answered under the harness).
 void MessageBox(const std::string& text, const std::string& caption);
 // Ends the process with this status, flushing the harness's logs.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/internal.h"
+#include "platform/page.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -42,9 +43,20 @@ struct Line {
   std::string value;  // key value
 };
 
-std::vector<Line> ReadLines(const std::filesystem::path& file) {
+// The byte-order mark some editors put at the start of a UTF-8 file.
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+// The file's lines, LF or CR LF ended; a byte-order mark at the start is no part of the
+// first line (it would hide a section header there), and bom tells whether there was one.
+std::vector<Line> ReadLines(const std::filesystem::path& file, bool* bom = nullptr) {
   std::vector<Line> lines;
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream input(file, std::ios::binary);
+  std::stringstream text;
+  text << input.rdbuf();
+  std::string all = text.str();
+  const bool hasBom = all.starts_with(kUtf8Bom);
+  if (bom) *bom = hasBom;
+  std::istringstream in(hasBom ? all.substr(3) : all);
   std::string raw;
   while (std::getline(in, raw)) {
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -115,7 +127,8 @@ std::optional<std::string> GetSetting(const std::string& app, const std::string&
 
 bool SaveSetting(const std::string& app, const std::string& section, const std::string& key, const std::string& value) {
   const std::filesystem::path file = SettingsFile(app);
-  std::vector<Line> lines = ReadLines(file);
+  bool bom = false;
+  std::vector<Line> lines = ReadLines(file, &bom);
   bool inSection = false, replaced = false;
   size_t sectionEnd = std::string::npos;  // index after the last line of the section
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -146,11 +159,13 @@ bool SaveSetting(const std::string& app, const std::string& section, const std::
     }
   }
   std::ostringstream out;
+  if (bom) out << kUtf8Bom;  // the file stays as its editor wrote it
   for (const Line& l : lines) out << l.text << '\n';
   if (!WriteAtomically(file, out.str())) {
     std::fprintf(stderr, "Varnel: could not write the settings file %s\n", file.c_str());
     return false;
   }
+  page::SettingsWritten();
   return true;
 }
 

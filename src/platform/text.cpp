@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "platform/internal.h"
 #include "platform/palette.h"
 #include "platform/surface.h"
+#include "platform/text_face.h"
 
 namespace plat::text {
 
@@ -37,7 +37,7 @@ struct FontState {
     for (auto& [size, f] : bySize)
       if (f) TTF_CloseFont(f);
     if (TTF_WasInit()) TTF_Quit();
-    if (looked) FcFini();
+    if (looked) EndFaceLookup();
   }
 };
 FontState font;
@@ -53,35 +53,11 @@ void LookUp() {
 }
 
 void Find() {
-  if (!FcInit()) {
-    font.report = "fontconfig did not start; install fontconfig and fonts-vlgothic";
-    return;
-  }
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans:lang=ja"));
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
-  FcPatternDestroy(pat);
-  if (!match) {
-    font.report = "no font matches sans:lang=ja; install fonts-vlgothic";
-    return;
-  }
-  FcChar8* file = nullptr;
-  FcChar8* family = nullptr;
-  FcCharSet* chars = nullptr;
-  FcPatternGetString(match, FC_FILE, 0, &file);
-  FcPatternGetString(match, FC_FAMILY, 0, &family);
-  FcPatternGetCharSet(match, FC_CHARSET, 0, &chars);
-  if (file) font.file = reinterpret_cast<const char*>(file);
-  if (family) font.family = reinterpret_cast<const char*>(family);
-  // The start-up log is Japanese: a face without kana (U+3042, U+30AD) will not do.
-  const bool kana = chars && FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x30AD);
-  FcPatternDestroy(match);
-  if (!kana || font.file.empty()) {
-    font.report = "the sans face found (" + font.family + ", " + font.file + ") has no kana; install fonts-vlgothic";
-    return;
-  }
+  const FaceFound found = FindFace();
+  font.file = found.file;
+  font.family = found.family;
+  font.report = found.report;
+  if (!found.ok) return;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     font.report = std::string("SDL_ttf did not start: ") + TTF_GetError();
     return;

@@ -1,4 +1,4 @@
-// The window font: a Japanese-capable sans face found through fontconfig, opened
+// The window font: a Japanese-capable sans face (found as text_face.h says), opened
 // with SDL_ttf at 96 dpi at each size asked for. Each glyph is rendered once per
 // size as a coverage mask and then composited in the fore colour, so text costs no
 // allocation after a glyph's first use. At 8 bits glyphs are bi-level in the exact

@@ -46,6 +46,8 @@ void DoEvents() {
 
 void Wait() { B().Wait(); }
 
+void WaitUntil(int32_t tick) { B().WaitUntil(static_cast<uint32_t>(tick)); }
+
 void MessageBox(const std::string& text, const std::string& caption) { B().MessageBox(text, caption); }
 
 void EndProcess(int status) {

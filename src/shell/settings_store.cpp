@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/from_chars.h"
 #include "platform/platform.h"
 #include "platform/rounding.h"
 #include "shell/settings.h"
@@ -34,7 +35,7 @@ int32_t SettingNumber(std::string_view text) {
     for (++i; i < text.size() && IsDigit(text[i]); ++i) ++digits;
   if (digits == 0) return 0;
   double value = 0;
-  auto [end, error] = std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed);
+  auto [end, error] = plat::FromChars(text.data() + start, text.data() + i, value, std::chars_format::fixed);
   (void)end;
   // Out of a double's range: a huge number saturates, a vanishing fraction is 0.
   if (error == std::errc::result_out_of_range) {

@@ -2,6 +2,7 @@
 #include "stage/collisions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/rounding.h"
@@ -24,17 +25,63 @@ constexpr int32_t kGrazeWidthB = 70, kGrazeHeightB = 58;
 
 }  // namespace
 
-bool Overlap(const Box& a, const Box& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+namespace {
+
+// The range of whole-pixel edges the filter takes: well inside 32 bits, so that no edge
+// of a box that takes part reaches the left edge of one that does not.
+constexpr int64_t kEdgeLimit = int64_t{1} << 30;
+constexpr int32_t kOut = std::numeric_limits<int32_t>::max();
+
+bool WithinLimit(int64_t v) { return v >= -kEdgeLimit && v <= kEdgeLimit; }
+// Also false for NaN.
+bool WithinLimit(double v) { return v >= -static_cast<double>(kEdgeLimit) && v <= static_cast<double>(kEdgeLimit); }
+
+}  // namespace
+
+void MakeShotBoxes(ShotBoxes& out, ShotsFor use) {
+  const auto& beams = stage.laserBeamSlot;
+  out.whole = true;
+  for (int32_t g = 0; g < ShotBoxes::kGroups; ++g) {
+    for (int32_t lane = 0; lane < 4; ++lane) {
+      const int32_t j = 4 * g + lane;
+      out.left[g][lane] = kOut;
+      out.top[g][lane] = out.right[g][lane] = out.bottom[g][lane] = 0;
+      if (j >= kPlayerShotSlots) continue;
+      const PlayerShot& shot = stage.playerShots[j];
+      out.box[j] = ShotBox(shot);
+      out.beam[j] = std::find(beams.begin(), beams.end(), j) != beams.end();
+      const bool part = use == ShotsFor::WipeOut ? shot.active != 0 || j == beams[0] || j == beams[1]
+                                                 : shot.active != 0 && !out.beam[j];
+      if (!part) continue;
+      const int64_t right = int64_t{shot.x} + shot.width, bottom = int64_t{shot.y} + shot.height;
+      if (!WithinLimit(int64_t{shot.x}) || !WithinLimit(int64_t{shot.y}) || !WithinLimit(right) ||
+          !WithinLimit(bottom)) {
+        out.whole = false;
+        continue;
+      }
+      out.left[g][lane] = shot.x;
+      out.top[g][lane] = shot.y;
+      out.right[g][lane] = static_cast<int32_t>(right);
+      out.bottom[g][lane] = static_cast<int32_t>(bottom);
+    }
+  }
 }
 
-bool Touch(const Box& a, const Box& b) {
-  return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
-}
-
-Box ShotBox(const PlayerShot& shot) {
-  return {static_cast<double>(shot.x), static_cast<double>(shot.y), static_cast<double>(shot.width),
-          static_cast<double>(shot.height)};
+bool MayOverlapAny(const ShotBoxes& shots, const Box& target) {
+  if (!shots.whole) return true;
+  // Against whole-pixel edges n the target's edges round outwards without changing a
+  // result: n < x exactly when n < ceil(x), and x < n exactly when floor(x) < n.
+  const double left = std::floor(target.x), top = std::floor(target.y);
+  const double right = std::ceil(target.x + target.width), bottom = std::ceil(target.y + target.height);
+  if (!WithinLimit(left) || !WithinLimit(top) || !WithinLimit(right) || !WithinLimit(bottom)) return true;
+  const ShotBoxes::Lanes l = ShotBoxes::Lanes{} + static_cast<int32_t>(left);
+  const ShotBoxes::Lanes t = ShotBoxes::Lanes{} + static_cast<int32_t>(top);
+  const ShotBoxes::Lanes r = ShotBoxes::Lanes{} + static_cast<int32_t>(right);
+  const ShotBoxes::Lanes b = ShotBoxes::Lanes{} + static_cast<int32_t>(bottom);
+  ShotBoxes::Lanes any{};
+  for (int32_t g = 0; g < ShotBoxes::kGroups; ++g)
+    any |= (shots.left[g] < r) & (l < shots.right[g]) & (shots.top[g] < b) & (t < shots.bottom[g]);
+  return (any[0] | any[1] | any[2] | any[3]) != 0;
 }
 
 Box ShipHitBox() {
@@ -66,14 +113,30 @@ int32_t BeamDamage(int32_t hp) {
 }
 
 void TakePlayerShots(const Box& target, int32_t& hp, int32_t& flash) {
+  ShotBoxes shots;
+  MakeShotBoxes(shots, ShotsFor::Hits);
+  TakePlayerShots(target, shots, hp, flash);
+}
+
+namespace {
+// A beam reaches from the top of the screen down to its height field, so only the
+// target's top is compared.
+bool BeamReaches(const PlayerShot& beam, const Box& target) {
+  return target.x + target.width > beam.x && beam.x + beam.width > target.x && target.y < beam.height;
+}
+}  // namespace
+
+void TakePlayerShots(const Box& target, const ShotBoxes& shots, int32_t& hp, int32_t& flash) {
   const auto& beams = stage.laserBeamSlot;
+  bool beamReaches = false;
+  for (int32_t slot : beams)
+    beamReaches = beamReaches || (slot >= 0 && slot < kPlayerShotSlots && BeamReaches(stage.playerShots[slot], target));
+  if (!beamReaches && !MayOverlapAny(shots, target)) return;
   for (int32_t j = 0; j < kPlayerShotSlots; ++j) {
     PlayerShot& shot = stage.playerShots[j];
-    if (std::find(beams.begin(), beams.end(), j) != beams.end()) {
-      // A beam reaches from the top of the screen down to its height field, so
-      // only the target's top is compared; it hits in every frame of contact.
-      bool hit = target.x + target.width > shot.x && shot.x + shot.width > target.x && target.y < shot.height;
-      if (!hit) continue;
+    if (shots.beam[j]) {
+      // A beam hits in every frame of contact.
+      if (!BeamReaches(shot, target)) continue;
       hp = BeamDamage(hp);
       flash = 15;
       assets.SndHit.Restart();
@@ -83,7 +146,7 @@ void TakePlayerShots(const Box& target, int32_t& hp, int32_t& flash) {
       }
       if (stage.comboCount >= 1) stage.comboTimer = 240;
     } else if (shot.active != 0) {
-      if (!Overlap(ShotBox(shot), target)) continue;
+      if (!Overlap(shots.box[j], target)) continue;
       hp = ShotDamage(hp, shot.kind);
       flash = 15;
       if (shot.pierce == 0) shot.active = False16;

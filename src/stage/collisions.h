@@ -3,6 +3,7 @@
 // Enemies (UpdateEnemies) and the boss (UpdateBoss) share them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "stage/stage_state.h"
@@ -15,12 +16,42 @@ struct Box {
 };
 
 // Strict on all four sides: boxes that only share an edge do not overlap.
-bool Overlap(const Box& a, const Box& b);
+inline bool Overlap(const Box& a, const Box& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 // Inclusive on all four sides: shared edges count.
-bool Touch(const Box& a, const Box& b);
+inline bool Touch(const Box& a, const Box& b) {
+  return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
 
 // A player shot's (or beam's) box from its record.
-Box ShotBox(const PlayerShot& shot);
+inline Box ShotBox(const PlayerShot& shot) {
+  return {static_cast<double>(shot.x), static_cast<double>(shot.y), static_cast<double>(shot.width),
+          static_cast<double>(shot.height)};
+}
+
+// Player shots 0..200 as a step that tests them against many targets sees them. Made
+// once at the start of the step, since the collision steps change the shots' active
+// flags but never their places or sizes.
+struct ShotBoxes {
+  typedef int32_t Lanes __attribute__((vector_size(16)));  // four edges at a time
+  static constexpr int32_t kGroups = (kPlayerShotSlots + 3) / 4;
+
+  std::array<Box, kPlayerShotSlots> box;
+  std::array<bool, kPlayerShotSlots> beam;  // the slot is one of the five laserBeamSlot values
+  // The whole-pixel edges (right and bottom exclusive) of the shots that take part, four
+  // to a group; a slot that does not (or the groups' padding) has a left edge no box reaches.
+  // whole is false when some edge lies beyond the range these tests cover.
+  bool whole = false;
+  std::array<Lanes, kGroups> left, top, right, bottom;
+};
+// Which player shots take part: shooting down enemy shots takes the active ones and the
+// slots of beams 0 and 1; hitting enemies and the boss takes the active ones that are no beam.
+enum class ShotsFor { WipeOut, Hits };
+void MakeShotBoxes(ShotBoxes& out, ShotsFor use);
+// False only when no shot that takes part overlaps the box (at the step's start), all
+// 201 tested a few at a time; true sends the caller to the exact test, shot by shot.
+bool MayOverlapAny(const ShotBoxes& shots, const Box& target);
 
 // The ship's small hit box, its graze box and its pickup box, from the ship's values.
 Box ShipHitBox();
@@ -38,6 +69,8 @@ int32_t BeamDamage(int32_t hp);
 // reach below its top; other active shots when their box overlaps. Lowers hp,
 // sets flash to 15, uses up non-piercing shots, plays the hit sound, feeds the combo.
 void TakePlayerShots(const Box& target, int32_t& hp, int32_t& flash);
+// The same with the shots' boxes made beforehand by MakeShotBoxes in this step.
+void TakePlayerShots(const Box& target, const ShotBoxes& shots, int32_t& hp, int32_t& flash);
 
 // A kill: the combo count grows (or restarts at 1), its timer is renewed, and the
 // score grows by points times (comboCount / 10 + 1), clamped to the 32-bit range.

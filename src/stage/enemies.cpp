@@ -9,13 +9,13 @@
 #include "shell/assets.h"
 #include "shell/devices.h"
 #include "stage/collisions.h"
+#include "stage/enemy_rules.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 
 namespace {
 
-constexpr int32_t kEnemyTypes = 10;
-constexpr double kTurnLine = 140;  // movement kinds 1 and 2 turn below this y
+using StageRules::kEnemyTypes;
 
 StageRules::Box EnemyBox(const Enemy& e) {
   const Size2& size = assets.EnemySize[e.type];
@@ -42,10 +42,10 @@ void Move(Enemy& e) {
     e.haltTime = vb::SatAdd(e.haltTime, -1);
     if (e.haltTime == 0) e.halting = False16;
   }
-  if (e.move == 1 && e.y > kTurnLine) e.vx = -e.speed;
-  if (e.move == 2 && e.y > kTurnLine) e.vx = e.speed;
+  if (e.move == 1 && e.y > StageRules::kTurnLine) e.vx = -e.speed;
+  if (e.move == 2 && e.y > StageRules::kTurnLine) e.vx = e.speed;
   const Size2& size = assets.EnemySize[e.pictureType];
-  if (e.y > 480 || e.y + size.height < -150 || e.x > 640 || e.x + size.width < 0) e.active = False16;
+  if (StageRules::EnemyHasLeft(e.x, e.y, size.width, size.height)) e.active = False16;
 }
 
 int32_t CountActiveEnemies() {
@@ -61,13 +61,15 @@ plat::FieldRegistrar activeEnemiesField("activeEnemies", std::function<double()>
 namespace StageSteps {
 
 void UpdateEnemies() {
+  StageRules::ShotBoxes shots;
+  StageRules::MakeShotBoxes(shots, StageRules::ShotsFor::Hits);
   for (int32_t i = 0; i < kBossSlot; ++i) {
     if (stage.enemyFlash[i] > 0) stage.enemyFlash[i] -= 1;
     Enemy& e = stage.enemies[i];
     // Rows admit only types 0..9; a slot holding anything else is left alone.
     if (e.active == 0 || e.type < 0 || e.type >= kEnemyTypes) continue;
     StageRules::Box box = EnemyBox(e);
-    StageRules::TakePlayerShots(box, e.hp, stage.enemyFlash[i]);
+    StageRules::TakePlayerShots(box, shots, e.hp, stage.enemyFlash[i]);
     if (StageRules::Touch(box, StageRules::ShipHitBox())) ShipLoss(HitBy::EnemyBody);
     if (e.hp <= 0) {
       Destroy(e);

@@ -54,18 +54,19 @@ void Steer(int32_t i) {
 
 // Player shots 0..200 that are active, and the first two beams, shoot down the
 // enemy shot when they overlap it; non-piercing ones are used up doing so.
-void WipeOut(EnemyShot& s, const Box& shotBox) {
+void WipeOut(EnemyShot& s, const Box& shotBox, const StageRules::ShotBoxes& shots) {
+  if (!StageRules::MayOverlapAny(shots, shotBox)) return;
   int32_t beam0 = stage.laserBeamSlot[0], beam1 = stage.laserBeamSlot[1];
   for (int32_t j = 0; j < kPlayerShotSlots; ++j) {
     PlayerShot& p = stage.playerShots[j];
     if (p.active == 0 && j != beam0 && j != beam1) continue;
-    if (!StageRules::Overlap(StageRules::ShotBox(p), shotBox)) continue;
+    if (!StageRules::Overlap(shots.box[j], shotBox)) continue;
     s.active = False16;
     if (p.pierce == 0) p.active = False16;
   }
 }
 
-void TakeTurn(int32_t i) {
+void TakeTurn(int32_t i, const StageRules::ShotBoxes& shots) {
   EnemyShot& s = stage.enemyShots[i];
   Steer(i);
   Box shotBox{s.x, s.y, static_cast<double>(s.width), static_cast<double>(s.height)};
@@ -87,7 +88,7 @@ void TakeTurn(int32_t i) {
     }
   }
   // Only the plain pictures 0 and 2 can be shot down.
-  if (s.picture == 0 || s.picture == 2) WipeOut(s, shotBox);
+  if (s.picture == 0 || s.picture == 2) WipeOut(s, shotBox, shots);
 }
 
 plat::FieldRegistrar activeEnemyShotsField("activeEnemyShots", std::function<double()>([] {
@@ -101,8 +102,10 @@ plat::FieldRegistrar activeEnemyShotsField("activeEnemyShots", std::function<dou
 namespace StageSteps {
 
 void UpdateEnemyShots() {
+  StageRules::ShotBoxes shots;
+  StageRules::MakeShotBoxes(shots, StageRules::ShotsFor::WipeOut);
   for (int32_t i = 0; i < kEnemyShotSlots; ++i) {
-    if (stage.enemyShots[i].active != 0) TakeTurn(i);
+    if (stage.enemyShots[i].active != 0) TakeTurn(i, shots);
   }
   for (auto& s : stage.enemyShots) {
     if (s.active == 0) continue;

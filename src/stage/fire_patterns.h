@@ -34,6 +34,16 @@ constexpr std::array<FirePattern, 14> firePatterns{{
     {Volley::Laser, 13, 0},
 }};
 
+// The numbers a script may fire: every row of the table after the first.
+constexpr int32_t kFirstFirePattern = 1;
+constexpr int32_t kLastFirePattern = static_cast<int32_t>(firePatterns.size()) - 1;
+// The number of the pattern that fires a laser.
+constexpr int32_t kLaserPattern = [] {
+  for (size_t p = 0; p < firePatterns.size(); ++p)
+    if (firePatterns[p].volley == Volley::Laser) return static_cast<int32_t>(p);
+  return -1;
+}();
+
 constexpr int32_t kLaserPicture = 13;
 constexpr int32_t kLaserWidth = 39, kLaserHeight = 480;
 constexpr int32_t kLaserWarning = 30;  // frames in which a laser only shows its circles

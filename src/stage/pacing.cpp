@@ -7,7 +7,8 @@ namespace StagePacing {
 
 void PaceFrame() {
   dx::DirectX7& root = *devices.dxRoot;
-  PaceFrameWith([&root] { return root.TickCount(); }, [] { plat::DoEvents(); }, [] { plat::Wait(); });
+  PaceFrameWith([&root] { return root.TickCount(); }, [] { plat::DoEvents(); },
+                [](int32_t tick) { plat::WaitUntil(tick); });
 }
 
 }  // namespace StagePacing

@@ -5,6 +5,7 @@
 // arithmetic can be driven by a clock of a test's own.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "stage/stage_state.h"
@@ -20,6 +21,11 @@ inline double ReleaseTime() {
          static_cast<double>(stage.frameInPeriod) * kPeriodMs / kFramesPerPeriod;
 }
 
+// The first whole tick at or after the release time: the tick the wait sleeps until.
+inline int32_t ReleaseTick() {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(std::ceil(ReleaseTime()))));
+}
+
 // Step 3 of the pacing: one more frame of the window, of the script clock, and one invulnerable frame less.
 inline void CountFrame() {
   stage.frameInPeriod += 1;
@@ -28,19 +34,20 @@ inline void CountFrame() {
 }
 
 // Pacing at the top of a frame. now() reads the tick count, pump() hands pending
-// messages to the window system, sleep() waits a little (and pumps too).
-template <class Now, class Pump, class Sleep>
-void PaceFrameWith(Now now, Pump pump, Sleep sleep) {
+// messages to the window system, waitUntil(tick) sleeps until the tick count reaches
+// tick (and keeps the window responsive meanwhile).
+template <class Now, class Pump, class WaitUntil>
+void PaceFrameWith(Now now, Pump pump, WaitUntil waitUntil) {
   // 64-bit sum: a tick count near its limit must not wrap the comparison.
   if (static_cast<int64_t>(stage.periodStartTick) + kPeriodMs < static_cast<int64_t>(now())) {
     stage.framesLastPeriod = stage.frameInPeriod - 1;
     stage.frameInPeriod = 1;
     stage.periodStartTick = now();
   }
-  // Messages are handled once even when the frame is already due, then the wait
-  // sleeps in small steps instead of spinning.
+  // Messages are handled once even when the frame is already due; then, as the
+  // release tick is known, the wait sleeps until it instead of spinning.
   pump();
-  while (static_cast<double>(now()) < ReleaseTime()) sleep();
+  while (static_cast<double>(now()) < ReleaseTime()) waitUntil(ReleaseTick());
   CountFrame();
 }
 

@@ -1,6 +1,7 @@
 // Carrying out the due stageTable rows: enemies entering, enemies and the boss
 // firing, the boss moving.
 #include "shell/assets.h"
+#include "stage/enemy_rules.h"
 #include "stage/fire_patterns.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
@@ -10,7 +11,7 @@ namespace {
 using Row = std::array<int32_t, kStageColumns>;
 
 constexpr int32_t kEnemyRow = 1, kShotRow = 2, kMoveRow = 3, kBossShotRow = 4;
-constexpr int32_t kEnemyTypes = 10;
+using StageRules::kEnemyTypes;
 
 // "#ENEMY". A script may name any slot and type; only slots 0..201 and types
 // 0..9 have table entries, so a row naming anything else has no effect, as a
@@ -35,7 +36,7 @@ void EnterEnemy(const Row& row) {
   e.haltTime = row[11];
   // Other movement kinds keep what the slot's previous occupant left.
   if (e.move >= 0 && e.move <= 2) {
-    e.speed = (type % 2 != 0) ? 4.0 : 2.0;  // odd types are the fast ones
+    e.speed = StageRules::EnemySpeed(type);
     e.vx = 0;
   }
 }

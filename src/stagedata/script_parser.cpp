@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/from_chars.h"
 #include "platform/rounding.h"
 
 namespace ScriptParser {
@@ -176,7 +177,7 @@ double ReadNumber(std::string_view text) {
     }
   }
   double v = 0;
-  auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+  auto [ptr, ec] = plat::FromChars(number.data(), number.data() + number.size(), v);
   (void)ptr;
   if (ec == std::errc::result_out_of_range) {
     // Too small is 0; too large saturates later when rounded into 32 bits.

@@ -48,7 +48,7 @@ class DIDLLKeyboard : public ::testing::Test {
     ASSERT_TRUE(Eventually([&] { return SDL_GetKeyboardFocus() == window_; })) << "the window never got the focus";
     id_ = static_cast<int32_t>(SDL_GetWindowID(window_));
     didll_ = CreateDIDLL();
-    ASSERT_TRUE(didll_);
+    ASSERT_TRUE(didll_) << "no DIDLL object";
     ASSERT_EQ(didll_->Init(), S_OK);
   }
   void TearDown() override {
@@ -60,14 +60,14 @@ class DIDLLKeyboard : public ::testing::Test {
   Owned<_DIDLL> didll_;
 };
 
-TEST_F(DIDLLKeyboard, AKeyIsDownOnlyForTheFocusedWindowsKeyboard) {
+TEST_F(DIDLLKeyboard, AKeyIsDownOnlyForTheKeyboardOfAWindowOfThisProcess) {
   Owned<IInputDevice> mine, noWindow, otherWindow;
   ASSERT_EQ(TableOf(didll_.get()).InitKeyBord(didll_.get(), id_, mine.voids()), S_OK);
   ASSERT_EQ(didll_->InitKeyBord(0, noWindow.out()), S_OK);
   Call byName;  // the third keyboard by name, as a late-bound client sets it up
   byName.args = {MakeI4(id_ + 1), MakeRefUnknown(otherWindow.unknowns())};
   ASSERT_EQ(byName.On(didll_.get(), IdOf(didll_.get(), "InitKeyBord")), S_OK);
-  ASSERT_TRUE(mine && noWindow && otherWindow);
+  ASSERT_TRUE(mine && noWindow && otherWindow) << "a keyboard device was not made";
 
   const struct {
     const char* name;
@@ -91,6 +91,24 @@ TEST_F(DIDLLKeyboard, AKeyIsDownOnlyForTheFocusedWindowsKeyboard) {
     Xdotool(std::string("keyup ") + k.name);
     EXPECT_TRUE(Eventually([&] { return KeyOf(didll_.get(), mine.get(), k.code) == VARIANT_FALSE; })) << k.name;
   }
+}
+
+// The keyboard is background: its keys read while another window has the focus.
+TEST_F(DIDLLKeyboard, KeysReadWhileAnotherWindowHasTheFocus) {
+  Owned<IInputDevice> keyboard;
+  ASSERT_EQ(didll_->InitKeyBord(id_, keyboard.out()), S_OK);
+  SDL_Window* other = SDL_CreateWindow("other", 100, 0, 64, 64, SDL_WINDOW_SHOWN);
+  ASSERT_NE(other, nullptr) << SDL_GetError();
+  SDL_RaiseWindow(other);
+  SDL_SetWindowInputFocus(other);
+  ASSERT_TRUE(Eventually([&] { return SDL_GetKeyboardFocus() == other; })) << "the other window never got the focus";
+  for (const auto& [name, code] : {std::pair{"x", 0x2D}, std::pair{"Left", 0xCB}}) {
+    Xdotool(std::string("keydown ") + name);
+    EXPECT_TRUE(Eventually([&] { return KeyOf(didll_.get(), keyboard.get(), code) == VARIANT_TRUE; })) << name;
+    Xdotool(std::string("keyup ") + name);
+    EXPECT_TRUE(Eventually([&] { return KeyOf(didll_.get(), keyboard.get(), code) == VARIANT_FALSE; })) << name;
+  }
+  SDL_DestroyWindow(other);
 }
 
 TEST_F(DIDLLKeyboard, CodesOutsideTheTableAndAnUnacquiredKeyboardReadUp) {
@@ -131,7 +149,7 @@ class DIDLLPads : public ::testing::Test {
   }
   void SetUp() override {
     didll_ = CreateDIDLL();
-    ASSERT_TRUE(didll_);
+    ASSERT_TRUE(didll_) << "no DIDLL object";
     ASSERT_EQ(didll_->Init(), S_OK);
   }
   void TearDown() override {
@@ -168,7 +186,7 @@ TEST_F(DIDLLPads, TheFirstPadWithTwoAxesAndEightButtonsIsChosenAndRead) {
   VarBool found = VARIANT_FALSE;
   ASSERT_EQ(TableOf(didll_.get()).InitJoyPad(didll_.get(), 0, device.voids(), &found), S_OK);
   EXPECT_EQ(found, VARIANT_TRUE);
-  ASSERT_TRUE(device);
+  ASSERT_TRUE(device) << "InitJoyPad made no device";
 
   SDL_JoystickSetVirtualAxis(pad, 0, -32768);
   SDL_JoystickSetVirtualAxis(pad, 1, 32767);

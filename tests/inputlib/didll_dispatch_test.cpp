@@ -334,6 +334,9 @@ TEST(DIDLLUnload, NotWhileAnObjectOrALockLives) {
   EXPECT_EQ(lib.CanUnloadNow(), S_FALSE) << "locked";
   ASSERT_EQ(get(&brask::CLSID_DIDLL, &IID_IUnknown, factory.voids()), S_OK);
   ASSERT_EQ(factory->LockServer(false), S_OK);
+  // An unlock without its lock is refused and counts for nothing: the factory still lives.
+  EXPECT_EQ(factory->LockServer(false), E_UNEXPECTED);
+  EXPECT_EQ(lib.CanUnloadNow(), S_FALSE) << "an unbalanced unlock hid the live factory";
   Owned<IUnknown> object;
   EXPECT_EQ(factory->CreateInstance(factory.get(), brask::IID__DIDLL, object.voids()), CLASS_E_NOAGGREGATION);
   EXPECT_EQ(factory->CreateInstance(nullptr, brask::IID_IInputDevice, object.voids()), E_NOINTERFACE);

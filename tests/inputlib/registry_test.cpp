@@ -80,6 +80,20 @@ class RegistryStore : public ::testing::Test {
 
 TEST_F(RegistryStore, LivesUnderTheConfigurationFolder) {
   EXPECT_EQ(comp::RegistryPath(), dir_ / "components" / "registry.ini");
+  // Unset, empty or relative: the home folder's .config, never a folder under the current one.
+  const char* home = std::getenv("HOME");
+  const std::string oldHome = home ? home : "";
+  setenv("HOME", "/home/someone", 1);
+  for (const char* xdg : {"", "relative/config", "./config"}) {
+    setenv("XDG_CONFIG_HOME", xdg, 1);
+    EXPECT_EQ(comp::RegistryPath(), fs::path("/home/someone/.config/components/registry.ini")) << "'" << xdg << "'";
+  }
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(comp::RegistryPath(), fs::path("/home/someone/.config/components/registry.ini")) << "unset";
+  if (home)
+    setenv("HOME", oldHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 TEST_F(RegistryStore, RegisteringWritesBothSectionsAndFindsThemAgain) {

@@ -6,7 +6,7 @@ set -u
 src=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 "$src/tools/stagegen/stagegen.py" --out "$work" || exit 1
+python3 "$src/tools/stagegen/stagegen.py" --out "$work" --rules "$2/stagegen/rules.json" || exit 1
 status=0
 for f in 1.std.txt 1.bsd.txt; do
   if ! cmp -s "$work/$f" "$src/data/$f"; then

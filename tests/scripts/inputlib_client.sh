@@ -50,10 +50,22 @@ xdotool keydown z
 wait_for "keys Z;"
 xdotool keyup z
 wait_for "keys -;"
+# In the background: another program's window takes the focus, and the keys still read.
+xlogo -geometry 100x100+400+0 2>/dev/null &
+other_pid=$!
+other=$(timeout 20 xdotool search --sync --onlyvisible --class "^xlogo$" | head -n 1)
+[ -n "$other" ] || { echo "xlogo showed no window"; exit 1; }
+xdotool windowfocus --sync "$other"
+[ "$(xdotool getwindowfocus)" = "$other" ] || { echo "the other window did not take the focus"; exit 1; }
+xdotool keydown x
+wait_for "keys X;"
+xdotool keyup x
+[ "$(xdotool getwindowfocus)" = "$other" ] || { echo "the focus left the other window"; exit 1; }
+kill "$other_pid"; wait "$other_pid" 2>/dev/null || true
 xdotool keydown Escape
 wait_for "^done$"
 xdotool keyup Escape
 wait "$client_pid"
 client_pid=
-echo "inputlib_client: client tests passed; example client read Z and the virtual pad"
+echo "inputlib_client: client tests passed; example client read Z, X behind another window, and the virtual pad"
 cat "$out"

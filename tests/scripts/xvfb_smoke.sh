@@ -4,7 +4,8 @@
 # exactly as the harness's logo frame (at 1x, and at 2x letterboxed on a larger
 # screen), Alt+Enter switches to a 2x window and back, and a close (SIGTERM) runs
 # the shutdown, which writes the settings and ends with status 0. Without any
-# display it ends with the error report instead of running unseen.
+# display it ends with the error report instead of running unseen. Keys read while
+# another window has the focus.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 prog=$1
@@ -123,6 +124,26 @@ close_game
 # --window: the game starts in the 2x window, and Alt+Enter takes it to full screen.
 start_game 1600x1000 --window
 expect_geometry "" 1280x960 "--window"
+# The keyboard is read in the background: with another program's window in front, Z
+# still leaves the logo for the title, whose "Start" shows in pure red at 256,250 of
+# the picture (672,520 of this screen). The 2x window holds no grab of the keyboard.
+xlogo -geometry 100x100+1400+0 2>/dev/null &
+other_pid=$!
+other=$(timeout 20 xdotool search --sync --onlyvisible --class '^xlogo$' | head -n 1)
+[ -n "$other" ] || fail "xlogo showed no window"
+xdotool windowfocus --sync "$other"
+[ "$(xdotool getwindowfocus)" = "$other" ] || fail "the other window did not take the focus"
+# (The title waits for Z to be let go, as every screen left by a confirm does.)
+xdotool keydown z; sleep 0.5; xdotool keyup z
+title=0
+for _ in $(seq 100); do
+  import -window root "$tmp/title.png" 2>/dev/null && convert "$tmp/title.png" -crop 160x60+672+510 txt:- > "$tmp/title.txt" &&
+    grep -q '#FF0000' "$tmp/title.txt" && title=1 && break
+  sleep 0.1
+done
+[ "$(xdotool getwindowfocus)" = "$other" ] || fail "the focus left the other window"
+kill "$other_pid"; wait "$other_pid" 2>/dev/null
+[ "$title" = 1 ] || fail "Z pressed while another window had the focus did not reach the game"
 xdotool windowfocus --sync "$wid" 2>/dev/null
 xdotool key --window "$wid" alt+Return
 expect_geometry 0,0 1600x1000 "Alt+Enter after --window"

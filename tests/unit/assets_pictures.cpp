@@ -63,16 +63,49 @@ TEST(AssetPictures, NoShownPixelFallsOnItsKeyAt8Or16Bits) {
   }
 }
 
-TEST(AssetPictures, EveryColourIsAPaletteColourSo8BitsShowsThePaintedArt) {
-  // At 8 bits each pixel becomes its nearest palette entry; art made of palette
-  // colours (gradients dithered onto them) therefore looks the same at every depth.
+// At 8 bits each pixel becomes its nearest palette entry. The palette is fitted to
+// the painted colours, keeping the text colours exact: no painted colour is far
+// from an entry, so 8 bits shows the art as painted, to within a few levels.
+TEST(AssetPictures, The8BitPaletteFitsThePaintedArt) {
   const auto& palette = pal::Palette();
+  EXPECT_EQ(palette[0], (pal::Rgb{0, 0, 0}));  // black, every sprite's key, is raw 0
+  for (int32_t bgr : {0xFFFFFF, 0xFF, 0xFF0000, 0xFFFF}) {
+    const pal::Rgb c = pal::FromBgr(bgr);
+    EXPECT_EQ(palette[pal::NearestIndex(c)], c) << std::hex << bgr << " is no entry of its own";
+  }
+  int worst = 0;
+  std::string where;
   for (const auto& p : AllPictures()) {
     const Bmp& b = Picture(p.file);
     ASSERT_EQ(b.error, "") << p.file;
     for (int y = 0; y < b.h; ++y)
-      for (int x = 0; x < b.w; ++x)
-        ASSERT_EQ(palette[pal::NearestIndex(b.at(x, y))], b.at(x, y)) << p.file << " at " << x << "," << y;
+      for (int x = 0; x < b.w; ++x) {
+        const pal::Rgb c = b.at(x, y), shown = palette[pal::NearestIndex(c)];
+        const int off = std::max({std::abs(c.r - shown.r), std::abs(c.g - shown.g), std::abs(c.b - shown.b)});
+        if (off > worst) worst = off, where = p.file + " at " + std::to_string(x) + "," + std::to_string(y);
+      }
+  }
+  EXPECT_LE(worst, 32) << where;
+}
+
+// The playfield's backdrops are painted smooth, and shown smooth at both depths:
+// neighbours far apart in colour (the screen door of a dither between distant
+// colours) are rare, left to the drawn details (seams, rivets, stars, the rim).
+TEST(AssetPictures, BackdropsShowNoScreenDoorAt8Or16Bits) {
+  for (std::string file : {"bl.bmp", "stboss.bmp"}) {
+    const Bmp& b = Picture(file);
+    ASSERT_EQ(b.error, "") << file;
+    for (int bpp : {8, 16}) {
+      auto shown = [bpp](pal::Rgb c) { return pal::FromRaw(pal::RawValue(c, bpp), bpp); };
+      long jumps = 0, pairs = 0;
+      for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x + 1 < b.w; ++x) {
+          const pal::Rgb l = shown(b.at(x, y)), r = shown(b.at(x + 1, y));
+          jumps += std::max({std::abs(l.r - r.r), std::abs(l.g - r.g), std::abs(l.b - r.b)}) > 24;
+          ++pairs;
+        }
+      EXPECT_LT(jumps * 100.0 / pairs, 2.0) << file << " at " << bpp << " bits: " << jumps << " of " << pairs;
+    }
   }
 }
 
@@ -339,13 +372,113 @@ TEST(AssetPictures, PlayerFireAndEnemyFireShareNoHue) {
   const std::set<int> player = Hues({"shot1.bmp", "shot2.bmp", "shot3.bmp", "shot4.bmp", "shot5.bmp", "c_shot1.bmp",
                                      "c_shot2.bmp", "laser.bmp", "laser_l.bmp"});
   const std::set<int> enemy = Hues({"ttm01.bmp", "ttm02.bmp", "ttm03.bmp", "ttm04.bmp", "tlaser.bmp", "tlaser_l.bmp"});
-  ASSERT_FALSE(player.empty());
-  ASSERT_FALSE(enemy.empty());
+  ASSERT_FALSE(player.empty()) << "the player's fire shows no coloured pixel";
+  ASSERT_FALSE(enemy.empty()) << "the enemies' fire shows no coloured pixel";
   int closest = 360;
   for (int p : player)
     for (int e : enemy) closest = std::min({closest, std::abs(p - e), 360 - std::abs(p - e)});
   EXPECT_GE(closest, 20) << "player hues " << *player.begin() << ".." << *player.rbegin() << ", enemy hues "
                          << *enemy.begin() << ".." << *enemy.rbegin();
+}
+
+}  // namespace
+}  // namespace assets_test
+
+namespace assets_test {
+namespace {
+
+// The letters of a title: the fill pixels of a band of the picture, grouped into
+// 8-connected pieces, a piece lying mostly over another's columns (the dot of an
+// "i") joined to it; each letter's filled span per row, left to right.
+struct Letter {
+  int minX = 1 << 20, maxX = -1;
+  std::map<int, std::pair<int, int>> rows;  // y -> first and last filled x
+};
+
+std::vector<Letter> Letters(const Bmp& b, int top, int bottom, const std::function<bool(pal::Rgb)>& fill) {
+  const int h = bottom - top;
+  std::vector<int> piece(size_t(b.w) * h, -1);
+  std::vector<Letter> pieces;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < b.w; ++x) {
+      if (!fill(b.at(x, y)) || piece[size_t(y - top) * b.w + x] >= 0) continue;
+      Letter l;
+      std::vector<std::pair<int, int>> todo{{x, y}};
+      piece[size_t(y - top) * b.w + x] = int(pieces.size());
+      while (!todo.empty()) {
+        auto [px, py] = todo.back();
+        todo.pop_back();
+        l.minX = std::min(l.minX, px), l.maxX = std::max(l.maxX, px);
+        auto [it, fresh] = l.rows.try_emplace(py, px, px);
+        if (!fresh) it->second = {std::min(it->second.first, px), std::max(it->second.second, px)};
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = px + dx, ny = py + dy;
+            if (nx < 0 || nx >= b.w || ny < top || ny >= bottom) continue;
+            int& mark = piece[size_t(ny - top) * b.w + nx];
+            if (mark >= 0 || !fill(b.at(nx, ny))) continue;
+            mark = int(pieces.size());
+            todo.push_back({nx, ny});
+          }
+      }
+      pieces.push_back(l);
+    }
+  std::sort(pieces.begin(), pieces.end(), [](const Letter& a, const Letter& c) { return a.minX < c.minX; });
+  std::vector<Letter> letters;
+  for (const Letter& p : pieces) {
+    if (!letters.empty()) {
+      Letter& q = letters.back();
+      const int overlap = std::min(q.maxX, p.maxX) - std::max(q.minX, p.minX) + 1;
+      if (overlap * 2 >= std::min(q.maxX - q.minX, p.maxX - p.minX) + 1) {
+        q.minX = std::min(q.minX, p.minX), q.maxX = std::max(q.maxX, p.maxX);
+        for (auto [y, span] : p.rows) {
+          auto [it, fresh] = q.rows.try_emplace(y, span);
+          if (!fresh) it->second = {std::min(it->second.first, span.first), std::max(it->second.second, span.second)};
+        }
+        continue;
+      }
+    }
+    letters.push_back(p);
+  }
+  return letters;
+}
+
+// Between two neighbouring letters, the fewest blank pixels in any row they share.
+int Gap(const Letter& a, const Letter& b) {
+  int gap = 1 << 20;
+  for (auto [y, span] : a.rows)
+    if (auto it = b.rows.find(y); it != b.rows.end()) gap = std::min(gap, it->second.first - span.second - 1);
+  return gap;
+}
+
+TEST(AssetPictures, TitleLetteringIsEvenlySpaced) {
+  struct Case {
+    const char* file;
+    const char* text;
+    int top, bottom;  // the band of rows the lettering fills
+    std::function<bool(pal::Rgb)> fill;
+  };
+  const pal::Rgb black{0, 0, 0}, plum{51, 0, 51}, navy{0, 0, 51}, blue{0, 0, 102};
+  const Case cases[] = {
+      // Gold and orange on the menu's key black, with a plum outline and a navy shadow.
+      {"menu.bmp", "Varnel", 30, 170, [=](pal::Rgb c) { return !(c == black || c == plum || c == navy); }},
+      // Sky and deep blue over the logo's dark backdrop, with a blue outline.
+      {"logo.bmp", "Orvindel", 240, 345, [=](pal::Rgb c) { return c.b >= 130 && !(c == blue); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Bmp& b = Picture(c.file);
+    ASSERT_EQ(b.error, "");
+    const std::vector<Letter> letters = Letters(b, c.top, c.bottom, c.fill);
+    ASSERT_EQ(letters.size(), std::string(c.text).size());
+    std::vector<int> gaps;
+    for (size_t i = 1; i < letters.size(); ++i) gaps.push_back(Gap(letters[i - 1], letters[i]));
+    const auto [least, most] = std::minmax_element(gaps.begin(), gaps.end());
+    std::string shown;
+    for (int g : gaps) shown += std::to_string(g) + " ";
+    EXPECT_GE(*least, 2) << "gaps " << shown;
+    EXPECT_LE(*most - *least, 2) << "gaps " << shown;
+  }
 }
 
 }  // namespace

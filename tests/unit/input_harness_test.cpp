@@ -36,9 +36,27 @@ TEST(PadWords, Grammar) {
     bool ok;
   };
   const Case cases[] = {
-      {"x 4000", true},  {"y -5000", true}, {"1 x 5000", true}, {"down 0 7", true},   {"2 up 3", true},
-      {"x 5001", false}, {"x", false},      {"x 1 2", false},   {"down", false},      {"down 32", false},
-      {"z 10", false},   {"9 x 0", false},  {"x 12.5", false},  {"1 down -1", false}, {"", false},
+      {"x 4000", true},
+      {"y -5000", true},
+      {"1 x 5000", true},
+      {"down 0 7", true},
+      {"2 up 3", true},
+      {"x 5001", false},
+      {"x", false},
+      {"x 1 2", false},
+      {"down", false},
+      {"down 32", false},
+      {"z 10", false},
+      {"9 x 0", false},
+      {"x 12.5", false},
+      {"1 down -1", false},
+      {"", false},
+      {"hat left", true},
+      {"1 hat down-right", true},
+      {"hat centre", true},
+      {"hat", false},
+      {"hat north", false},
+      {"hat up down", false},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> w = *c.words ? Words(c.words) : std::vector<std::string>{};
@@ -47,11 +65,12 @@ TEST(PadWords, Grammar) {
 }
 
 TEST(PadWords, Shapes) {
-  std::vector<std::pair<int, int>> s;
-  EXPECT_EQ(plat::ParsePadShapes("2x4,2x8", s), "");
-  EXPECT_EQ(s, (std::vector<std::pair<int, int>>{{2, 4}, {2, 8}}));
-  for (const char* bad : {"", "2x", "x8", "2x8,", "2*8", "7x8", "2x33", "2x8,2x8,2x8,2x8,2x8,2x8,2x8,2x8,2x8"}) {
-    std::vector<std::pair<int, int>> t;
+  std::vector<plat::PadShape> s;
+  EXPECT_EQ(plat::ParsePadShapes("2x4,2x8,2x8x1", s), "");
+  EXPECT_EQ(s, (std::vector<plat::PadShape>{{2, 4, 0}, {2, 8, 0}, {2, 8, 1}}));
+  for (const char* bad : {"", "2x", "x8", "2x8,", "2*8", "7x8", "2x33", "2x8x", "2x8x5", "2x8x1x1",
+                          "2x8,2x8,2x8,2x8,2x8,2x8,2x8,2x8,2x8"}) {
+    std::vector<plat::PadShape> t;
     EXPECT_NE(plat::ParsePadShapes(bad, t), "") << bad;
   }
 }
@@ -72,7 +91,8 @@ class HarnessInput : public ::testing::Test {
 TEST_F(HarnessInput, ScenarioKeysAndPadsReadBackExactly) {
   plat::HeadlessBackend& backend = plat::UseHeadlessBackend();
   backend.SetEndThrows(true);
-  for (auto [axes, buttons] : {std::pair{2, 4}, std::pair{2, 8}}) ASSERT_EQ(plat::AttachVirtualPad(axes, buttons), "");
+  for (plat::PadShape shape : {plat::PadShape{2, 4}, plat::PadShape{2, 8}})
+    ASSERT_EQ(plat::AttachVirtualPad(shape), "");
 
   devices = Devices{};
   devices.dxRoot = dx::CreateDirectX7();

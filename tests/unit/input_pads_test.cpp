@@ -30,7 +30,7 @@ int16_t PadMark(size_t i) { return plat::SdlAxisFor(static_cast<int32_t>(1000 * 
 int32_t MarkReading(size_t i) { return static_cast<int32_t>(1000 * (i + 1)); }
 
 struct PadShape {
-  int axes, buttons;
+  int axes, buttons, hats = 0;
 };
 
 class VirtualPads : public ::testing::Test {
@@ -53,7 +53,7 @@ class VirtualPads : public ::testing::Test {
   // Attaches pads in order; each is opened here too, so the test can move its sticks and buttons.
   void Attach(const std::vector<PadShape>& shapes) {
     for (PadShape s : shapes) {
-      const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, s.axes, s.buttons, 0);
+      const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, s.axes, s.buttons, s.hats);
       ASSERT_GE(index, 0) << SDL_GetError();
       SDL_Joystick* j = SDL_JoystickOpen(index);
       ASSERT_NE(j, nullptr) << SDL_GetError();
@@ -117,6 +117,47 @@ TEST_F(VirtualPads, TheFirstUsablePadIsChosen) {
       DDIMdl::GetJoy(devices.joyDevice, devices.joyExists, r);
       EXPECT_EQ(r.x, MarkReading(static_cast<size_t>(c.chosen))) << c.name;
     }
+  }
+}
+
+// The D-pad (the first hat) moves as the stick does while the stick rests; the buttons
+// keep their numbers, and a pad without a hat reads as before.
+TEST_F(VirtualPads, TheFirstHatMovesAsTheStickDoes) {
+  Attach({{2, 8, 2}});
+  InitBoth();
+  ASSERT_EQ(devices.joyExists, -1);
+  struct Case {
+    const char* what;
+    Uint8 hat, secondHat;
+    int16_t x, y;  // raw stick
+    int32_t wantX, wantY;
+  };
+  const Case cases[] = {
+      {"at rest", SDL_HAT_CENTERED, SDL_HAT_CENTERED, 0, 0, 0, 0},
+      {"left", SDL_HAT_LEFT, SDL_HAT_CENTERED, 0, 0, -5000, 0},
+      {"right", SDL_HAT_RIGHT, SDL_HAT_CENTERED, 0, 0, 5000, 0},
+      {"up", SDL_HAT_UP, SDL_HAT_CENTERED, 0, 0, 0, -5000},
+      {"down", SDL_HAT_DOWN, SDL_HAT_CENTERED, 0, 0, 0, 5000},
+      {"up and right", SDL_HAT_RIGHTUP, SDL_HAT_CENTERED, 0, 0, 5000, -5000},
+      {"down and left", SDL_HAT_LEFTDOWN, SDL_HAT_CENTERED, 0, 0, -5000, 5000},
+      {"a resting stick off centre", SDL_HAT_LEFT, SDL_HAT_CENTERED, 300, -300, -5000, -46},
+      {"the stick at a quarter still rests", SDL_HAT_RIGHT, SDL_HAT_CENTERED, -8191, 0, 5000, 0},
+      {"a stick pushed wins", SDL_HAT_LEFT, SDL_HAT_CENTERED, 26214, 0, 4000, 0},
+      {"the hat moves only its own axis", SDL_HAT_UP, SDL_HAT_CENTERED, 26214, 0, 4000, -5000},
+      {"the second hat is not read", SDL_HAT_CENTERED, SDL_HAT_LEFT, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SDL_JoystickSetVirtualHat(Pad(0), 0, c.hat);
+    SDL_JoystickSetVirtualHat(Pad(0), 1, c.secondHat);
+    SDL_JoystickSetVirtualAxis(Pad(0), 0, c.x);
+    SDL_JoystickSetVirtualAxis(Pad(0), 1, c.y);
+    SetButtons(0, {1, 6});
+    JoyReading r;
+    DDIMdl::GetJoy(devices.joyDevice, devices.joyExists, r);
+    EXPECT_EQ(r.x, c.wantX) << c.what;
+    EXPECT_EQ(r.y, c.wantY) << c.what;
+    for (int b = 0; b < 8; ++b) EXPECT_EQ(r.BT[b], b == 1 || b == 6 ? -1 : 0) << c.what << " BT" << b;
+    EXPECT_EQ(DDIMdl::GetJoyButton(devices.joyDevice, devices.joyExists), 2) << c.what;
   }
 }
 

@@ -60,6 +60,37 @@ TEST_F(SettingsStore, OtherSectionsKeysAndUnreadableLinesSurviveAWrite) {
   EXPECT_EQ(plat::GetSetting("Orvindel", "Last", "x"), "1");
 }
 
+// Files as editors write them: a byte-order mark at the start, CR LF line ends. Both keys
+// read, and a write replaces them in the one [Varnel] section, keeping the mark, the
+// comment and the other section.
+TEST_F(SettingsStore, ByteOrderMarkAndCrLfFilesReadAndKeepTheirOneSection) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* what;
+    std::string text, afterWrite;
+  } cases[] = {
+      {"mark, LF", bom + "[Varnel]\nbit=16\nLife=2\n; mine\n[Other]\nk=v\n",
+       bom + "[Varnel]\nbit=8\nLife=5\n; mine\n[Other]\nk=v\n"},
+      {"mark, CR LF", bom + "[Varnel]\r\nbit=16\r\nLife=2\r\n; mine\r\n[Other]\r\nk=v\r\n",
+       bom + "[Varnel]\nbit=8\nLife=5\n; mine\n[Other]\nk=v\n"},
+      {"CR LF", "[Varnel]\r\nbit=16\r\nLife=2\r\n; mine\r\n[Other]\r\nk=v\r\n",
+       "[Varnel]\nbit=8\nLife=5\n; mine\n[Other]\nk=v\n"},
+      {"mark before a comment", bom + "; mine\n[Varnel]\nbit=16\nLife=2\n[Other]\nk=v\n",
+       bom + "; mine\n[Varnel]\nbit=8\nLife=5\n[Other]\nk=v\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Spit(file_, c.text);
+    EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "bit"), "16");
+    EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "Life"), "2");
+    EXPECT_EQ(plat::GetSetting("Orvindel", "Other", "k"), "v");
+    ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "8"));
+    ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "Life", "5"));
+    EXPECT_EQ(Slurp(file_), c.afterWrite);
+    EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "bit"), "8");
+  }
+}
+
 TEST_F(SettingsStore, MalformedFileReadsWhatItCanAndGivesTextAsWritten) {
   Spit(file_, "\x01\x02 binary junk\n[Varnel\nbit=nope\n[Varnel]\r\nbit=abc\r\n=5\nLife\n[]\n");
   EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "bit"), "abc") << "the reader converts; the store keeps text";

@@ -1,5 +1,8 @@
 // Hits, damage, the ship's loss, grazing, shooting down, kills and their score.
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 #include "stage/collisions.h"
 #include "stage_enemy_fixture.h"
@@ -30,6 +33,62 @@ TEST(BoxTests, OverlapIsStrictAndTouchInclusive) {
     EXPECT_EQ(StageRules::Overlap(c.a, c.b), c.overlap) << c.b.x << "," << c.b.y;
     EXPECT_EQ(StageRules::Touch(c.a, c.b), c.touch) << c.b.x << "," << c.b.y;
   }
+}
+
+// The quick test over whole-pixel edges answers as the box test would, shot by shot,
+// for each step's choice of shots, on targets whose edges fall on, just beside and
+// between whole pixels; it never says no when a shot's edges lie beyond its range.
+TEST_F(StageTest, ShotFilterAgreesWithTheBoxTest) {
+  using StageRules::Box;
+  using StageRules::ShotsFor;
+  PutPlayerShot(0, 100, 200, 7, 28, 0, false);
+  PutPlayerShot(3, -6, -30, 16, 28, 1, true);
+  PutPlayerShot(7, 300, 50, 0, 5, 0, false);  // no width: overlaps nothing
+  PutPlayerShot(9, 400, 300, 20, 20, 0, false).active = False16;
+  PutPlayerShot(200, 630, 460, 28, 28, 0, false);
+  PutPlayerShot(12, 500, 0, 39, 400, 0, true).active = False16;  // beam 0: shoots down, hits by its own rule
+  PutPlayerShot(13, 50, 0, 39, 400, 0, true);                    // beam 2: hits by its own rule only
+  stage.laserBeamSlot = {12, -1, 13, -1, -1};
+  auto takesPart = [](ShotsFor use, int32_t j) {
+    const PlayerShot& p = stage.playerShots[j];
+    const auto& beams = stage.laserBeamSlot;
+    const bool beam = std::find(beams.begin(), beams.end(), j) != beams.end();
+    return use == ShotsFor::WipeOut ? p.active != 0 || j == beams[0] || j == beams[1] : p.active != 0 && !beam;
+  };
+  std::vector<Box> targets;
+  const double near[] = {-1e-9, 0, 1e-9, 0.25, 0.5, 0.999999};
+  const int32_t edges[][2] = {{100, 200}, {107, 228}, {-6, -30}, {10, -2},   {300, 50}, {400, 300},
+                              {630, 460}, {658, 488}, {500, 0},  {539, 400}, {50, 0},   {89, 400}};
+  for (const auto& e : edges)
+    for (double dx : near)
+      for (double dy : near)
+        for (double w : {0.0, 0.5, 1.0, 6.0})
+          for (int32_t side = 0; side < 2; ++side) {
+            // The target's left/top edge or its right/bottom edge on the shot's.
+            const double x = e[0] + dx - side * w, y = e[1] + dy - side * w;
+            targets.push_back(Box{x, y, w, w});
+          }
+  for (ShotsFor use : {ShotsFor::WipeOut, ShotsFor::Hits}) {
+    StageRules::ShotBoxes shots;
+    StageRules::MakeShotBoxes(shots, use);
+    for (const Box& t : targets) {
+      bool any = false;
+      for (int32_t j = 0; j < kPlayerShotSlots; ++j)
+        any = any || (takesPart(use, j) && StageRules::Overlap(StageRules::ShotBox(stage.playerShots[j]), t));
+      EXPECT_EQ(StageRules::MayOverlapAny(shots, t), any)
+          << (use == ShotsFor::WipeOut ? "wipe-out " : "hits ") << t.x << "," << t.y << " " << t.width;
+    }
+  }
+  // A target without a place, or one far beyond the screen, and a shot far beyond it:
+  // the quick test gives up and sends the target to the box test.
+  StageRules::ShotBoxes shots;
+  StageRules::MakeShotBoxes(shots, ShotsFor::Hits);
+  EXPECT_TRUE(StageRules::MayOverlapAny(shots, Box{std::nan(""), 200, 6, 6}));
+  EXPECT_TRUE(StageRules::MayOverlapAny(shots, Box{1e300, 200, 6, 6}));
+  EXPECT_FALSE(StageRules::MayOverlapAny(shots, Box{1000, 1000, 1, 1}));
+  PutPlayerShot(100, kMax - 3, 0, 7, 28, 0, false);
+  StageRules::MakeShotBoxes(shots, ShotsFor::Hits);
+  EXPECT_TRUE(StageRules::MayOverlapAny(shots, Box{1000, 1000, 1, 1}));
 }
 
 struct DamageCase {

@@ -2,6 +2,7 @@
 // every 2000/60 ms, late frames released at once, overrun windows started anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "stage/pacing.h"
@@ -9,13 +10,23 @@
 
 namespace {
 
-// A clock that moves 1 ms per sleep and by the frame's work after each release.
+// A clock that a wait moves on to the tick waited for, and the frame's work after
+// each release. A wait for a tick already reached (one short of the release, say)
+// would spin on the real clock: here it counts as idle and moves 1 ms.
 struct SimClock {
   int32_t now = 0;
+  int32_t idleWaits = 0;          // waits that found their tick already reached
   std::vector<int32_t> releases;  // the tick at which each frame was released
 
   void Frame(int32_t workMs) {
-    StagePacing::PaceFrameWith([this] { return now; }, [] {}, [this] { now += 1; });
+    StagePacing::PaceFrameWith([this] { return now; }, [] {},
+                               [this](int32_t tick) {
+                                 if (now >= tick) {
+                                   ++idleWaits;
+                                   ++now;
+                                 }
+                                 now = std::max(now, tick);
+                               });
     releases.push_back(now);
     now += workMs;
   }
@@ -42,6 +53,7 @@ TEST(StagePacing, FramesLastPeriodWhenFramesRunLate) {
     SimClock clock;
     while (clock.now < 4500) clock.Frame(c.workMs);
     EXPECT_EQ(stage.framesLastPeriod, c.framesLastPeriod);
+    EXPECT_EQ(clock.idleWaits, 0);
   }
 }
 
@@ -56,6 +68,7 @@ TEST(StagePacing, ReleasesOnScheduleAndCatchesUpAfterALateFrame) {
   const std::vector<int32_t> want{1034, 1067, 1100, 1134, 1167, 1200, 1234, 1267, 1300,
                                   1334, 1534, 1534, 1534, 1534, 1534, 1534, 1567, 1600};
   EXPECT_EQ(clock.releases, want);
+  EXPECT_EQ(clock.idleWaits, 0);  // every wait was for the first tick at or after its release
   EXPECT_EQ(stage.stageFrame, 18);
   EXPECT_EQ(stage.frameInPeriod, 19);
 }

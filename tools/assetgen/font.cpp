@@ -1,5 +1,6 @@
 #include "font.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -7,7 +8,9 @@ namespace font {
 
 namespace {
 
-using Glyph = std::array<const char*, kH>;
+// Rows 0 to kH - 1 stand on the base line; the rows below are the descenders
+// (left empty by the glyphs that have none).
+using Glyph = std::array<const char*, kH + kDescent>;
 
 const std::map<char, Glyph>& Glyphs() {
   static const std::map<char, Glyph> g{
@@ -53,17 +56,17 @@ const std::map<char, Glyph>& Glyphs() {
       {'d', {"....#", "....#", ".####", "#...#", "#...#", "#...#", ".####"}},
       {'e', {".....", ".....", ".###.", "#...#", "#####", "#....", ".####"}},
       {'f', {"..##.", ".#...", "####.", ".#...", ".#...", ".#...", ".#..."}},
-      {'g', {".....", ".....", ".####", "#...#", ".####", "....#", ".###."}},
+      {'g', {".....", ".....", ".####", "#...#", "#...#", "#...#", ".####", "....#", ".###."}},
       {'h', {"#....", "#....", "####.", "#...#", "#...#", "#...#", "#...#"}},
       {'i', {"..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."}},
-      {'j', {"...#.", ".....", "..##.", "...#.", "...#.", "#..#.", ".##.."}},
+      {'j', {"...#.", ".....", "..##.", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
       {'k', {"#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."}},
       {'l', {"..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "...##"}},
       {'m', {".....", ".....", "##.#.", "#.#.#", "#.#.#", "#.#.#", "#...#"}},
       {'n', {".....", ".....", "####.", "#...#", "#...#", "#...#", "#...#"}},
       {'o', {".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."}},
-      {'p', {".....", ".....", "####.", "#...#", "####.", "#....", "#...."}},
-      {'q', {".....", ".....", ".####", "#...#", ".####", "....#", "....#"}},
+      {'p', {".....", ".....", "####.", "#...#", "#...#", "#...#", "####.", "#....", "#...."}},
+      {'q', {".....", ".....", ".####", "#...#", "#...#", "#...#", ".####", "....#", "....#"}},
       {'r', {".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."}},
       {'s', {".....", ".....", ".####", "#....", ".###.", "....#", "####."}},
       {'t', {".#...", ".#...", "####.", ".#...", ".#...", ".#..#", "..##."}},
@@ -71,11 +74,11 @@ const std::map<char, Glyph>& Glyphs() {
       {'v', {".....", ".....", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
       {'w', {".....", ".....", "#...#", "#...#", "#.#.#", "#.#.#", ".#.#."}},
       {'x', {".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"}},
-      {'y', {".....", ".....", "#...#", "#...#", ".####", "....#", ".###."}},
+      {'y', {".....", ".....", "#...#", "#...#", "#...#", "#...#", ".####", "....#", ".###."}},
       {'z', {".....", ".....", "#####", "...#.", "..#..", ".#...", "#####"}},
       {':', {".....", "..#..", "..#..", ".....", "..#..", "..#..", "....."}},
       {'.', {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}},
-      {',', {".....", ".....", ".....", ".....", ".##..", "..#..", ".#..."}},
+      {',', {".....", ".....", ".....", ".....", ".....", ".##..", "..#..", ".#..."}},
       {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
       {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
       {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
@@ -92,19 +95,35 @@ const std::map<char, Glyph>& Glyphs() {
 }  // namespace
 
 bool Ink(char c, int x, int y) {
-  if (x < 0 || y < 0 || x >= kW || y >= kH) return false;
+  if (x < 0 || y < 0 || x >= kW || y >= kH + kDescent) return false;
   auto it = Glyphs().find(c);
-  return it != Glyphs().end() && it->second[size_t(y)][x] == '#';
+  return it != Glyphs().end() && it->second[size_t(y)] && it->second[size_t(y)][x] == '#';
 }
 
-int TextWidth(const std::string& s, int scale) { return int(s.size()) * (kW + 1) * scale - scale; }
+Extent InkColumns(char c) {
+  Extent e{kW, -1};
+  for (int y = 0; y < kH + kDescent; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (Ink(c, x, y)) e.first = std::min(e.first, x), e.last = std::max(e.last, x);
+  if (e.last < 0) return {0, kSpace - 2};  // a space, or a character without a glyph
+  return e;
+}
+
+int TextWidth(const std::string& s, int scale) {
+  int w = 0;
+  for (char c : s) w += InkColumns(c).last - InkColumns(c).first + 2;
+  return s.empty() ? 0 : (w - 1) * scale;
+}
 
 void Draw(art::Image& im, int x, int y, const std::string& s, art::Rgb c, int scale) {
-  for (size_t k = 0; k < s.size(); ++k)
-    for (int gy = 0; gy < kH; ++gy)
-      for (int gx = 0; gx < kW; ++gx)
-        if (Ink(s[k], gx, gy))
-          art::FillRect(im, x + int(k) * (kW + 1) * scale + gx * scale, y + gy * scale, scale, scale, c);
+  int pen = x;
+  for (char ch : s) {
+    const Extent e = InkColumns(ch);
+    for (int gy = 0; gy < kH + kDescent; ++gy)
+      for (int gx = e.first; gx <= e.last; ++gx)
+        if (Ink(ch, gx, gy)) art::FillRect(im, pen + (gx - e.first) * scale, y + gy * scale, scale, scale, c);
+    pen += (e.last - e.first + 2) * scale;
+  }
 }
 
 }  // namespace font

@@ -1,6 +1,6 @@
 // braskclient: registers BRASK_DLL, creates DIDLL by its prog id, and prints what
-// is held on the keyboard (while its window has the focus) and the first pad,
-// a line each time that changes.
+// is held on the keyboard (in the background where SDL runs on X11, else while its
+// window has the focus) and the first pad, a line each time that changes.
 //
 //   braskclient [--register LIBRARY] [--virtual-pad X,Y,BUTTON...] [--until-escape]
 //

@@ -8,21 +8,45 @@ reused only after its previous enemy has certainly left the screen (a kill only
 frees it sooner), every "#TSHOT" row fires while its enemy is on screen in the
 upper part of the playfield, and a laser's owner stands still while it fires.
 
-    python3 tools/stagegen/stagegen.py [--out DIR] [--stats]
+The movement rules, sizes and pattern numbers it shares with the game come from
+the table that the build writes from the game's own headers
+(build/stagegen/rules.json; --rules FILE names another build's).
+
+    python3 tools/stagegen/stagegen.py [--out DIR] [--stats] [--rules FILE]
 """
 import argparse
 import collections
+import json
 import math
 import os
 import sys
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_RULES = os.path.join(HERE, "..", "..", "build", "stagegen", "rules.json")
+
+
+def load_rules():
+    """The rules table the build writes (stagegen-rules), before the other options are read."""
+    ap = argparse.ArgumentParser(add_help=False)
+    ap.add_argument("--rules", default=DEFAULT_RULES)
+    path = ap.parse_known_args()[0].rules
+    try:
+        with open(path) as f:
+            return json.load(f)
+    except OSError:
+        raise SystemExit(f"stagegen: no rules table at {path}: build first (cmake --build build) or give --rules FILE")
+
+
+RULES = load_rules()
 FPS = 30
 # EnemySize by type: types 2k and 2k + 1 share a picture; odd types are fast.
-SIZES = {0: (27, 24), 1: (27, 24), 2: (25, 38), 3: (25, 38), 4: (29, 27), 5: (29, 27),
-         6: (19, 24), 7: (19, 24), 8: (29, 26), 9: (29, 26)}
-BOSS_SLOT = 201
-ENEMY_SLOTS = 201
-LASER_LIFE = 30 + 121          # warning frames, then the beam until the timer passes -120
+SIZES = {t: tuple(size) for t, size in enumerate(RULES["enemySizes"])}
+BOSS_SLOT = RULES["bossSlot"]
+ENEMY_SLOTS = RULES["bossSlot"]  # slots 0..200 hold enemies
+FIELD_W, FIELD_H = RULES["playfieldWidth"], RULES["playfieldHeight"]
+TURN_LINE = RULES["turnLine"]
+LASER_PATTERN = RULES["laserPattern"]
+LASER_LIFE = RULES["laserLife"]  # warning frames, then the beam until its timer passes its end
 REUSE_MARGIN = 4               # frames between an enemy leaving and its slot's next enemy
 FIRE_LOWEST_Y = 250            # no enemy fires from below this: shots need room to be dodged
 
@@ -34,7 +58,7 @@ def path(x, etype, move, stop, sty, sttime):
     """Positions at the start of each frame from the entry frame on (before that
     frame's movement), and the number of frames after which the enemy has left."""
     w, h = SIZES[etype]
-    speed = 4 if etype % 2 else 2
+    speed = RULES["fastSpeed"] if etype % 2 else RULES["slowSpeed"]
     y = -h
     vx = 0
     halting = stop
@@ -50,11 +74,11 @@ def path(x, etype, move, stop, sty, sttime):
             ht -= 1
             if ht == 0:
                 halting = False
-        if move == 1 and y > 140:
+        if move == 1 and y > TURN_LINE:
             vx = -speed
-        if move == 2 and y > 140:
+        if move == 2 and y > TURN_LINE:
             vx = speed
-        if y > 480 or y + h < -150 or x > 640 or x + w < 0:
+        if y > FIELD_H or y + h < -RULES["leaveAbove"] or x > FIELD_W or x + w < 0:
             return positions, k
         k += 1
         if k > 20000:
@@ -85,7 +109,7 @@ class Script:
     def enemy(self, frame, x, etype, move=0, hp=2, points=100, item=0, stop=None, fire=()):
         """An enemy entering at `frame`; stop = (y, frames); fire = [(delay, pattern), ...]."""
         w, h = SIZES[etype]
-        if not 0 <= x <= 640 - w:
+        if not 0 <= x <= FIELD_W - w:
             raise SystemExit(f"frame {frame}: x {x} puts type {etype} off the screen")
         sty, sttime = stop if stop else (0, 0)
         if stop and sttime < 1:
@@ -105,9 +129,9 @@ class Script:
             if delay > leaves:
                 raise SystemExit(f"frame {frame}: fire at +{delay} after the enemy has left (+{leaves})")
             ex, ey, halted = positions[delay]
-            if ey > FIRE_LOWEST_Y or ey < -h or ex < 0 or ex > 640 - w:
+            if ey > FIRE_LOWEST_Y or ey < -h or ex < 0 or ex > FIELD_W - w:
                 raise SystemExit(f"frame {frame}: type {etype} fires pattern {pattern} from ({ex}, {ey})")
-            if pattern == 13:
+            if pattern == LASER_PATTERN:
                 # The beam hangs under its owner: it must stand still for the beam's life.
                 for d in range(delay, min(delay + LASER_LIFE, leaves) + 1):
                     if not positions[d][2]:
@@ -142,7 +166,7 @@ def row_of(sc, frame, xs, etype, gap=0, move=0, hp=1, points=100, fire=(), items
 
 def outward(x, w=27):
     """The turn that takes an enemy entering at x off the nearer side."""
-    return 1 if x + w / 2 < 320 else 2
+    return 1 if x + w / 2 < FIELD_W / 2 else 2
 
 
 def row_outward(sc, frame, xs, etype, gap=0, **kw):
@@ -370,7 +394,7 @@ class BossScript:
 
     def place_carrier(self, frame, x, move, item):
         w, _ = SIZES[CARRIER_TYPE]
-        if not 0 <= x <= 640 - w:
+        if not 0 <= x <= FIELD_W - w:
             raise SystemExit(f"boss frame {frame}: a carrier at x {x} is off the screen")
         _, leaves = path(x, CARRIER_TYPE, move, 0, 0, 0)
         span = (frame, frame + leaves + REUSE_MARGIN)
@@ -450,16 +474,17 @@ def boss_script():
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    here = os.path.dirname(os.path.abspath(__file__))
-    ap.add_argument("--out", default=os.path.join(here, "..", "..", "data"))
+    ap.add_argument("--out", default=os.path.join(HERE, "..", "..", "data"))
     ap.add_argument("--stats", action="store_true")
+    ap.add_argument("--rules", default=DEFAULT_RULES, help="the rules table the build writes")
     args = ap.parse_args()
     sc = stage_script()
     b = boss_script()
-    for pattern in range(1, 14):
+    patterns = range(RULES["firstFirePattern"], RULES["lastFirePattern"] + 1)
+    for pattern in patterns:
         if sc.stats[f"pattern {pattern}"] + b.stats[f"pattern {pattern}"] == 0:
             raise SystemExit(f"pattern {pattern} is never fired")
-    for etype in range(10):
+    for etype in SIZES:
         if sc.stats[f"type {etype}"] == 0:
             raise SystemExit(f"enemy type {etype} never appears")
     for item in range(1, 6):
@@ -473,8 +498,8 @@ def main():
     if args.stats:
         print(f"stage: last row at frame {sc.last_frame} ({sc.last_frame / FPS:.1f} s), {len(sc.rows)} rows")
         print(f"boss: {len(b.rows)} rows, loop of {BOSS_LOOP} frames, {BOSS_HP} hit points")
-        for kind, count in (("type", 10), ("move", 3), ("pattern", 14)):
-            for n in range(1 if kind == "pattern" else 0, count):
+        for kind, numbers in (("type", SIZES), ("move", range(3)), ("pattern", patterns)):
+            for n in numbers:
                 key = f"{kind} {n}"
                 print(f"  {key}: stage {sc.stats[key]}, boss {b.stats[key]}")
         print(f"  halting: {sc.stats['halting']}")

@@ -1,6 +1,7 @@
 #include "enemy_path.h"
 
 #include "shell/asset_table.h"
+#include "stage/enemy_rules.h"
 
 namespace EnemyPath {
 namespace {
@@ -25,11 +26,11 @@ Stay Follow(const ScriptParser::Row& row, const Leftover& previous) {
   const int32_t type = row[3], move = row[4], hp = row[6];
   Stay stay;
   stay.leftover = previous;
-  if (move >= 0 && move <= 2) stay.leftover = {type % 2 != 0 ? 4.0 : 2.0, 0.0};
+  if (move >= 0 && move <= 2) stay.leftover = {StageRules::EnemySpeed(type), 0.0};
   // Destroyed in its first frame; any later row finds the slot free.
   if (hp <= 0) return stay;
   // Enemies of other types neither move nor leave.
-  if (type < 0 || type > 9) {
+  if (type < 0 || type >= StageRules::kEnemyTypes) {
     stay.frames = kForever;
     return stay;
   }
@@ -57,9 +58,9 @@ Stay Follow(const ScriptParser::Row& row, const Leftover& previous) {
       haltTime = 0;
       halting = false;
     }
-    if (move == 1 && y > 140) vx = -speed;
-    if (move == 2 && y > 140) vx = speed;
-    if (y > 480 || y + size.height < -150 || x > 640 || x + size.width < 0) {
+    if (move == 1 && y > StageRules::kTurnLine) vx = -speed;
+    if (move == 2 && y > StageRules::kTurnLine) vx = speed;
+    if (StageRules::EnemyHasLeft(x, y, size.width, size.height)) {
       stay.frames = frame;
       return stay;
     }

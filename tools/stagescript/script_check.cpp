@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "enemy_path.h"
+#include "stage/enemy_rules.h"
+#include "stage/fire_patterns.h"
 #include "stage/stage_state.h"
 #include "stagedata/script_parser.h"
 
@@ -16,8 +18,8 @@ using ScriptParser::LineResult;
 using ScriptParser::Row;
 
 constexpr int32_t kMaxSlot = kBossSlot;  // rows may name slots 0..201
-constexpr int32_t kEnemyTypes = 10;
-constexpr int32_t kFirstPattern = 1, kLastPattern = 13;
+using StageRules::kEnemyTypes;
+using StageRules::kFirstFirePattern, StageRules::kLastFirePattern;
 constexpr int32_t kItemKinds = 5;
 
 std::string Quoted(std::string_view tag) { return "\"" + std::string(tag) + "\""; }
@@ -36,10 +38,10 @@ void CheckValues(std::vector<Finding>& out, int line, const Row& row) {
       CheckRange(out, line, "item", row[8], 0, kItemKinds);
       break;
     case 2:
-      CheckRange(out, line, "fire pattern", row[2], kFirstPattern, kLastPattern);
+      CheckRange(out, line, "fire pattern", row[2], kFirstFirePattern, kLastFirePattern);
       CheckRange(out, line, "enemy slot", row[3], 0, kMaxSlot);
       break;
-    case 4: CheckRange(out, line, "fire pattern", row[2], kFirstPattern, kLastPattern); break;
+    case 4: CheckRange(out, line, "fire pattern", row[2], kFirstFirePattern, kLastFirePattern); break;
     default: break;
   }
 }

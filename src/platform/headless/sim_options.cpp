@@ -18,11 +18,11 @@ std::string OptionalPath(std::optional<std::filesystem::path>& to, const std::st
 }
 // Pads are attached once the backend is installed, before the start-up enumerates them.
 std::string AddPads(SimOptions& o, const std::string& shapesText) {
-  std::vector<std::pair<int, int>> shapes;
+  std::vector<PadShape> shapes;
   if (std::string why = ParsePadShapes(shapesText, shapes); !why.empty()) return why;
   o.beforeStartup.push_back([shapes] {
-    for (auto [axes, buttons] : shapes) {
-      if (std::string why = AttachVirtualPad(axes, buttons); !why.empty()) {
+    for (const PadShape& shape : shapes) {
+      if (std::string why = AttachVirtualPad(shape); !why.empty()) {
         std::fprintf(stderr, "varnel-sim: %s\n", why.c_str());
         std::exit(1);
       }
@@ -51,7 +51,7 @@ const cmdline::Program<SimOptions>& Program() {
            [](SimOptions& o, const std::string& v) { return OptionalPath(o.audio, v); }},
           {"--pad", nullptr, "attaches a pad with two axes and eight buttons",
            [](SimOptions& o, const std::string&) { return AddPads(o, "2x8"); }},
-          {"--pads", "AxB,...", "attaches pads in order, A axes and B buttons each (2x4,2x8)",
+          {"--pads", "AxB[xH],...", "attaches pads in order, A axes, B buttons and H hats each (2x4,2x8x1)",
            [](SimOptions& o, const std::string& v) { return AddPads(o, v); }},
           {"--wall-limit", "SECONDS", "real seconds after which the run fails (default 240)",
            [](SimOptions& o, const std::string& v) -> std::string {

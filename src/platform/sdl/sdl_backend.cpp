@@ -3,13 +3,17 @@
 
 #include <SDL.h>
 
-#include <chrono>
+#include <time.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
 #include "platform/dx.h"
 #include "platform/frame_scale.h"
+#include "platform/input_server_keys.h"
 #include "platform/internal.h"
+#include "platform/page.h"
 #include "platform/sdl/sdl_io.h"
 
 namespace plat {
@@ -37,10 +41,13 @@ class SdlBackend final : public Backend {
 
   void ShowWindow() override {
     EnsureVideo();
-    if (fullScreen_)
-      EnterFullScreen();
-    else
-      EnterWindow();
+    // In a web page the canvas keeps its size and the page scales it (and owns full screen).
+    if (!page::InPage()) {
+      if (fullScreen_)
+        EnterFullScreen();
+      else
+        EnterWindow();
+    }
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
@@ -69,7 +76,8 @@ class SdlBackend final : public Backend {
             RepresentLast();
           break;
         case SDL_KEYDOWN:
-          if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat) ToggleFullScreen();
+          if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat && !page::InPage())
+            ToggleFullScreen();
           break;
         default: break;
       }
@@ -78,32 +86,52 @@ class SdlBackend final : public Backend {
   }
 
   void Wait() override {
-    // A pump costs more than the 1 ms sleep itself, so the waits hand messages over every few
-    // ms (a key read and DoEvents still pump at once); a frame held back is shown on time.
-    if (Ticks() - lastPump_ >= kPumpEveryMs)
+    // A pump costs more than the sleep itself, so the waits hand messages over every few ms
+    // (DoEvents still pumps at once); a frame held back is shown on time.
+    const uint32_t now = Ticks();
+    if (now - lastPump_ >= kPumpEveryMs)
       PumpEvents();
     else
       ShowIfDue(false);
-    SDL_Delay(1);
+    // To the next whole millisecond of the clock, not for a millisecond from now: a poll
+    // then sees every tick once, and no wait oversleeps into the one after.
+    SleepUntil(now + 1);
   }
 
-  uint32_t Ticks() override {
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
+  void WaitUntil(uint32_t tick) override {
+    // One sleep to the tick, woken early only to show a frame held back or, in a wait
+    // longer than a frame, to hand messages over now and then.
+    for (;;) {
+      const uint32_t now = Ticks();
+      if (Reached(now, tick)) return;
+      if (now - lastPump_ >= kPumpInLongWaitMs)
+        PumpEvents();
+      else
+        ShowIfDue(false);
+      uint32_t wake = Earlier(tick, lastPump_ + kPumpInLongWaitMs);
+      if (pending_) wake = Earlier(wake, lastShown_ + skipMs_);
+      SleepUntil(wake);
+    }
   }
+
+  uint32_t Ticks() override { return static_cast<uint32_t>((MonotonicNs() - startNs_) / 1000000); }
 
   uint32_t RandomSeed() override { return Ticks() ^ static_cast<uint32_t>(std::time(nullptr)) * 2654435761u; }
 
   void CountPoll() override {}
 
   void ReadKeyboard(uint8_t state[256]) override {
-    // Pumping first lets a read always see the keys as they are now; a frame reads several
-    // keys one after another, and one pump within the same millisecond serves them all.
+    // Pumping first lets a read see the keys as they are now, give or take the few ms
+    // between pumps; a frame reads several keys one after another, and one pump serves them
+    // all, as it serves a polling loop's reads of the next few ms.
     if (!window_)
       SDL_PumpEvents();
-    else if (Ticks() != lastPump_)
+    else if (Ticks() - lastPump_ >= kPumpEveryMs)
       PumpEvents();
+    // The keyboard is read in the background: the X server's keys join SDL's own state
+    // where SDL runs on X11; elsewhere SDL's state holds keys only while the window has the focus.
     SdlReadKeyboard(state);
+    AddServerKeys(window_, state);
   }
 
   bool StartAudio(Mixer& mixer) override { return SdlStartAudio(mixer); }
@@ -112,6 +140,8 @@ class SdlBackend final : public Backend {
   void LogSound(const char*, const char*, int32_t) override {}
 
   void MessageBox(const std::string& text, const std::string& caption) override {
+    // A web page shows it beside the canvas (a browser's own box would stop the page).
+    if (page::ShowMessage(text, caption)) return;
     // Without a display SDL cannot show one: the text goes to standard error instead.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_) != 0)
       std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
@@ -129,6 +159,23 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  static int64_t MonotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+  }
+  // True once the clock has reached tick (ticks compared as a 32-bit wrapping count).
+  static bool Reached(uint32_t now, uint32_t tick) { return static_cast<int32_t>(now - tick) >= 0; }
+  static uint32_t Earlier(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0 ? a : b; }
+
+  // The one place that sleeps: until the clock reads tick. Tick t falls at startNs_ + t ms, so
+  // an absolute deadline wakes just after it, however late the sleep began.
+  void SleepUntil(uint32_t tick) {
+    const int64_t at = startNs_ + int64_t{tick} * 1000000;
+    const timespec deadline{static_cast<time_t>(at / 1000000000), static_cast<long>(at % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {}
+  }
+
   void EnsureVideo() {
     if (window_) return;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -232,7 +279,7 @@ class SdlBackend final : public Backend {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  const int64_t startNs_ = MonotonicNs();
   SDL_Window* window_ = nullptr;
   SDL_Surface* kept_ = nullptr;    // the last frame, in its own format
   SDL_Surface* scaled_ = nullptr;  // the last frame in the window's format, for scaling it
@@ -240,6 +287,8 @@ class SdlBackend final : public Backend {
   uint32_t lastShown_ = 0, skipMs_ = 8;
   uint32_t lastPump_ = 0;
   static constexpr uint32_t kPumpEveryMs = 4;
+  // A paced wait is at most a frame (33 ms) and follows a pump: only longer ones pump on the way.
+  static constexpr uint32_t kPumpInLongWaitMs = 40;
 };
 
 }  // namespace

@@ -1,0 +1,17 @@
+// What a web page that hosts the game does beside the window. The browser build has
+// page_web.cpp (calls into the page's script, web/page-pre.js); every other build has
+// page_desktop.cpp, where there is no page.
+#pragma once
+
+#include <string>
+
+namespace plat::page {
+
+// True in a web page: the page owns full screen, messages and the end of the program.
+bool InPage();
+// The settings folder was written: the page stores it in the browser's storage.
+void SettingsWritten();
+// Shows a message in the page and returns at once (true); false where there is no page.
+bool ShowMessage(const std::string& text, const std::string& caption);
+
+}  // namespace plat::page

@@ -1,0 +1,10 @@
+// No page on the desktop: the window is the whole program.
+#include "platform/page.h"
+
+namespace plat::page {
+
+bool InPage() { return false; }
+void SettingsWritten() {}
+bool ShowMessage(const std::string&, const std::string&) { return false; }
+
+}  // namespace plat::page

@@ -1,0 +1,79 @@
+// varnel-startup-probe PROGRAM_DIR [RUNS]: starts PROGRAM_DIR/Varnel RUNS times (11 by
+// default), each a fresh process with libvarnel-firstframe.so (beside this probe)
+// preloaded, and times each from just before the exec to the first presented frame
+// that shows the logo; the process is then killed. Prints every run and the minimum,
+// median and maximum in milliseconds. The caller provides the display, the audio
+// driver and the settings (bench/startup_measure.sh does).
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+int64_t NowNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+// One start: the milliseconds to the logo, or a negative value when it never showed.
+double OneStart(const std::string& game, const std::string& preload) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const int64_t t0 = NowNs();
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    setenv("LD_PRELOAD", preload.c_str(), 1);
+    setenv("VARNEL_FIRSTFRAME_FD", std::to_string(fds[1]).c_str(), 1);
+    execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  int64_t shown = 0;
+  pollfd p{fds[0], POLLIN, 0};
+  const bool got = poll(&p, 1, 30000) == 1 && read(fds[0], &shown, sizeof shown) == sizeof shown;
+  close(fds[0]);
+  if (child > 0) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  return got ? static_cast<double>(shown - t0) / 1e6 : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: varnel-startup-probe PROGRAM_DIR [RUNS]\n");
+    return 2;
+  }
+  namespace fs = std::filesystem;
+  const std::string game = (fs::path(argv[1]) / "Varnel").string();
+  const std::string preload = (fs::canonical("/proc/self/exe").parent_path() / "libvarnel-firstframe.so").string();
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    const double m = OneStart(game, preload);
+    if (m < 0) {
+      std::fprintf(stderr, "varnel-startup-probe: run %d showed no logo within 30 s\n", i + 1);
+      return 1;
+    }
+    std::printf("run %d: %.1f ms\n", i + 1, m);
+    ms.push_back(m);
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("start-up to the first logo frame, %d runs: min %.1f / median %.1f / max %.1f ms\n", runs, ms.front(),
+              ms[ms.size() / 2], ms.back());
+  return 0;
+}
