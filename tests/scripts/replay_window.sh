@@ -10,7 +10,8 @@
 #    and the playback wrote no settings and recorded no replay.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
-prog=$1
+prog=$(cd "$1" && pwd)
+build=$(cd "$2" && pwd)
 tmp=$(mktemp -d)
 xvfb_pid=""; game_pid=""
 cleanup() {
@@ -25,7 +26,18 @@ fail() { echo "replay_window: $*"; exit 1; }
 for tool in Xvfb xdotool compare import; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
 done
-[ -f "$prog/data/1.std" ] || fail "no shipped stage in $prog"
+[ -f "$prog/data/grf/logo.bmp" ] || fail "no pictures in $prog"
+
+# A program folder of its own: the game's pictures and waves, and a stage of waves of
+# enemies across the middle (tests/scenarios/stages/replay_waves), so that a game of a
+# few seconds scores whatever the shipped stage holds.
+folder=$tmp/program
+mkdir -p "$folder/data"
+cp "$prog/Varnel" "$prog/varnel-sim" "$folder/"
+ln -s "$prog/data/grf" "$folder/data/grf"
+for w in "$prog"/*.wav; do ln -s "$w" "$folder/"; done
+cp "$build/stage-scripts/replay_waves/1.std" "$build/stage-scripts/replay_waves/1.bsd" "$folder/data/"
+prog=$folder
 
 start_Xvfb "$tmp" || fail "no X server"
 export SDL_AUDIODRIVER=dummy
@@ -90,7 +102,7 @@ until_screen "$tmp/logo/logo.png"
 hold z 0.3                        # the logo
 sleep 1
 xdotool keydown z                 # Start, then fire
-sleep 8
+sleep 4
 xdotool keydown Left
 sleep 0.5
 xdotool keyup Left keydown Right
