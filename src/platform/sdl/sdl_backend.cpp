@@ -31,6 +31,8 @@ class SdlBackend final : public Backend {
     ShowIfDue(false);
   }
 
+  void KeepShownFrame() override {}  // copied when presented
+
   void RepresentLast() override {
     if (!window_) return;
     pending_ = haveFrame_;
