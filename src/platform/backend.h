@@ -18,7 +18,8 @@ class Backend {
   // A backend destroyed while installed uninstalls itself (see B()).
   virtual ~Backend();
 
-  // Shows a finished 640 x 480 frame (the back buffer, in the display's format).
+  // Shows a finished 640 x 480 frame (the back buffer, in the display's format). The surface
+  // must live until the next Present: a backend may show it a little later, as it is then.
   virtual void Present(SDL_Surface* frame) = 0;
   // Re-shows the last presented frame (expose, mode switch); a no-op headless.
   virtual void RepresentLast() = 0;
