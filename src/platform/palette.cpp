@@ -4,27 +4,10 @@
 
 namespace pal {
 
-namespace {
-constexpr uint8_t kCubeLevels[6] = {0, 51, 102, 153, 204, 255};
-
-std::array<Rgb, 256> MakePalette() {
-  std::array<Rgb, 256> p{};
-  for (int r = 0; r < 6; ++r)
-    for (int g = 0; g < 6; ++g)
-      for (int b = 0; b < 6; ++b) p[36 * r + 6 * g + b] = Rgb{kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]};
-  // 40 greys: eight between each pair of neighbouring cube levels (51 / 9 apart, rounded).
-  int i = 216;
-  for (int step = 0; step < 5; ++step)
-    for (int k = 1; k <= 8; ++k) {
-      uint8_t v = static_cast<uint8_t>(kCubeLevels[step] + (51 * k + 4) / 9);
-      p[i++] = Rgb{v, v, v};
-    }
-  return p;
-}
-}  // namespace
-
 const std::array<Rgb, 256>& Palette() {
-  static const std::array<Rgb, 256> p = MakePalette();
+  static const std::array<Rgb, 256> p{{
+#include "platform/palette_table.inc"
+  }};
   return p;
 }
 

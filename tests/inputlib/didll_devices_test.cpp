@@ -48,7 +48,7 @@ class DIDLLKeyboard : public ::testing::Test {
     ASSERT_TRUE(Eventually([&] { return SDL_GetKeyboardFocus() == window_; })) << "the window never got the focus";
     id_ = static_cast<int32_t>(SDL_GetWindowID(window_));
     didll_ = CreateDIDLL();
-    ASSERT_TRUE(didll_);
+    ASSERT_TRUE(didll_) << "no DIDLL object";
     ASSERT_EQ(didll_->Init(), S_OK);
   }
   void TearDown() override {
@@ -67,7 +67,7 @@ TEST_F(DIDLLKeyboard, AKeyIsDownOnlyForTheKeyboardOfAWindowOfThisProcess) {
   Call byName;  // the third keyboard by name, as a late-bound client sets it up
   byName.args = {MakeI4(id_ + 1), MakeRefUnknown(otherWindow.unknowns())};
   ASSERT_EQ(byName.On(didll_.get(), IdOf(didll_.get(), "InitKeyBord")), S_OK);
-  ASSERT_TRUE(mine && noWindow && otherWindow);
+  ASSERT_TRUE(mine && noWindow && otherWindow) << "a keyboard device was not made";
 
   const struct {
     const char* name;
@@ -149,7 +149,7 @@ class DIDLLPads : public ::testing::Test {
   }
   void SetUp() override {
     didll_ = CreateDIDLL();
-    ASSERT_TRUE(didll_);
+    ASSERT_TRUE(didll_) << "no DIDLL object";
     ASSERT_EQ(didll_->Init(), S_OK);
   }
   void TearDown() override {
@@ -186,7 +186,7 @@ TEST_F(DIDLLPads, TheFirstPadWithTwoAxesAndEightButtonsIsChosenAndRead) {
   VarBool found = VARIANT_FALSE;
   ASSERT_EQ(TableOf(didll_.get()).InitJoyPad(didll_.get(), 0, device.voids(), &found), S_OK);
   EXPECT_EQ(found, VARIANT_TRUE);
-  ASSERT_TRUE(device);
+  ASSERT_TRUE(device) << "InitJoyPad made no device";
 
   SDL_JoystickSetVirtualAxis(pad, 0, -32768);
   SDL_JoystickSetVirtualAxis(pad, 1, 32767);

@@ -25,7 +25,7 @@ class WaveFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = sound_test::MakeTempDir();
-    ASSERT_FALSE(dir_.empty());
+    ASSERT_FALSE(dir_.empty()) << "no temporary folder for the test waves";
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
