@@ -31,6 +31,14 @@ class SdlBackend final : public Backend {
     ShowIfDue(false);
   }
 
+  // A frame still held back is given up: the change that comes now is followed by a newer
+  // frame (the next flip or print), which would have replaced it anyway; kept_ keeps the last shown.
+  void KeepShownFrame() override {
+    if (!frame_) return;
+    frame_ = nullptr;
+    pending_ = false;
+  }
+
   void RepresentLast() override {
     if (!window_) return;
     pending_ = pending_ || haveFrame_;
