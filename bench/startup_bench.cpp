@@ -29,6 +29,7 @@ class StopAtLogo final : public plat::Backend {
     h_.Present(frame);
     if (logo_) throw FirstLogoFrame{};
   }
+  void KeepShownFrame() override { h_.KeepShownFrame(); }
   void RepresentLast() override { h_.RepresentLast(); }
   void ShowWindow() override { h_.ShowWindow(); }
   int32_t WindowHandle() override { return h_.WindowHandle(); }

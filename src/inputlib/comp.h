@@ -110,7 +110,7 @@ struct Variant {
     uint64_t bits = 0;
   };
 };
-static_assert(sizeof(Variant) == 16);
+static_assert(sizeof(Variant) == 16, "the 16-byte VARIANT layout that COM clients pass and read");
 
 constexpr Variant MakeI4(int32_t v) {
   Variant r;

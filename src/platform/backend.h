@@ -18,8 +18,11 @@ class Backend {
   // A backend destroyed while installed uninstalls itself (see B()).
   virtual ~Backend();
 
-  // Shows a finished 640 x 480 frame (the back buffer, in the display's format).
+  // Shows a finished 640 x 480 frame (the back buffer, in the display's format). Its pixels
+  // stay as they are until the next Present or KeepShownFrame, so a backend may read them late.
   virtual void Present(SDL_Surface* frame) = 0;
+  // The frame last presented is about to change or be freed: a backend that still reads it copies it now.
+  virtual void KeepShownFrame() = 0;
   // Re-shows the last presented frame (expose, mode switch); a no-op headless.
   virtual void RepresentLast() = 0;
   // Makes the window visible, full screen, pointer hidden; a no-op headless.

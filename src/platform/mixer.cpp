@@ -12,10 +12,10 @@ void SoundMixer::SetOutputFormat(int32_t freq, int32_t channels) {
   sourceRemainder_ = 0;
 }
 
-int32_t SoundMixer::AddVoice(const int16_t* samples, int32_t frames) {
+int32_t SoundMixer::AddVoice(const int16_t* samples, int32_t frames, int32_t step) {
   for (int32_t i = 0; i < maxVoices; ++i) {
     if (!voices_[i].used) {
-      voices_[i] = Voice{samples, std::max(frames, 0), 0, true, false, false};
+      voices_[i] = Voice{samples, std::max(frames, 0), 0, std::max(step, 1), true, false, false};
       return i;
     }
   }
@@ -58,6 +58,18 @@ void SoundMixer::MoveOn(Voice& v, int64_t n) {
   }
 }
 
+void SoundMixer::AddStepped(const Voice& v, int32_t n, int32_t ch, int32_t* dst) {
+  const int32_t step = v.step, stored = v.frames / step;
+  // Offset so that the sum is never negative and the integer division rounds down.
+  const int32_t offset = 32768 * step + step / 2;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t p = v.position + i, j = p / step, k = p % step;
+    const int32_t a = v.samples[j], b = j + 1 < stored ? v.samples[j + 1] : 0;
+    const int32_t s = (a * (step - k) + b * k + offset) / step - 32768;
+    for (int32_t c = 0; c < ch; ++c) dst[i * ch + c] += s;
+  }
+}
+
 void SoundMixer::Mix(uint8_t* stream, int len) {
   const int32_t ch = format_.channels;
   auto* out = reinterpret_cast<int16_t*>(stream);
@@ -77,9 +89,13 @@ void SoundMixer::Mix(uint8_t* stream, int len) {
           break;
         }
         const int32_t take = std::min(n - done, v.frames - v.position);
-        const int16_t* src = v.samples + static_cast<size_t>(v.position) * ch;
         int32_t* dst = sum_.data() + static_cast<size_t>(done) * ch;
-        for (int32_t i = 0; i < take * ch; ++i) dst[i] += src[i];
+        if (v.step > 1) {
+          AddStepped(v, take, ch, dst);
+        } else {
+          const int16_t* src = v.samples + static_cast<size_t>(v.position) * ch;
+          for (int32_t i = 0; i < take * ch; ++i) dst[i] += src[i];
+        }
         done += take;
         MoveOn(v, take);
       }

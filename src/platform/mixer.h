@@ -39,7 +39,10 @@ class SoundMixer final : public Mixer {
   MixFormat Format() const { return format_; }
 
   // Claims a free voice for frames x channels samples (stopped at position 0); -1 when none is free.
-  int32_t AddVoice(const int16_t* samples, int32_t frames);
+  // With step above 1 the samples are mono, frames / step of them, and each becomes step
+  // output frames as it is mixed: a straight line to the next sample (the last one runs
+  // down to silence), halves rounded up, the same value on every channel.
+  int32_t AddVoice(const int16_t* samples, int32_t frames, int32_t step = 1);
   // Frees the voice; its samples are no longer read.
   void ReleaseVoice(int32_t voice);
   // Starts from the current position; on a playing voice only the looping flag changes.
@@ -59,10 +62,13 @@ class SoundMixer final : public Mixer {
     const int16_t* samples = nullptr;
     int32_t frames = 0;
     int32_t position = 0;  // in frames of the output format
+    int32_t step = 1;      // output frames per stored sample (1: stored in the output format)
     bool used = false, playing = false, looping = false;
   };
   // Moves one playing voice on by n frames: a loop wraps, a one-shot that reaches its end stops at 0.
   static void MoveOn(Voice& v, int64_t n);
+  // Adds n output frames of a stepped voice from its position on to dst (ch channels a frame).
+  static void AddStepped(const Voice& v, int32_t n, int32_t ch, int32_t* dst);
 
   MixFormat format_;
   std::array<Voice, maxVoices> voices_{};

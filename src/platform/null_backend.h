@@ -15,6 +15,7 @@ namespace plat {
 class NullBackend : public Backend {
  public:
   void Present(SDL_Surface*) override {}
+  void KeepShownFrame() override {}
   void RepresentLast() override {}
   void ShowWindow() override {}
   int32_t WindowHandle() override { return 0; }

@@ -1,7 +1,8 @@
 // The program-wide 256-colour palette used at 8 bits per pixel, and the pixel
-// formats of the other depths. Indices 0..215 are a 6 x 6 x 6 colour cube
-// (index = 36 r + 6 g + b, levels 0, 51, 102, 153, 204, 255), so index 0 is
-// black and 215 white; indices 216..255 are 40 greys between the cube's levels.
+// formats of the other depths. The palette is chosen for the game's own pictures
+// (tools/assetgen derives it from the colours they use and writes it into
+// palette_table.inc): index 0 is black, and the colours the game draws text and
+// lines in (white, red, blue, yellow) are entries of their own, exactly.
 // A colour maps at 8 bits to its exact nearest entry (squared RGB distance,
 // ties to the lower index), at 16 bits to RGB565, at 24 and 32 bits to 8-8-8.
 #pragma once

@@ -19,7 +19,7 @@ struct AudioLock {
 
 MixerSoundBuffer::MixerSoundBuffer(SoundMixer& mixer, LoadedWave wave) : mixer_(mixer), wave_(std::move(wave)) {
   AudioLock lock;
-  voice_ = mixer_.AddVoice(wave_.samples.data(), wave_.frames);
+  voice_ = mixer_.AddVoice(wave_.samples.data(), wave_.frames, wave_.step);
   if (voice_ < 0) throw dx::DxError(DSERR_OUTOFMEMORY, "no free sound voice");
 }
 

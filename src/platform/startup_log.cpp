@@ -21,12 +21,16 @@ struct StartupLog {
   int32_t x = 0, y = 0;
   int32_t colour = 0xFFFFFF;
   ~StartupLog() {
-    if (canvas) SDL_FreeSurface(canvas);
+    if (!canvas) return;
+    B().KeepShownFrame();
+    SDL_FreeSurface(canvas);
   }
 };
 StartupLog startupLog;
 
+// The canvas for a change: the backend may still be reading it as the frame last shown.
 SDL_Surface* Canvas() {
+  B().KeepShownFrame();
   const int32_t bpp = display().bpp ? display().bpp : 32;
   if (startupLog.canvas && startupLog.bpp != bpp) {
     SDL_FreeSurface(startupLog.canvas);
@@ -69,7 +73,10 @@ void PrintOn(const std::string& text) { Print(text); }
 void SetLogColor(int32_t bgr) { startupLog.colour = bgr; }
 
 void ClearLog() {
-  if (startupLog.canvas) SDL_FillRect(startupLog.canvas, nullptr, 0);
+  if (startupLog.canvas) {
+    B().KeepShownFrame();
+    SDL_FillRect(startupLog.canvas, nullptr, 0);
+  }
   startupLog.x = 0;
   startupLog.y = 0;
 }

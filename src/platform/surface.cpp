@@ -10,6 +10,7 @@
 #include "platform/internal.h"
 #include "platform/keyed_copy.h"
 #include "platform/palette.h"
+#include "platform/replay.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -61,9 +62,15 @@ PlatSurface::PlatSurface(int32_t width, int32_t height) : width_(width), height_
 }
 
 PlatSurface::~PlatSurface() {
+  if (presented_) KeepPresented();
   SDL_FreeSurface(keyed_);
   SDL_FreeSurface(plain_);
   delete[] pixels_;
+}
+
+void PlatSurface::KeepPresented() {
+  presented_ = false;
+  B().KeepShownFrame();
 }
 
 void PlatSurface::SetPixels(uint8_t* pixels) {
@@ -182,11 +189,15 @@ int32_t PlatSurface::BltColorFill(const dx::Rect& rect, uint32_t rawColour) {
 
 void PlatSurface::Flip(const dx::SurfacePtr&, int32_t) {
   if (!back_) throw dx::DxError(DDERR_NOTFLIPPABLE, "the surface cannot be flipped");
+  // The frame shown so far gives way to this one without being kept.
+  presented_ = false;
   uint8_t* front = pixels_;
   SetPixels(back_->pixels_);
   back_->SetPixels(front);
   ++display().flips;
   B().Present(plain_);
+  presented_ = true;
+  replay::Flipped();
 }
 
 dx::SurfacePtr PlatSurface::GetAttachedSurface() {

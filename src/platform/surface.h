@@ -53,8 +53,13 @@ class PlatSurface final : public dx::Surface {
 
  private:
   void SetPixels(uint8_t* pixels);
-  // Every change of the pixels or the key ends the row spans below.
-  void Touch() { spansValid_ = false; }
+  // Every change of the pixels or the key ends the row spans below, and first lets the
+  // backend keep the frame it was shown from these pixels.
+  void Touch() {
+    spansValid_ = false;
+    if (presented_) KeepPresented();
+  }
+  void KeepPresented();
   // Finds, for every row, the columns outside which each pixel shows the key.
   void FindKeySpans();
 
@@ -68,6 +73,7 @@ class PlatSurface final : public dx::Surface {
   int32_t fore_ = 0;
   int32_t fontSize_ = 9;
   bool locked_ = false;
+  bool presented_ = false;  // the backend may still read these pixels as the frame shown last
   // Per row, [first, end) of the columns that may differ from the key (first == end: the whole
   // row is the key), so that a keyed copy passes over rows and margins it would leave alone.
   struct Span {

@@ -89,13 +89,16 @@ struct EnemyPictureSpec {
   KeyCorner key;
   int32_t sizeWidth, sizeHeight;
 };
+// clang-format off
 constexpr std::array<EnemyPictureSpec, 5> enemyPictures{{
-    {"kzako1.bmp", "kzakod1.bmp", 27, 24, TL, 27, 24},
-    {"enemy a1.bmp", "enemy a1_w.bmp", 25, 38, BR, 25, 38},
-    {"enemy a2.bmp", "enemy a2_w.bmp", 29, 37, BR, 29, 27},
-    {"st1enemy1.bmp", "st1enemy1_w.bmp", 19, 24, TL, 19, 24},
-    {"st1enemy2.bmp", "st1enemy2_w.bmp", 29, 26, TL, 29, 26},
+//   file             altFile            width height key  EnemySize w, h
+    {"kzako1.bmp",    "kzakod1.bmp",     27,   24,    TL,  27, 24},
+    {"enemy a1.bmp",  "enemy a1_w.bmp",  25,   38,    BR,  25, 38},
+    {"enemy a2.bmp",  "enemy a2_w.bmp",  29,   37,    BR,  29, 27},
+    {"st1enemy1.bmp", "st1enemy1_w.bmp", 19,   24,    TL,  19, 24},
+    {"st1enemy2.bmp", "st1enemy2_w.bmp", 29,   26,    TL,  29, 26},
 }};
+// clang-format on
 
 // The seven wave files, beside the program.
 constexpr std::array<std::string_view, 7> waveFiles{"仮.wav",   "shot.wav", "cshot.wav", "cc.wav",

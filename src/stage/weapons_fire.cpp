@@ -43,39 +43,51 @@ struct VolleyShot {
 
 constexpr int32_t kAlways = 1000;  // no upper bound of power
 
-// Ship A's volley in firing order; the first main shot (index 4) sounds.
+// Ship A's volley in firing order; the first main shot (index 4) sounds. A
+// shot joins while min <= shotPower < below.
+// clang-format off
 constexpr VolleyShot kVolleyA[] = {
-    {30, kAlways, {15, 33, 0, kShotDown, 7, 28, 4, true}},  // rear pair
-    {30, kAlways, {12, 33, 0, kShotDown, 7, 28, 4, true}},
-    {25, kAlways, {0, 33, 1, kShotDown, 7, 28, 4, true}},  // rear, spreading
-    {25, kAlways, {27, 33, -1, kShotDown, 7, 28, 4, true}},
-    {0, kAlways, {5, 13, 0, kShotUp, 7, 28, 0, false}},  // the two main shots
-    {0, kAlways, {23, 13, 0, kShotUp, 7, 28, 0, false}},
-    {10, 20, {-15, 23, 0, kShotUp, 7, 28, 0, false}},  // side shots
-    {10, 20, {42, 23, 0, kShotUp, 7, 28, 0, false}},
-    {20, kAlways, {-15, 13, 0, kShotUp, 7, 28, 3, true}},  // side shots, piercing and higher
-    {20, kAlways, {42, 13, 0, kShotUp, 7, 28, 3, true}},
-    {20, kAlways, {14, 0, 0, kShotUp, 7, 28, 3, true}},   // centre
-    {15, kAlways, {0, 33, 6, kShotUp, 7, 16, 2, false}},  // diagonals up
-    {15, kAlways, {27, 33, -6, kShotUp, 7, 16, 1, false}},
-    {15, kAlways, {-20, 33, 6, kShotUp, 7, 16, 2, false}},
-    {15, kAlways, {47, 33, -6, kShotUp, 7, 16, 1, false}},
-    {21, kAlways, {0, 33, 6, kShotDown, 7, 16, 1, false}},  // diagonals down
-    {21, kAlways, {27, 33, -6, kShotDown, 7, 16, 2, false}},
-    {21, kAlways, {-20, 33, 6, kShotDown, 7, 16, 1, false}},
-    {21, kAlways, {47, 33, -6, kShotDown, 7, 16, 2, false}},
+//   min    below    dx   dy  vx         vy   w   h  kind  pierce
+    { 30, kAlways, { 15,  33,  0, kShotDown,  7, 28,    4,   true}},  // rear pair
+    { 30, kAlways, { 12,  33,  0, kShotDown,  7, 28,    4,   true}},
+    { 25, kAlways, {  0,  33,  1, kShotDown,  7, 28,    4,   true}},  // rear, spreading
+    { 25, kAlways, { 27,  33, -1, kShotDown,  7, 28,    4,   true}},
+    {  0, kAlways, {  5,  13,  0,   kShotUp,  7, 28,    0,  false}},  // the two main shots
+    {  0, kAlways, { 23,  13,  0,   kShotUp,  7, 28,    0,  false}},
+    { 10,      20, {-15,  23,  0,   kShotUp,  7, 28,    0,  false}},  // side shots
+    { 10,      20, { 42,  23,  0,   kShotUp,  7, 28,    0,  false}},
+    { 20, kAlways, {-15,  13,  0,   kShotUp,  7, 28,    3,   true}},  // side shots, piercing and higher
+    { 20, kAlways, { 42,  13,  0,   kShotUp,  7, 28,    3,   true}},
+    { 20, kAlways, { 14,   0,  0,   kShotUp,  7, 28,    3,   true}},  // centre
+    { 15, kAlways, {  0,  33,  6,   kShotUp,  7, 16,    2,  false}},  // diagonals up
+    { 15, kAlways, { 27,  33, -6,   kShotUp,  7, 16,    1,  false}},
+    { 15, kAlways, {-20,  33,  6,   kShotUp,  7, 16,    2,  false}},
+    { 15, kAlways, { 47,  33, -6,   kShotUp,  7, 16,    1,  false}},
+    { 21, kAlways, {  0,  33,  6, kShotDown,  7, 16,    1,  false}},  // diagonals down
+    { 21, kAlways, { 27,  33, -6, kShotDown,  7, 16,    2,  false}},
+    { 21, kAlways, {-20,  33,  6, kShotDown,  7, 16,    1,  false}},
+    { 21, kAlways, { 47,  33, -6, kShotDown,  7, 16,    2,  false}},
 };
+// clang-format on
 constexpr int32_t kSoundingShotA = 4;
 
 // Ship B's volley: every shot kind 0, 7 x 28, up; the first one sounds.
+// clang-format off
 constexpr VolleyShot kVolleyB[] = {
-    {5, kAlways, {25, 0, 0, kShotUp, 7, 28, 0, false}},   {5, kAlways, {40, 0, 0, kShotUp, 7, 28, 0, false}},
-    {10, kAlways, {33, -5, 0, kShotUp, 7, 28, 0, false}}, {10, kAlways, {15, 5, 0, kShotUp, 7, 28, 0, false}},
-    {10, kAlways, {50, 5, 0, kShotUp, 7, 28, 0, false}},  {15, kAlways, {5, 10, 0, kShotUp, 7, 28, 0, false}},
-    {15, kAlways, {60, 10, 0, kShotUp, 7, 28, 0, false}}, {20, kAlways, {-5, 15, 0, kShotUp, 7, 28, 0, false}},
-    {20, kAlways, {70, 15, 0, kShotUp, 7, 28, 0, false}}, {25, kAlways, {-15, 20, 0, kShotUp, 7, 28, 0, false}},
-    {25, kAlways, {80, 20, 0, kShotUp, 7, 28, 0, false}},
+//   min    below    dx   dy  vx         vy   w   h  kind  pierce
+    {  5, kAlways, { 25,   0,  0,   kShotUp,  7, 28,    0,  false}},
+    {  5, kAlways, { 40,   0,  0,   kShotUp,  7, 28,    0,  false}},
+    { 10, kAlways, { 33,  -5,  0,   kShotUp,  7, 28,    0,  false}},
+    { 10, kAlways, { 15,   5,  0,   kShotUp,  7, 28,    0,  false}},
+    { 10, kAlways, { 50,   5,  0,   kShotUp,  7, 28,    0,  false}},
+    { 15, kAlways, {  5,  10,  0,   kShotUp,  7, 28,    0,  false}},
+    { 15, kAlways, { 60,  10,  0,   kShotUp,  7, 28,    0,  false}},
+    { 20, kAlways, { -5,  15,  0,   kShotUp,  7, 28,    0,  false}},
+    { 20, kAlways, { 70,  15,  0,   kShotUp,  7, 28,    0,  false}},
+    { 25, kAlways, {-15,  20,  0,   kShotUp,  7, 28,    0,  false}},
+    { 25, kAlways, { 80,  20,  0,   kShotUp,  7, 28,    0,  false}},
 };
+// clang-format on
 
 bool InVolley(const VolleyShot& v) { return v.minPower <= stage.shotPower && stage.shotPower < v.belowPower; }
 

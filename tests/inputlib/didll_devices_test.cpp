@@ -48,7 +48,7 @@ class DIDLLKeyboard : public ::testing::Test {
     ASSERT_TRUE(Eventually([&] { return SDL_GetKeyboardFocus() == window_; })) << "the window never got the focus";
     id_ = static_cast<int32_t>(SDL_GetWindowID(window_));
     didll_ = CreateDIDLL();
-    ASSERT_TRUE(didll_);
+    ASSERT_TRUE(didll_) << "no DIDLL object";
     ASSERT_EQ(didll_->Init(), S_OK);
   }
   void TearDown() override {
@@ -67,7 +67,7 @@ TEST_F(DIDLLKeyboard, AKeyIsDownOnlyForTheKeyboardOfAWindowOfThisProcess) {
   Call byName;  // the third keyboard by name, as a late-bound client sets it up
   byName.args = {MakeI4(id_ + 1), MakeRefUnknown(otherWindow.unknowns())};
   ASSERT_EQ(byName.On(didll_.get(), IdOf(didll_.get(), "InitKeyBord")), S_OK);
-  ASSERT_TRUE(mine && noWindow && otherWindow);
+  ASSERT_TRUE(mine && noWindow && otherWindow) << "a keyboard device was not made";
 
   const struct {
     const char* name;
@@ -115,7 +115,8 @@ TEST_F(DIDLLKeyboard, CodesOutsideTheTableAndAnUnacquiredKeyboardReadUp) {
   Owned<IInputDevice> keyboard;
   ASSERT_EQ(didll_->InitKeyBord(id_, keyboard.out()), S_OK);
   Xdotool("keydown z");
-  ASSERT_TRUE(Eventually([&] { return KeyOf(didll_.get(), keyboard.get(), 0x2C) == VARIANT_TRUE; }));
+  ASSERT_TRUE(Eventually([&] { return KeyOf(didll_.get(), keyboard.get(), 0x2C) == VARIANT_TRUE; }))
+      << "the key never read as down";
   // 300 is Z's code plus 256: it must not wrap round onto Z.
   for (int32_t code : {300, 256, -1, -212, 0x2C + 65536}) {
     EXPECT_EQ(KeyOf(didll_.get(), keyboard.get(), code), VARIANT_FALSE) << code;
@@ -149,7 +150,7 @@ class DIDLLPads : public ::testing::Test {
   }
   void SetUp() override {
     didll_ = CreateDIDLL();
-    ASSERT_TRUE(didll_);
+    ASSERT_TRUE(didll_) << "no DIDLL object";
     ASSERT_EQ(didll_->Init(), S_OK);
   }
   void TearDown() override {
@@ -186,7 +187,7 @@ TEST_F(DIDLLPads, TheFirstPadWithTwoAxesAndEightButtonsIsChosenAndRead) {
   VarBool found = VARIANT_FALSE;
   ASSERT_EQ(TableOf(didll_.get()).InitJoyPad(didll_.get(), 0, device.voids(), &found), S_OK);
   EXPECT_EQ(found, VARIANT_TRUE);
-  ASSERT_TRUE(device);
+  ASSERT_TRUE(device) << "InitJoyPad made no device";
 
   SDL_JoystickSetVirtualAxis(pad, 0, -32768);
   SDL_JoystickSetVirtualAxis(pad, 1, 32767);

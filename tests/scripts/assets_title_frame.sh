@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The title as the game shows it, played by the harness with the generated
 # pictures at 8 and at 16 bits: the menu picture lies over the animated scene
-# with its key, so the title lettering shows as painted (exactly at 8 bits, to
-# within RGB565's rounding at 16) while the scene shows through the rest. The
+# with its key, so the title lettering shows as painted (to within the 8-bit
+# palette's fit to the art at 8 bits, RGB565's rounding at 16) while the scene
+# shows through the rest. The
 # 8-bit frames are kept as build/assets/title-frame.png and stage-frame.png.
 # Arguments: program folder, build tree, source tree.
 set -euo pipefail
@@ -37,7 +38,7 @@ for depth in 8 16; do
   scene=$(convert "$frame" -crop "$region" +repage \( "$tmp/mask.png" -negate \) \
     -compose multiply -composite -format "%[fx:mean]" info:)
   echo "$depth bits: title lettering differs by at most $diff; scene through the key: mean $scene"
-  limit=0
+  limit=0.125                         # the palette lies within 32 levels of every painted colour
   [ "$depth" = 16 ] && limit=0.032   # RGB565 keeps 5 or 6 bits a channel: at most 8 levels off
   awk -v d="$diff" -v l="$limit" 'BEGIN { exit !(d <= l) }' || { echo "$depth bits: the menu's pixels do not show as painted"; exit 1; }
   awk -v s="$scene" 'BEGIN { exit !(s > 0.01) }' || { echo "$depth bits: the scene does not show through the menu's key"; exit 1; }

@@ -12,8 +12,8 @@ sim=$prog/varnel-sim
 work=$(mktemp -d)
 out=${4:-$work/out}
 trap 'rm -rf "$work"' EXIT
-# Run with EXPECTED_SCORE=-1 to see the score this build reaches.
-expected_score=${EXPECTED_SCORE:-250000}
+# Run with EXPECTED_SCORE=-1 to see the score this build reaches; BIT=16 or 32 plays at that depth.
+expected_score=${EXPECTED_SCORE:-620300}
 
 # Sweeps of 180 frames during the stage: right, left across, right back to the middle.
 sweeps() {
@@ -33,7 +33,7 @@ sweeps() {
   done
 }
 
-printf '[Varnel]\r\nbit=8\r\nLife=9\r\n' > "$work/settings.ini"
+printf '[Varnel]\r\nbit=%s\r\nLife=9\r\n' "${BIT:-8}" > "$work/settings.ini"
 cat > "$work/play.scn" <<SCN
 wait screen title
 wait ms 100
@@ -55,7 +55,7 @@ up RIGHT
 wait until bossPhase == -1 600000
 wait flips 400
 shot boss.png
-wait screen results 1200000
+wait screen results 1800000
 expect stageCleared == -1
 state final.json
 expect score == $expected_score

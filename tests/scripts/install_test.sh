@@ -20,8 +20,13 @@ trap cleanup EXIT
 cmake --install "$build" --prefix "$prefix" > "$work/install.log"
 manifest=$build/install_manifest.txt
 for f in bin/varnel lib/varnel/Varnel lib/varnel/data/grf/logo.bmp lib/varnel/data/1.std \
-         lib/varnel/shot.wav share/applications/varnel.desktop share/icons/hicolor/64x64/apps/varnel.png; do
+         lib/varnel/shot.wav share/applications/varnel.desktop share/icons/hicolor/64x64/apps/varnel.png \
+         share/metainfo/org.orvindel.varnel.metainfo.xml share/man/man6/varnel.6.gz; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+# The Debian package's own layout is its component's alone.
+for f in games lib/games share/doc/varnel; do
+  [ ! -e "$prefix/$f" ] || { echo "a plain install made $f, which only the Debian package has"; exit 1; }
 done
 [ -L "$prefix/bin/varnel" ] || { echo "bin/varnel is not a link"; exit 1; }
 

@@ -39,6 +39,8 @@ cat > "$work/faults.std.txt" <<'SCRIPT'
 #ENEMY C:100 X:300 TYPE:1 MOVE:0 GET:1 HP:1 NO:8 STOP:0 STY:0 STTIME:0 
 #ENEMY C:226 X:300 TYPE:1 MOVE:0 GET:1 HP:1 NO:8 STOP:0 STY:0 STTIME:0 
 #ENEMY C:227 X:300 TYPE:1 MOVE:0 GET:1 HP:1 NO:8 STOP:0 STY:0 STTIME:0 
+#ENEMY C:228 X:300 TYPE:10 MOVE:0 GET:1 HP:1 NO:9 STOP:0 STY:0 STTIME:0 
+#ENEMY C:229 X:300 TYPE:1 MOVE:0 GET:1 HP:1 NO:9 STOP:0 STY:0 STTIME:0 
 #TSHOT C:65 TYPE:1 NO:0 
 #TSHOT C:0 TYPE:1 NO:0 
 SCRIPT
@@ -54,8 +56,9 @@ expect "$work/faults.std.txt" 1 \
   '12|enemy slot -1 is outside 0..201' \
   '13|fire pattern 0 is outside 1..13' \
   '15|slot 8 is still held by the enemy of line 14 in frame 226 (it leaves 126 frames after it came)' \
-  '17|frame 65 follows frame 227' \
-  '18|frame 0 ends the script here'
+  '17|enemy type 10 is outside 0..9' \
+  '19|frame 65 follows frame 229' \
+  '20|frame 0 ends the script here'
 
 # Slots held for good: an enemy halted without end, and the boss's own slot.
 cat > "$work/faults.bsd.txt" <<'SCRIPT'

@@ -63,16 +63,49 @@ TEST(AssetPictures, NoShownPixelFallsOnItsKeyAt8Or16Bits) {
   }
 }
 
-TEST(AssetPictures, EveryColourIsAPaletteColourSo8BitsShowsThePaintedArt) {
-  // At 8 bits each pixel becomes its nearest palette entry; art made of palette
-  // colours (gradients dithered onto them) therefore looks the same at every depth.
+// At 8 bits each pixel becomes its nearest palette entry. The palette is fitted to
+// the painted colours, keeping the text colours exact: no painted colour is far
+// from an entry, so 8 bits shows the art as painted, to within a few levels.
+TEST(AssetPictures, The8BitPaletteFitsThePaintedArt) {
   const auto& palette = pal::Palette();
+  EXPECT_EQ(palette[0], (pal::Rgb{0, 0, 0}));  // black, every sprite's key, is raw 0
+  for (int32_t bgr : {0xFFFFFF, 0xFF, 0xFF0000, 0xFFFF}) {
+    const pal::Rgb c = pal::FromBgr(bgr);
+    EXPECT_EQ(palette[pal::NearestIndex(c)], c) << std::hex << bgr << " is no entry of its own";
+  }
+  int worst = 0;
+  std::string where;
   for (const auto& p : AllPictures()) {
     const Bmp& b = Picture(p.file);
     ASSERT_EQ(b.error, "") << p.file;
     for (int y = 0; y < b.h; ++y)
-      for (int x = 0; x < b.w; ++x)
-        ASSERT_EQ(palette[pal::NearestIndex(b.at(x, y))], b.at(x, y)) << p.file << " at " << x << "," << y;
+      for (int x = 0; x < b.w; ++x) {
+        const pal::Rgb c = b.at(x, y), shown = palette[pal::NearestIndex(c)];
+        const int off = std::max({std::abs(c.r - shown.r), std::abs(c.g - shown.g), std::abs(c.b - shown.b)});
+        if (off > worst) worst = off, where = p.file + " at " + std::to_string(x) + "," + std::to_string(y);
+      }
+  }
+  EXPECT_LE(worst, 32) << where;
+}
+
+// The playfield's backdrops are painted smooth, and shown smooth at both depths:
+// neighbours far apart in colour (the screen door of a dither between distant
+// colours) are rare, left to the drawn details (seams, rivets, stars, the rim).
+TEST(AssetPictures, BackdropsShowNoScreenDoorAt8Or16Bits) {
+  for (std::string file : {"bl.bmp", "stboss.bmp"}) {
+    const Bmp& b = Picture(file);
+    ASSERT_EQ(b.error, "") << file;
+    for (int bpp : {8, 16}) {
+      auto shown = [bpp](pal::Rgb c) { return pal::FromRaw(pal::RawValue(c, bpp), bpp); };
+      long jumps = 0, pairs = 0;
+      for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x + 1 < b.w; ++x) {
+          const pal::Rgb l = shown(b.at(x, y)), r = shown(b.at(x + 1, y));
+          jumps += std::max({std::abs(l.r - r.r), std::abs(l.g - r.g), std::abs(l.b - r.b)}) > 24;
+          ++pairs;
+        }
+      EXPECT_LT(jumps * 100.0 / pairs, 2.0) << file << " at " << bpp << " bits: " << jumps << " of " << pairs;
+    }
   }
 }
 
@@ -339,8 +372,8 @@ TEST(AssetPictures, PlayerFireAndEnemyFireShareNoHue) {
   const std::set<int> player = Hues({"shot1.bmp", "shot2.bmp", "shot3.bmp", "shot4.bmp", "shot5.bmp", "c_shot1.bmp",
                                      "c_shot2.bmp", "laser.bmp", "laser_l.bmp"});
   const std::set<int> enemy = Hues({"ttm01.bmp", "ttm02.bmp", "ttm03.bmp", "ttm04.bmp", "tlaser.bmp", "tlaser_l.bmp"});
-  ASSERT_FALSE(player.empty());
-  ASSERT_FALSE(enemy.empty());
+  ASSERT_FALSE(player.empty()) << "the player's fire shows no coloured pixel";
+  ASSERT_FALSE(enemy.empty()) << "the enemies' fire shows no coloured pixel";
   int closest = 360;
   for (int p : player)
     for (int e : enemy) closest = std::min({closest, std::abs(p - e), 360 - std::abs(p - e)});
@@ -445,6 +478,32 @@ TEST(AssetPictures, TitleLetteringIsEvenlySpaced) {
     for (int g : gaps) shown += std::to_string(g) + " ";
     EXPECT_GE(*least, 2) << "gaps " << shown;
     EXPECT_LE(*most - *least, 2) << "gaps " << shown;
+  }
+}
+
+}  // namespace
+}  // namespace assets_test
+
+namespace assets_test {
+namespace {
+
+// Small text keeps its descenders: the tails of "p", "g" and "y" reach below the
+// base line (the font's seven rows) in the logo's "presents" and the title's hint.
+TEST(AssetPictures, SmallTextKeepsItsDescenders) {
+  struct Case {
+    const char* file;
+    int top, scale;  // the text's top row and its size
+    pal::Rgb ink;
+  };
+  const Case cases[] = {{"logo.bmp", 360, 3, {153, 204, 255}}, {"menu.bmp", 435, 1, {153, 204, 255}}};
+  for (const Case& c : cases) {
+    const Bmp& b = Picture(c.file);
+    ASSERT_EQ(b.error, "") << c.file;
+    int above = 0, below = 0;
+    for (int y = c.top; y < c.top + 9 * c.scale; ++y)
+      for (int x = 0; x < b.w; ++x) (y < c.top + 7 * c.scale ? above : below) += b.at(x, y) == c.ink;
+    EXPECT_GT(above, 0) << c.file << ": no text";
+    EXPECT_GT(below, 0) << c.file << ": nothing below the base line";
   }
 }
 

@@ -27,6 +27,7 @@ class TestBackend final : public plat::Backend {
   bool audioAvailable = true;
 
   void Present(SDL_Surface*) override {}
+  void KeepShownFrame() override {}
   void RepresentLast() override {}
   void ShowWindow() override {}
   int32_t WindowHandle() override { return 1; }

@@ -32,7 +32,7 @@ TEST_P(BitmapSideLimit, RefusedBeyondTheLimit) {
   }
   if (c.loads) {
     dx::SurfacePtr s = dd->CreateSurfaceFromFile(file.string(), 8, 1);
-    ASSERT_TRUE(s);
+    ASSERT_TRUE(s) << "a bitmap within the limits did not load";
     EXPECT_EQ(testsupport::Raw(s, 0, 0), pal::RawValue(pal::Rgb{0x33, 0x66, 0x99}, 16));
   } else {
     EXPECT_THROW(dd->CreateSurfaceFromFile(file.string(), 8, 1), dx::DxError);

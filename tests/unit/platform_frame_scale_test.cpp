@@ -62,7 +62,7 @@ TEST(ShowScaled, EveryPixelFromItsBlockAndBlackAround) {
     const int bits = SDL_BITSPERPIXEL(c.format);
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, bits, c.format);
     SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, c.windowW, c.windowH, bits, c.format);
-    ASSERT_TRUE(frame && window);
+    ASSERT_TRUE(frame && window) << SDL_GetError();
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 7; ++x) Put(frame, x, y, 0x10203u * (y * 7 + x + 1));
     for (int y = 0; y < c.windowH; ++y)

@@ -41,7 +41,7 @@ TEST(KeyedCopy, SameResultAsSdlsKeyedBlit) {
       SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w + 5, 6, bits, d.format);
       SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w + 9, 8, bits, d.format);
       SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, w + 9, 8, bits, d.format);
-      ASSERT_TRUE(src && ours && theirs);
+      ASSERT_TRUE(src && ours && theirs) << SDL_GetError();
       if (bits == 8) {
         SDL_SetSurfacePalette(src, palette);
         SDL_SetSurfacePalette(ours, palette);

@@ -60,7 +60,7 @@ TEST(ResultsScreen, ShowsTheOutcomeAndTheScore) {
       b.keys[Key::Z] = 0;
     };
     ShowResults();
-    ASSERT_FALSE(frame.empty());
+    ASSERT_FALSE(frame.empty()) << "the results screen waited before it showed a frame";
 
     // The backdrop alone differs from it only where the text lies ...
     ScreenIO::CopyWhole(assets.SurfBackdrop, dx::DDBLTFAST_NOCOLORKEY);

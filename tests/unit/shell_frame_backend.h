@@ -51,6 +51,7 @@ class FrameBackend final : public plat::Backend {
         shown[y * 640 + x] = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
       }
   }
+  void KeepShownFrame() override {}  // copied when presented
   void RepresentLast() override {}
   void ShowWindow() override {}
   int32_t WindowHandle() override { return 1; }

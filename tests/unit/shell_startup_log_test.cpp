@@ -80,7 +80,7 @@ TEST_P(StartupLog, FinalFrameShowsTheExpectedLines) {
   try {
     RunStartup();
   } catch (const shelltest::ScreenReached&) { reached = true; }
-  ASSERT_TRUE(reached);
+  ASSERT_TRUE(reached) << "the start-up never reached the logo";
   const std::vector<uint32_t> game = backend.shown;
 
   // The same lines printed into the (now cleared) log canvas.
@@ -152,9 +152,9 @@ TEST_F(StartupAssets, EveryTableEntryLoadsAndTheSoundRingsShareTheirBuffer) {
   EXPECT_EQ(assets.SurfEnemy[4]->Height(), 37);  // the picture is 37 high, its size entry 27
   EXPECT_EQ(assets.EnemySize[4].height, 27);
   for (int i = 1; i < 6; ++i) EXPECT_FALSE(assets.SurfBoss[i]);
-  ASSERT_TRUE(assets.SndShot[0].buffer);
+  ASSERT_TRUE(assets.SndShot[0].buffer) << "the shot wave did not load";
   for (const SoundEntry& e : assets.SndShot) EXPECT_EQ(e.buffer, assets.SndShot[0].buffer);
-  ASSERT_TRUE(assets.SndSpare[0].buffer);
+  ASSERT_TRUE(assets.SndSpare[0].buffer) << "the spare wave did not load";
   for (const SoundEntry& e : assets.SndSpare) EXPECT_EQ(e.buffer, assets.SndSpare[0].buffer);
   EXPECT_NE(assets.SndSpare[0].buffer, assets.SndHit.buffer);  // the same file, loaded twice
   std::set<const dx::SoundBuffer*> items;

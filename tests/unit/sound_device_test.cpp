@@ -30,7 +30,7 @@ std::vector<int16_t> ReadRaw(const fs::path& p) {
 
 TEST(AudioDevice, DiskDriverReceivesTheMixedSound) {
   const fs::path dir = sound_test::MakeTempDir();
-  ASSERT_FALSE(dir.empty());
+  ASSERT_FALSE(dir.empty()) << "no temporary folder for the driver's file";
   const fs::path raw = dir / "out.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);

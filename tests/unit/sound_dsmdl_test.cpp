@@ -36,7 +36,7 @@ class SoundEntries : public ::testing::Test {
   void SetUp() override {
     plat::InstallBackend(&backend_);
     dir_ = sound_test::MakeTempDir();
-    ASSERT_FALSE(dir_.empty());
+    ASSERT_FALSE(dir_.empty()) << "no temporary folder for the test waves";
     // 100 samples at a steady level: each voice adds 0x10 << 8 = 4096 to the mix.
     wave_ = sound_test::WriteWave(dir_ / "item.wav", std::vector<uint8_t>(100, 0x90)).string();
     devices = Devices{};

@@ -2,6 +2,7 @@
 // restarts, loops, and the saturating sum.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -181,6 +182,44 @@ TEST(SoundMix, LoopWrapsInsideOneCallbackAndAcrossChunks) {
   EXPECT_TRUE(all);
   EXPECT_TRUE(m.IsPlaying(v));
   EXPECT_EQ(m.Position(v), frames % 3);
+}
+
+TEST(SoundMix, SteppedVoicesDrawStraightLinesToTheDevice) {
+  struct Case {
+    const char* name;
+    int32_t step, channels;
+    bool looping;
+    int32_t startFrame, mixFrames;
+  };
+  // Three stored samples; the line from the last runs down to 0 (silence after the end).
+  const std::vector<int16_t> stored = {1000, -1001, 32767};
+  const Case cases[] = {
+      {"four frames a sample, stereo, to the end", 4, 2, false, 0, 16},
+      {"twice, mono, from the middle of a step", 2, 1, false, 3, 6},
+      {"a loop wraps to the first sample again", 4, 2, true, 0, 30},
+      {"a step of three", 3, 1, false, 0, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundMixer m;
+    m.SetOutputFormat(11025 * c.step, c.channels);
+    const int32_t frames = 3 * c.step;
+    const int32_t v = m.AddVoice(stored.data(), frames, c.step);
+    m.SetVoicePosition(v, c.startFrame);
+    m.PlayVoice(v, c.looping);
+    const std::vector<int16_t> out = MixFrames(m, c.mixFrames);
+    for (int32_t f = 0; f < c.mixFrames; ++f) {
+      const int32_t p = c.startFrame + f;
+      double want = 0;  // past the end of a one-shot: silence
+      if (c.looping || p < frames) {
+        const int32_t q = p % frames, j = q / c.step, k = q % c.step;
+        const double a = stored[j], b = j + 1 < 3 ? stored[j + 1] : 0;
+        want = std::floor(a + (b - a) * k / c.step + 0.5);
+      }
+      for (int32_t ch = 0; ch < c.channels; ++ch)
+        EXPECT_EQ(out[static_cast<size_t>(f) * c.channels + ch], want) << "frame " << f << " channel " << ch;
+    }
+  }
 }
 
 TEST(SoundMix, VoicesSumAndSaturate) {

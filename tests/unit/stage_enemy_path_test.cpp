@@ -30,6 +30,7 @@ constexpr Case kCases[] = {
     {.type = 4, .move = 1, .x = 5},                                             // turns left at the left edge
     {.type = 9, .move = 2, .x = 611},                                           // turns right at the right edge
     {.type = 5, .move = 4, .x = 300},                                           // keeps it again
+    {.type = 10, .move = 0, .x = 300},                                          // no such type: no enemy comes
     {.type = 6, .move = 0, .x = 100, .stop = 1, .stopY = 100, .stopTime = 45},  // halts 45 frames, moves on
     {.type = 7, .move = 1, .x = 300, .stop = 1, .stopY = 200, .stopTime = 1},   // halts below the line, turns
     {.type = 2, .move = 0, .x = 50, .stop = 1, .stopY = -100, .stopTime = 10},  // halts at once
@@ -45,14 +46,14 @@ Row EnemyRow(const Case& c) { return {1, 1, c.x, c.type, c.move, 100, c.hp, kSlo
 class EnemyPathTest : public StageTest {
  protected:
   // The frames after its entry in which rows still find the slot taken, by the
-  // game's own row and movement steps.
+  // game's own row and movement steps (-1 when the row put no enemy in).
   int64_t GameStay(const Row& row) {
     stage.stageTable[0] = row;
     stage.stageTable[1] = Row{};
     stage.scriptCursor = -1;
     stage.stageFrame = row[0];
     StageSteps::CarryOutDueRows();
-    EXPECT_NE(stage.enemies[kSlot].active, 0) << "the row put no enemy in";
+    if (stage.enemies[kSlot].active == 0) return -1;
     for (int64_t n = 1; n <= kStayLimit; ++n) {
       StageSteps::UpdateEnemies();
       if (stage.enemies[kSlot].active == 0) return n - 1;

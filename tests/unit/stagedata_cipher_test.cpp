@@ -151,12 +151,12 @@ TEST_F(BinAngsDLTest, EncipheredFileIsOneByteLongerAndDeciphersToTheSameBytes) {
   bin.FixSeed(42);
   const std::string plain = "#ENEMY C:1 X:2 \r\n" + AllBytes();
   WriteFile(dir.File("plain"), plain);
-  ASSERT_TRUE(bin.SaveBin(dir.File("enciphered"), bin.Angs(bin.OpenBin(dir.File("plain")))));
+  ASSERT_TRUE(bin.SaveBin(dir.File("enciphered"), bin.Angs(bin.OpenBin(dir.File("plain"))))) << "enciphering failed";
   EXPECT_EQ(std::filesystem::file_size(dir.File("enciphered")), plain.size() + 1);
   EXPECT_NE(ReadFile(dir.File("enciphered")).substr(1), plain);
 
   std::string texts = bin.OpenBin(dir.File("enciphered"));
-  ASSERT_TRUE(bin.SaveBin(dir.File("back"), bin.Hukgs(texts)));
+  ASSERT_TRUE(bin.SaveBin(dir.File("back"), bin.Hukgs(texts))) << "deciphering failed";
   EXPECT_EQ(std::filesystem::file_size(dir.File("back")), plain.size());
   EXPECT_EQ(ReadFile(dir.File("back")), plain);
 }
@@ -181,7 +181,7 @@ TEST_F(BinAngsDLTest, SaveBinReplacesTheFileAndLeavesNothingBeside) {
   ScratchFolder dir;
   BinAngsDL bin;
   WriteFile(dir.File("target"), "an older and longer content");
-  ASSERT_TRUE(bin.SaveBin(dir.File("target"), "00FF"));
+  ASSERT_TRUE(bin.SaveBin(dir.File("target"), "00FF")) << "an even-length text is written";
   EXPECT_EQ(ReadFile(dir.File("target")), std::string("\x00\xFF", 2));
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"target"});
 }
@@ -189,7 +189,7 @@ TEST_F(BinAngsDLTest, SaveBinReplacesTheFileAndLeavesNothingBeside) {
 TEST_F(BinAngsDLTest, SaveBinReadsEachPairAsFarAsItIsHexadecimal) {
   ScratchFolder dir;
   BinAngsDL bin;
-  ASSERT_TRUE(bin.SaveBin(dir.File("t"), "1Zz1ff0A"));
+  ASSERT_TRUE(bin.SaveBin(dir.File("t"), "1Zz1ff0A")) << "an even-length text is written";
   EXPECT_EQ(ReadFile(dir.File("t")), std::string("\x01\x00\xFF\x0A", 4));
 }
 

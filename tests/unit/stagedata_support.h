@@ -36,6 +36,7 @@ class MessageRecorder final : public plat::Backend {
 
   void MessageBox(const std::string& text, const std::string& caption) override { boxes.push_back({text, caption}); }
   void Present(SDL_Surface* frame) override { previous_.Present(frame); }
+  void KeepShownFrame() override { previous_.KeepShownFrame(); }
   void RepresentLast() override { previous_.RepresentLast(); }
   void ShowWindow() override { previous_.ShowWindow(); }
   int32_t WindowHandle() override { return previous_.WindowHandle(); }

@@ -5,8 +5,6 @@
 
 namespace art {
 
-Rgb Snap(Rgb c) { return pal::Palette()[pal::NearestIndex(c)]; }
-
 Rgb Mix(Rgb c, Rgb d, double t) {
   auto ch = [t](int a, int b) { return uint8_t(std::clamp(int(a + (b - a) * t + 0.5), 0, 255)); };
   return Rgb{ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b)};
@@ -22,15 +20,15 @@ double Bayer(int x, int y) {
   return m[y & 3][x & 3] / 16.0;
 }
 
-Rgb Dither(double r, double g, double b, int x, int y) {
-  const double t = Bayer(x, y) + 1.0 / 32;
-  auto ch = [t](double v) {
-    v = std::clamp(v, 0.0, 1.0) * 5.0;
-    int lo = int(std::floor(v));
-    if (lo >= 5) return uint8_t(255);
-    return uint8_t((v - lo > t ? lo + 1 : lo) * 51);
-  };
+Rgb Tone(double r, double g, double b) {
+  auto ch = [](double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
   return Rgb{ch(r), ch(g), ch(b)};
+}
+
+Rgb SpriteTone(double r, double g, double b) {
+  const Rgb c = Tone(r, g, b);
+  constexpr int kDarkest = 12;  // a colour with every channel below this reads as black
+  return std::max({c.r, c.g, c.b}) < kDarkest ? kBlack : c;
 }
 
 void FillRect(Image& im, int x, int y, int w, int h, Rgb c) {
@@ -148,11 +146,8 @@ Image PartCanvas::Render(const std::vector<Ramp>& ramps, Rgb outline, Rgb backgr
   return im;
 }
 
-Ramp MakeRamp(Rgb mid) {
-  Rgb m = Snap(mid);
-  return Ramp{Snap(Scale(m, 0.6)), m, Snap(Mix(m, kWhite, 0.45))};
-}
+Ramp MakeRamp(Rgb mid) { return Ramp{Scale(mid, 0.6), mid, Mix(mid, kWhite, 0.45)}; }
 
-Ramp Flash(const Ramp& r) { return Ramp{Snap(Mix(r.dark, kWhite, 0.55)), Snap(Mix(r.mid, kWhite, 0.65)), kWhite}; }
+Ramp Flash(const Ramp& r) { return Ramp{Mix(r.dark, kWhite, 0.55), Mix(r.mid, kWhite, 0.65), kWhite}; }
 
 }  // namespace art

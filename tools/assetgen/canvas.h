@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/palette.h"  // only for the colour type
 
 namespace art {
 
@@ -26,20 +26,21 @@ struct Image {
   }
 };
 
-// A colour of the 6 x 6 x 6 cube by its levels 0..5: exact at 8 bits.
+// A colour by levels 0..5 of each channel (steps of 51): the art's flat colours.
 constexpr Rgb Cube(int r, int g, int b) { return Rgb{uint8_t(r * 51), uint8_t(g * 51), uint8_t(b * 51)}; }
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
-// The palette entry nearest to c: what the 8-bit display would show anyway.
-Rgb Snap(Rgb c);
 // c mixed toward d by t (0..1).
 Rgb Mix(Rgb c, Rgb d, double t);
 Rgb Scale(Rgb c, double k);
-// Ordered 4 x 4 dithering of a colour with channels 0..1 onto the cube, so a
-// gradient looks the same at every depth.
-Rgb Dither(double r, double g, double b, int x, int y);
-double Bayer(int x, int y);  // 0 .. 15/16
+// A colour with channels 0..1, rounded to 8 bits a channel: gradients are painted
+// smooth, and the 8-bit palette is fitted to the colours painted.
+Rgb Tone(double r, double g, double b);
+// The same for a sprite keyed by black: a colour too dark to tell from black comes
+// out black, so the sprite fades into its key instead of into near-black specks.
+Rgb SpriteTone(double r, double g, double b);
+double Bayer(int x, int y);  // 0 .. 15/16, an ordered pattern for dissolving shapes
 
 // Primitives on an Image (pixel centres decide coverage: crisp edges).
 void FillRect(Image& im, int x, int y, int w, int h, Rgb c);

@@ -68,7 +68,7 @@ Image Icon(const Image& ship) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       double dx = x + 0.5 - 32, dy = y + 0.5 - 32, d = std::sqrt(dx * dx + dy * dy);
-      if (d < 31) im.at(x, y) = d > 28 ? art::Cube(1, 3, 5) : art::Dither(0.05, 0.08, 0.3 - d / 200, x, y);
+      if (d < 31) im.at(x, y) = d > 28 ? art::Cube(1, 3, 5) : art::Tone(0.05, 0.08, 0.3 - d / 200);
     }
   art::BlitKeyed(im, ship, 32 - ship.w / 2, 32 - ship.h / 2 + 2, ship.at(0, 0));
   return im;

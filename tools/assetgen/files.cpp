@@ -190,4 +190,10 @@ bool WritePng(const std::string& path, const art::Image& im) {
   return !png.empty() && Save(path, png);
 }
 
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream f(path, std::ios::binary);
+  f << text;
+  return bool(f);
+}
+
 }  // namespace files

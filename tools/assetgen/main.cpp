@@ -1,11 +1,14 @@
 // assetgen --out PROGRAM_DIR [--sheet FILE.png] [--icon FILE.png] [--preview DIR]
+// assetgen --out PROGRAM_DIR --palette FILE
 //
 // Paints every picture of the asset table and synthesises every wave, checks
 // each picture's size and colour key, and writes the bitmaps under
 // PROGRAM_DIR/data/grf, the waves into PROGRAM_DIR, and optionally a contact
 // sheet of all pictures, the program's icon and frames of the title, a stage
 // moment and the boss fight put together from the pictures. Exits non-zero on
-// any fault.
+// any fault, among them a program palette (src/platform/palette_table.inc) that
+// is no longer the one fitted to the pictures; --palette writes the fitted one
+// into FILE and nothing else.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include "contact.h"
 #include "files.h"
 #include "keycheck.h"
+#include "palette_fit.h"
 #include "preview.h"
 #include "sfx.h"
 #include "shell/asset_table.h"
@@ -59,7 +63,7 @@ std::vector<Job> Jobs(const art::Book& book) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, sheet, icon, previews;
+  std::string out, sheet, icon, previews, paletteFile;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--out")
@@ -70,9 +74,13 @@ int main(int argc, char** argv) {
       icon = argv[i + 1];
     else if (a == "--preview")
       previews = argv[i + 1];
+    else if (a == "--palette")
+      paletteFile = argv[i + 1];
   }
   if (out.empty()) {
-    std::fprintf(stderr, "usage: assetgen --out PROGRAM_DIR [--sheet FILE.png] [--icon FILE.png] [--preview DIR]\n");
+    std::fprintf(stderr,
+                 "usage: assetgen --out PROGRAM_DIR [--sheet FILE.png] [--icon FILE.png] [--preview DIR]\n"
+                 "       assetgen --out PROGRAM_DIR --palette FILE\n");
     return 2;
   }
 
@@ -86,10 +94,34 @@ int main(int argc, char** argv) {
   art::PaintBlasts(book);
   art::PaintScenes(book);
 
+  // The palette the 8-bit display will use: fitted to what was painted.
+  std::vector<palettefit::Source> sources;
+  for (const Job& job : Jobs(book)) {
+    auto it = book.find(job.file);
+    if (it == book.end() || it->second.image.px.empty()) continue;
+    const art::Image& im = it->second.image;
+    const art::Rgb key = job.key == KeyCorner::TopLeft ? im.at(0, 0) : im.at(im.w - 1, im.h - 1);
+    sources.push_back({&im, job.keying == keycheck::Keying::Corner, key});
+  }
+  const std::array<art::Rgb, 256> fitted = palettefit::Fit(sources);
+  if (!paletteFile.empty()) {
+    if (!files::WriteText(paletteFile, palettefit::TableText(fitted))) {
+      std::fprintf(stderr, "assetgen: cannot write \"%s\"\n", paletteFile.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  int faults = 0;
+  if (fitted != pal::Palette()) {
+    std::fprintf(stderr,
+                 "assetgen: the program's 8-bit palette no longer fits the pictures: run\n"
+                 "  assetgen --out DIR --palette src/platform/palette_table.inc\nand build again\n");
+    ++faults;
+  }
+
   const fs::path grf = fs::path(out) / "data" / "grf";
   std::error_code ec;
   fs::create_directories(grf / "bast", ec);
-  int faults = 0;
   std::vector<contact::Entry> written;
   for (const Job& job : Jobs(book)) {
     auto it = book.find(job.file);

@@ -41,7 +41,7 @@ Image Blast(int frame) {
         double s = 0.25 + v;  // smoke: warm grey
         r = s, g = s * 0.9, b = s * 0.85;
       }
-      Rgb col = Dither(r, g, b, x, y);
+      Rgb col = SpriteTone(r, g, b);
       if (col == kBlack) col = Cube(1, 1, 1);
       im.at(x, y) = col;
     }

@@ -74,7 +74,7 @@ void Curve(Image& im, const PartCanvas& shape, const std::vector<Ramp>& ramps) {
       if (!(im.at(x, y) == mid)) continue;
       double side = std::fabs(x + 0.5 - 111) / 111;
       double k = 1.18 - 0.55 * side * side - 0.2 * y / 221.0;
-      Rgb c = Dither(mid.r * k / 255, mid.g * k / 255, mid.b * k / 255, x, y);
+      Rgb c = SpriteTone(mid.r * k / 255, mid.g * k / 255, mid.b * k / 255);
       if (!(c == kBlack)) im.at(x, y) = c;
     }
 }
@@ -88,7 +88,7 @@ void CoreGlow(Image& im, bool flash) {
       double t = 1.0 - d / 19;
       double ring = 0.5 + 0.5 * std::cos(d * 1.1);
       double v = std::min(1.0, t * 1.2 + 0.25 * ring);
-      Rgb c = flash ? Dither(1.0, 0.7 + 0.3 * v, 0.6 + 0.4 * v, x, y) : Dither(1.0, v * 0.9, v * v * 0.6, x, y);
+      Rgb c = flash ? SpriteTone(1.0, 0.7 + 0.3 * v, 0.6 + 0.4 * v) : SpriteTone(1.0, v * 0.9, v * v * 0.6);
       im.at(x, y) = c;
     }
 }

@@ -47,9 +47,9 @@ Image Gauge(int w, int top, int bottom, Rgb from, Rgb to, int tick) {
       double r = (from.r + (to.r - from.r) * t) / 255.0 * shade;
       double g = (from.g + (to.g - from.g) * t) / 255.0 * shade;
       double b = (from.b + (to.b - from.b) * t) / 255.0 * shade;
-      Rgb c = Dither(r, g, b, x, y);
+      Rgb c = SpriteTone(r, g, b);
       if (tick > 0 && x % tick == tick - 1) c = Scale(c, 0.6);
-      im.at(x, y) = c == kBlack || Snap(c) == kBlack ? Cube(0, 0, 1) : Snap(c);
+      im.at(x, y) = c == kBlack ? Cube(0, 0, 1) : c;  // never the key
     }
   return im;
 }

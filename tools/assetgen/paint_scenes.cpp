@@ -1,6 +1,6 @@
 // The four full-screen pictures. The stage's deep space and the boss's hangar are
 // kept dark and free of pink and orange, so ships, items and enemy fire stand
-// out; every gradient is dithered onto the fixed palette so all depths agree.
+// out; gradients are painted smooth (the 8-bit palette is fitted to them).
 // The logo names the maker; the menu lies over the animated title, keyed by its
 // black top-left pixel, and leaves the entry column (x 256, y 250..400) clear.
 #include <algorithm>
@@ -27,7 +27,7 @@ Image Space() {
       r += 0.16 * wisp * wisp + 0.05 * wisp * n2;
       g += 0.05 * wisp * n2;
       b += 0.22 * wisp;
-      im.at(x, y) = Dither(r, g, b, x, y);
+      im.at(x, y) = Tone(r, g, b);
     }
   // A cold gas giant low on the right, away from the gauges at the bottom left,
   // lit from the left: its colours are blues, so nothing on it can be taken for
@@ -43,7 +43,7 @@ Image Space() {
       double band = 0.5 + 0.5 * std::sin(dy * 0.11 + 4 * Fbm(x / 40.0, y / 12.0, 41, 3));
       double v = lit * (0.55 + 0.45 * band);
       double rim = d > pr - 2.5 ? 0.25 : 0.0;
-      im.at(x, y) = Dither(0.04 + 0.15 * v + 0.1 * rim, 0.06 + 0.35 * v + 0.25 * rim, 0.14 + 0.6 * v + 0.4 * rim, x, y);
+      im.at(x, y) = Tone(0.04 + 0.15 * v + 0.1 * rim, 0.06 + 0.35 * v + 0.25 * rim, 0.14 + 0.6 * v + 0.4 * rim);
     }
   // Distant stars that do not move: dim, so the scrolling stars read as nearer.
   for (int k = 0; k < 160; ++k) {
@@ -70,7 +70,7 @@ Image Hangar() {
       if ((px == 10 || px == 70) && (py == 10 || py == 50)) base = 0.3;  // rivets
       double trench = std::fabs(x - 319.5) < 110 ? 0.55 : 1.0;
       double v = base * trench;
-      im.at(x, y) = Dither(v * 0.55, v * 0.95, v * 0.9, x, y);
+      im.at(x, y) = Tone(v * 0.55, v * 0.95, v * 0.9);
     }
   // Pipes running down the outer deck, lit from the left.
   for (int px : {24, 36, 596, 608}) {
@@ -78,13 +78,13 @@ Image Hangar() {
       for (int i = 0; i < 8; ++i) {
         double k = 0.35 + 0.5 * std::sin((i + 0.5) / 8 * 3.14159) - (i > 4 ? 0.15 : 0.0);
         if (y % 120 < 6) k *= 1.3;  // couplings
-        im.at(px + i, y) = Dither(0.22 * k, 0.3 * k, 0.32 * k, px + i, y);
+        im.at(px + i, y) = Tone(0.22 * k, 0.3 * k, 0.32 * k);
       }
   }
   // Grates across the trench floor.
   for (int y = 0; y < 480; ++y)
     for (int x = 230; x < 410; ++x)
-      if ((y % 96) < 20 && (x % 6 == 0 || y % 96 == 0 || y % 96 == 19)) im.at(x, y) = Dither(0.05, 0.12, 0.12, x, y);
+      if ((y % 96) < 20 && (x % 6 == 0 || y % 96 == 0 || y % 96 == 19)) im.at(x, y) = Tone(0.05, 0.12, 0.12);
   // Guide lights along the trench walls.
   for (int y = 12; y < 480; y += 30) {
     FillRect(im, 206, y, 4, 6, Cube(0, 3, 3));
@@ -95,10 +95,10 @@ Image Hangar() {
 
 Rgb Chrome(double v, int x, int y) {
   // Sky blue above the horizon line, deep blue with a light edge below it.
-  if (v < 0.52) return Dither(0.55 + 0.45 * v, 0.8 + 0.4 * v, 1.0, x, y);
+  if (v < 0.52) return Tone(0.55 + 0.45 * v, 0.8 + 0.4 * v, 1.0);
   if (v < 0.58) return kWhite;
   double t = (v - 0.58) / 0.42;
-  return Dither(0.1 + 0.2 * t, 0.15 + 0.35 * t, 0.55 + 0.35 * t, x, y);
+  return Tone(0.1 + 0.2 * t, 0.15 + 0.35 * t, 0.55 + 0.35 * t);
 }
 
 Image Logo() {
@@ -107,7 +107,7 @@ Image Logo() {
     for (int x = 0; x < 640; ++x) {
       double dx = (x - 320) / 320.0, dy = (y - 220) / 240.0;
       double v = std::max(0.0, 1.0 - std::sqrt(dx * dx + dy * dy));
-      im.at(x, y) = Dither(0.02 + 0.06 * v, 0.02 + 0.08 * v, 0.05 + 0.22 * v, x, y);
+      im.at(x, y) = Tone(0.02 + 0.06 * v, 0.02 + 0.08 * v, 0.05 + 0.22 * v);
     }
   // The emblem: a ring with a four-pointed star.
   for (int y = 80; y < 220; ++y)
@@ -115,9 +115,9 @@ Image Logo() {
       double dx = x + 0.5 - 320, dy = y + 0.5 - 150, d = std::sqrt(dx * dx + dy * dy);
       double star = std::fabs(dx) * std::fabs(dy);
       if (d > 52 && d < 62)
-        im.at(x, y) = Dither(0.6 - dy / 160, 0.8 - dy / 200, 1.0, x, y);
+        im.at(x, y) = Tone(0.6 - dy / 160, 0.8 - dy / 200, 1.0);
       else if (d < 50 && star < 90 + 0 * d)
-        im.at(x, y) = Dither(1.0, 0.9 - d / 120, 0.5 - d / 150, x, y);
+        im.at(x, y) = Tone(1.0, 0.9 - d / 120, 0.5 - d / 150);
     }
   LetterStyle st;
   st.scale = 12;
@@ -140,10 +140,10 @@ Image Menu() {
   st.slant = 0.2;
   st.fill = [](double, double v, int x, int y) {
     // Sunset chrome: gold above a white horizon, deep orange below it.
-    if (v < 0.47) return Dither(1.0, 0.97 - 0.45 * v, 0.55 - 0.9 * v, x, y);
+    if (v < 0.47) return SpriteTone(1.0, 0.97 - 0.45 * v, 0.55 - 0.9 * v);
     if (v < 0.54) return kWhite;
     double t = (v - 0.54) / 0.46;
-    return Dither(0.95, 0.22 + 0.45 * t, 0.04 + 0.2 * t, x, y);
+    return SpriteTone(0.95, 0.22 + 0.45 * t, 0.04 + 0.2 * t);
   };
   st.outline = Cube(1, 0, 1);
   st.outlineWidth = 3;
@@ -154,7 +154,7 @@ Image Menu() {
   for (int x = 90; x < 550; ++x) {
     double t = 1.0 - std::fabs(x - 320) / 230.0;
     for (int y = 176; y < 178; ++y) {
-      Rgb c = Dither(0.3 * t, 0.75 * t, 1.0 * t, x, y);
+      Rgb c = SpriteTone(0.3 * t, 0.75 * t, 1.0 * t);
       if (!(c == kBlack)) im.at(x, y) = c;
     }
   }

@@ -82,7 +82,7 @@ Image Barrier(int frame) {
       if (rim == 0.0 && cell < 0.38 && ((x + y + frame) & 1)) continue;  // see-through cells
       double lit = 0.55 + 0.45 * std::max(rim, cell > 0.38 ? 1.0 : 0.2);
       double glow = 0.5 + 0.5 * std::cos(std::atan2(dy, dx) - (frame ? 2.4 : -0.8));
-      im.at(x, y) = Dither(0.25 * lit + 0.3 * glow * lit, 0.75 * lit + 0.2 * glow, 1.0 * lit, x, y);
+      im.at(x, y) = SpriteTone(0.25 * lit + 0.3 * glow * lit, 0.75 * lit + 0.2 * glow, 1.0 * lit);
       if (im.at(x, y) == kBlack) im.at(x, y) = Cube(0, 1, 2);
     }
   return im;

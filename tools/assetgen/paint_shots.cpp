@@ -76,7 +76,7 @@ Image Crescent(int w, int h, bool lime) {
       else
         r = 0.05 + 0.95 * hot, g = 0.5 + 0.5 * v, b = 1.0;
       const double k = 0.45 + 0.55 * v;
-      Rgb c = Dither(r * k, g * k, b * k, x, y);
+      Rgb c = SpriteTone(r * k, g * k, b * k);
       if (c == kBlack) continue;
       im.at(x, y) = c;
     }
@@ -122,8 +122,8 @@ Image Beam(Rgb core, double gr, double gg, double gb, int phase, bool flareAtBot
         continue;
       }
       double v = (1.0 - d) * (0.75 + 0.25 * ring) + 0.2;
-      Rgb c = Dither(gr * v + (1 - gr) * v * v * 0.6, gg * v + (1 - gg) * v * v * 0.6, gb * v + (1 - gb) * v * v * 0.6,
-                     x, y + phase);
+      Rgb c =
+          SpriteTone(gr * v + (1 - gr) * v * v * 0.6, gg * v + (1 - gg) * v * v * 0.6, gb * v + (1 - gb) * v * v * 0.6);
       if (c == kBlack) continue;
       im.at(x, y) = c;
     }

@@ -26,14 +26,14 @@ Stay Follow(const ScriptParser::Row& row, const Leftover& previous) {
   const int32_t type = row[3], move = row[4], hp = row[6];
   Stay stay;
   stay.leftover = previous;
+  // The game puts no enemy in for a type without a table entry: nothing holds the slot.
+  if (type < 0 || type >= StageRules::kEnemyTypes) {
+    stay.frames = -1;
+    return stay;
+  }
   if (move >= 0 && move <= 2) stay.leftover = {StageRules::EnemySpeed(type), 0.0};
   // Destroyed in its first frame; any later row finds the slot free.
   if (hp <= 0) return stay;
-  // Enemies of other types neither move nor leave.
-  if (type < 0 || type >= StageRules::kEnemyTypes) {
-    stay.frames = kForever;
-    return stay;
-  }
 
   const Size size = EnemySizeOf(type);
   double x = row[2], y = -size.height;

@@ -16,7 +16,7 @@ struct Leftover {
 };
 
 struct Stay {
-  int64_t frames = 0;  // the slot is held for rows up to spawn frame + frames (kForever: never freed)
+  int64_t frames = 0;  // the slot is held for rows up to spawn frame + frames (kForever: never freed; -1: not taken)
   Leftover leftover;   // the slot's speed and sideways movement once it leaves
 };
 

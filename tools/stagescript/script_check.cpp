@@ -71,6 +71,9 @@ void CheckSlots(std::vector<Finding>& out, const ScriptParser::Table& table, con
     for (int32_t r = 0; r < runningRows; ++r) {
       const Row& row = table[static_cast<size_t>(r)];
       if (row[1] != 1 || row[7] < 0 || row[7] > kMaxSlot) continue;
+      // The game puts no enemy in for a type without a table entry: the slot
+      // stays as it was (the type is reported on its own).
+      if (row[3] < 0 || row[3] >= kEnemyTypes) continue;
       const int64_t frame = pass * period + row[0];
       SlotState& slot = slots[static_cast<size_t>(row[7])];
       if (slot.heldUntil >= frame) {

@@ -61,6 +61,7 @@ class HeadlessBackend final : public Backend {
   uint32_t Ms() const { return ms_; }
 
   void Present(SDL_Surface* frame) override;
+  void KeepShownFrame() override;
   void RepresentLast() override {}
   void ShowWindow() override {}
   int32_t WindowHandle() override { return 1; }
@@ -87,7 +88,11 @@ class HeadlessBackend final : public Backend {
   Harness* harness_ = nullptr;
   bool closeRequested_ = false;
   bool endThrows_ = false;
-  SDL_Surface* shown_ = nullptr;  // copy of the frame last shown, in its format
+  // The frame last shown is read where it lies (frame_) until its surface is about to
+  // change; then it is copied (shown_, in its format). Most frames are never read.
+  SDL_Surface* Shown() const { return frame_ ? frame_ : shown_; }
+  SDL_Surface* frame_ = nullptr;  // not owned
+  SDL_Surface* shown_ = nullptr;
   FILE* sounds_ = nullptr;
   FILE* messagesFile_ = nullptr;
   FILE* trace_ = nullptr;

@@ -76,6 +76,7 @@ void HeadlessBackend::Reset() {
   messages_.clear();
   if (shown_) SDL_FreeSurface(shown_);
   shown_ = nullptr;
+  frame_ = nullptr;
 }
 
 void HeadlessBackend::LogMessage(const std::string& line) {
@@ -107,6 +108,14 @@ bool HeadlessBackend::RecordAudio(const std::filesystem::path& file) {
 }
 
 void HeadlessBackend::Present(SDL_Surface* frame) {
+  frame_ = frame;
+  if (harness_) harness_->OnFrame();
+}
+
+void HeadlessBackend::KeepShownFrame() {
+  if (!frame_) return;
+  SDL_Surface* frame = frame_;
+  frame_ = nullptr;
   if (!shown_ || shown_->format->format != frame->format->format || shown_->w != frame->w || shown_->h != frame->h) {
     if (shown_) SDL_FreeSurface(shown_);
     shown_ = SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, frame->format->BitsPerPixel, frame->format->format);
@@ -117,14 +126,13 @@ void HeadlessBackend::Present(SDL_Surface* frame) {
   for (int y = 0; y < frame->h; ++y)
     std::memcpy(static_cast<uint8_t*>(shown_->pixels) + y * shown_->pitch,
                 static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch, rowBytes);
-  if (harness_) harness_->OnFrame();
 }
 
 uint32_t HeadlessBackend::ShownRgb(int32_t x, int32_t y) const {
-  if (!shown_ || x < 0 || y < 0 || x >= shown_->w || y >= shown_->h) return 0;
-  const int bpp = shown_->format->BitsPerPixel;
-  const uint8_t* p =
-      static_cast<const uint8_t*>(shown_->pixels) + y * shown_->pitch + x * shown_->format->BytesPerPixel;
+  const SDL_Surface* shown = Shown();
+  if (!shown || x < 0 || y < 0 || x >= shown->w || y >= shown->h) return 0;
+  const int bpp = shown->format->BitsPerPixel;
+  const uint8_t* p = static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch + x * shown->format->BytesPerPixel;
   uint32_t raw = p[0];
   if (bpp >= 16) raw |= uint32_t{p[1]} << 8;
   if (bpp >= 24) raw |= uint32_t{p[2]} << 16;
@@ -133,7 +141,8 @@ uint32_t HeadlessBackend::ShownRgb(int32_t x, int32_t y) const {
 }
 
 bool HeadlessBackend::SaveShot(const std::filesystem::path& file) const {
-  const int32_t w = shown_ ? shown_->w : 640, h = shown_ ? shown_->h : 480;
+  const SDL_Surface* shown = Shown();
+  const int32_t w = shown ? shown->w : 640, h = shown ? shown->h : 480;
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
