@@ -44,6 +44,10 @@ struct PathOverrides {
 };
 PathOverrides& pathOverrides();
 
+// A base folder of the XDG rules: the variable's value when it is an absolute path, else
+// HOME joined with the fallback (".config", ".local/share").
+std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome);
+
 // The settings file that GetSetting and SaveSetting use for an application.
 std::filesystem::path SettingsFile(const std::string& app);
 
