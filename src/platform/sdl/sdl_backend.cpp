@@ -15,6 +15,7 @@
 #include "platform/internal.h"
 #include "platform/page.h"
 #include "platform/sdl/sdl_io.h"
+#include "platform/sdl/window_manager.h"
 
 namespace plat {
 
@@ -269,11 +270,13 @@ class SdlBackend final : public Backend {
 
   void EnterFullScreen() {
     // Without a window manager the full-screen request alone leaves the window as it was:
-    // cover the display first, then ask.
+    // cover the display first, then ask. Nobody answers the request then, and SDL waits a
+    // tenth of a second for the answer: the start-up skips it where it would do nothing.
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
       SDL_SetWindowSize(window_, bounds.w, bounds.h);
       SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      if (!WindowManagerRuns(window_)) return;
     }
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
