@@ -111,9 +111,8 @@ std::array<Rgb, 256> Fit(const std::vector<Source>& sources) {
     });
     if (worst == boxes.end() || worst->error <= 0) break;
     const Box b = *worst;
-    std::stable_sort(cs.begin() + long(b.from), cs.begin() + long(b.to), [&](const Weighted& x, const Weighted& y) {
-      return Channel(x.c, b.axis) < Channel(y.c, b.axis);
-    });
+    std::stable_sort(cs.begin() + long(b.from), cs.begin() + long(b.to),
+                     [&](const Weighted& x, const Weighted& y) { return Channel(x.c, b.axis) < Channel(y.c, b.axis); });
     double total = 0, run = 0;
     for (size_t i = b.from; i < b.to; ++i) total += cs[i].w;
     size_t cut = b.from + 1;
