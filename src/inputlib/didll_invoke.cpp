@@ -24,15 +24,19 @@ struct Member {
 
 // Slot order of _DIDLL, with the parameter names callers may use.
 constexpr Member members[] = {
-    {"GetJoy",
-     DISPID_GetJoy,
-     4,
-     12,
-     {"DIDJoy", "BjoyEXIT", "x", "y", "BT0", "BT1", "BT2", "BT3", "BT4", "BT5", "BT6", "BT7"}},
-    {"GetKey", DISPID_GetKey, 2, 2, {"DID", "Key"}},
-    {"Init", DISPID_Init, 0, 0, {}},
-    {"InitJoyPad", DISPID_InitJoyPad, 3, 3, {"hWnd", "DIDJoy", "BjoyEXIT"}},
-    {"InitKeyBord", DISPID_InitKeyBord, 2, 2, {"hWnd", "DID"}},
+    {.name = "GetJoy",
+     .id = DISPID_GetJoy,
+     .required = 4,
+     .count = 12,
+     .params = {"DIDJoy", "BjoyEXIT", "x", "y", "BT0", "BT1", "BT2", "BT3", "BT4", "BT5", "BT6", "BT7"}},
+    {.name = "GetKey", .id = DISPID_GetKey, .required = 2, .count = 2, .params = {"DID", "Key"}},
+    {.name = "Init", .id = DISPID_Init, .required = 0, .count = 0, .params = {}},
+    {.name = "InitJoyPad",
+     .id = DISPID_InitJoyPad,
+     .required = 3,
+     .count = 3,
+     .params = {"hWnd", "DIDJoy", "BjoyEXIT"}},
+    {.name = "InitKeyBord", .id = DISPID_InitKeyBord, .required = 2, .count = 2, .params = {"hWnd", "DID"}},
 };
 
 bool SameName(std::string_view a, std::string_view b) {

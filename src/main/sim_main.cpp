@@ -13,6 +13,7 @@
 #include "platform/headless/sim_options.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/replay.h"
 #include "shell/Form1.h"
 
 namespace {
@@ -43,15 +44,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   plat::Scenario scenario;
-  scenario.name = o.scenario.filename().string();
-  std::ifstream in(o.scenario, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
   std::string error;
-  if (!in)
-    error = "cannot be read";
-  else
-    plat::ParseScenario(text.str(), scenario, error);
+  if (!o.scenario.empty()) {
+    scenario.name = o.scenario.filename().string();
+    std::ifstream in(o.scenario, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in)
+      error = "cannot be read";
+    else
+      plat::ParseScenario(text.str(), scenario, error);
+  } else {
+    scenario.name = o.replay->filename().string();
+  }
+  // Beside a replay the scenario never closes the window: the replay's end ends the run.
+  if (o.replay && error.empty()) plat::ParseScenario("wait exit 4000000000\n", scenario, error);
   if (!error.empty()) {
     // A scenario that does not read fails like a failed command: status 1, said in both places.
     const std::string line = "FAILED " + scenario.name + " " + error;
@@ -67,6 +74,14 @@ int main(int argc, char** argv) {
   paths.settingsFile = o.settings ? *o.settings : o.out / "settings.ini";  // never the user's own
   paths.programFolder = o.programFolder;
   paths.stageScripts = o.stageScripts;
+  if (o.replay) {
+    if (std::string why = plat::replay::PlayFile(*o.replay, plat::replay::Viewer::Harness); !why.empty()) {
+      std::fprintf(stderr, "varnel-sim: %s: %s\n", o.replay->c_str(), why.c_str());
+      return 2;
+    }
+  } else if (o.replays) {
+    plat::replay::RecordInto(*o.replays);
+  }
 
   plat::HeadlessBackend& backend = plat::UseHeadlessBackend();
   backend.OpenLogs(o.out);

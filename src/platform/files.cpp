@@ -1,6 +1,8 @@
 // The program folder and the paths built from it the original's way ("\data\grf").
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -42,6 +44,13 @@ std::filesystem::path ProgramPath(const std::string& backslashPath) {
   }
   if (!part.empty()) p /= part;
   return p;
+}
+
+std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
+  const char* xdg = std::getenv(variable);
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return xdg;
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / fallbackUnderHome;
 }
 
 std::optional<std::filesystem::path> StageScriptFolder() { return pathOverrides().stageScripts; }

@@ -10,6 +10,7 @@
 #include "platform/dx_factories.h"
 #include "platform/input_axis.h"
 #include "platform/input_keymap.h"
+#include "platform/replay.h"
 
 namespace plat {
 
@@ -21,6 +22,8 @@ constexpr int32_t DISCL_EXCLUSIVE = 1, DISCL_NONEXCLUSIVE = 2, DISCL_FOREGROUND 
 constexpr int32_t DIPH_DEVICE = 0, DIPH_BYOFFSET = 1;
 constexpr int32_t offsetX = 0, offsetY = 4, offsetButton0 = 48, joyButtons = 32;
 const char* const keyboardGuid = "GUID_SysKeyboard";
+// The pad that stands in for the recorded one while a replay plays.
+const char* const replayPadGuid = "{52504C59-0000-0000-0000-000000000000}";
 
 [[noreturn]] void Fail(int32_t number, const char* text) { throw dx::DxError(number, text); }
 
@@ -82,6 +85,7 @@ class KeyboardDevice final : public DeviceBase {
     RequireAcquired();
     B().CountPoll();
     B().ReadKeyboard(state);
+    replay::Keys(state);
   }
   void GetDeviceStateJoystick(dx::JoyState&) override { Fail(DIERR_INVALIDPARAM, "keyboard has no joystick state"); }
 
@@ -149,37 +153,65 @@ class PadDevice final : public DeviceBase {
   void Poll() override {
     RequireAcquired();
     SDL_JoystickUpdate();
-    RequireAttached();
+    if (int32_t error = replay::PadPoll(SDL_JoystickGetAttached(joy_) ? 0 : DIERR_INPUTLOST)) Fail(error, "pad lost");
   }
 
   void GetDeviceStateKeyboard(uint8_t[256]) override { Fail(DIERR_INVALIDPARAM, "pad has no keyboard state"); }
 
   void GetDeviceStateJoystick(dx::JoyState& state) override {
     RequireAcquired();
-    RequireAttached();
-    B().CountPoll();
     dx::JoyState s;
-    if (HasXY()) {
-      // Many pads report their D-pad as a hat: the first one moves as the stick does.
-      const Uint8 hat = hats_ > 0 ? SDL_JoystickGetHat(joy_, 0) : SDL_HAT_CENTERED;
-      s.x = AxisWithHat(SDL_JoystickGetAxis(joy_, 0), props_[0], hat & SDL_HAT_LEFT, hat & SDL_HAT_RIGHT);
-      s.y = AxisWithHat(SDL_JoystickGetAxis(joy_, 1), props_[1], hat & SDL_HAT_UP, hat & SDL_HAT_DOWN);
+    int32_t error = DIERR_INPUTLOST;
+    if (SDL_JoystickGetAttached(joy_)) {
+      error = 0;
+      B().CountPoll();
+      if (HasXY()) {
+        // Many pads report their D-pad as a hat: the first one moves as the stick does.
+        const Uint8 hat = hats_ > 0 ? SDL_JoystickGetHat(joy_, 0) : SDL_HAT_CENTERED;
+        s.x = AxisWithHat(SDL_JoystickGetAxis(joy_, 0), props_[0], hat & SDL_HAT_LEFT, hat & SDL_HAT_RIGHT);
+        s.y = AxisWithHat(SDL_JoystickGetAxis(joy_, 1), props_[1], hat & SDL_HAT_UP, hat & SDL_HAT_DOWN);
+      }
+      for (int32_t b = 0; b < joyButtons && b < buttons_; ++b) {
+        s.buttons[b] = SDL_JoystickGetButton(joy_, b) ? 0x80 : 0;
+      }
     }
-    for (int32_t b = 0; b < joyButtons && b < buttons_; ++b) {
-      s.buttons[b] = SDL_JoystickGetButton(joy_, b) ? 0x80 : 0;
-    }
+    if ((error = replay::PadState(s, error)) != 0) Fail(error, "pad lost");
     state = s;
   }
 
  private:
   bool HasXY() const { return axes_ >= 2; }
-  void RequireAttached() const {
-    if (!SDL_JoystickGetAttached(joy_)) Fail(DIERR_INPUTLOST, "pad lost");
-  }
 
   SDL_Joystick* joy_;
   int32_t axes_ = 0, buttons_ = 0, hats_ = 0;
   AxisProps props_[2];
+};
+
+// While a replay plays: a pad of two axes and eight buttons whose every reading is the recorded one.
+class ReplayPadDevice final : public DeviceBase {
+ public:
+  void SetCommonDataFormat(int32_t format) override {
+    if (format != DIFORMAT_JOYSTICK && format != DIFORMAT_JOYSTICK2) Fail(DIERR_INVALIDPARAM, "not a joystick format");
+    SetFormat(format);
+  }
+  void SetProperty(const std::string&, const dx::PropRange&) override {}
+  void GetObjectInfo(int32_t offset, int32_t how) override {
+    if (how != DIPH_BYOFFSET) Fail(DIERR_INVALIDPARAM, "objects are found by offset");
+    if (offset == offsetX || offset == offsetY || (offset >= offsetButton0 && offset < offsetButton0 + 8)) return;
+    Fail(DIERR_OBJECTNOTFOUND, "no such object");
+  }
+  void Poll() override {
+    RequireAcquired();
+    if (int32_t error = replay::PadPoll(0)) Fail(error, "pad lost");
+  }
+  void GetDeviceStateKeyboard(uint8_t[256]) override { Fail(DIERR_INVALIDPARAM, "pad has no keyboard state"); }
+  void GetDeviceStateJoystick(dx::JoyState& state) override {
+    RequireAcquired();
+    B().CountPoll();
+    dx::JoyState s;
+    if (int32_t error = replay::PadState(s, 0)) Fail(error, "pad lost");
+    state = s;
+  }
 };
 
 class Instance final : public dx::DeviceInstance {
@@ -211,6 +243,10 @@ class DirectInputObject final : public dx::DirectInput {
 
   dx::InputDevicePtr CreateDevice(const std::string& guid) override {
     if (guid == keyboardGuid) return std::make_shared<KeyboardDevice>();
+    if (replay::Playing()) {
+      if (guid == replayPadGuid && replay::ReplayPad()) return std::make_shared<ReplayPadDevice>();
+      Fail(DIERR_DEVICENOTREG, "no such input device");
+    }
     unsigned id = 0;
     char tail = 0;
     if (pads_ && std::sscanf(guid.c_str(), "{%8X-0000-0000-0000-000000000000%c", &id, &tail) == 2 && tail == '}') {
@@ -228,7 +264,9 @@ class DirectInputObject final : public dx::DirectInput {
   std::shared_ptr<dx::DeviceEnum> GetDIEnumDevices(int32_t type, int32_t) override {
     std::vector<std::string> guids;
     if (type == DIDEVTYPE_ALL || type == DIDEVTYPE_KEYBOARD) guids.emplace_back(keyboardGuid);
-    if ((type == DIDEVTYPE_ALL || type == DIDEVTYPE_JOYSTICK) && pads_) {
+    if ((type == DIDEVTYPE_ALL || type == DIDEVTYPE_JOYSTICK) && replay::Playing()) {
+      if (replay::ReplayPad()) guids.emplace_back(replayPadGuid);
+    } else if ((type == DIDEVTYPE_ALL || type == DIDEVTYPE_JOYSTICK) && pads_) {
       SDL_JoystickUpdate();  // takes in pads attached since the last update
       for (int i = 0; i < SDL_NumJoysticks(); ++i) guids.push_back(PadInstanceGuid(SDL_JoystickGetDeviceInstanceID(i)));
     }

@@ -44,11 +44,18 @@ struct PathOverrides {
 };
 PathOverrides& pathOverrides();
 
+// A base folder of the XDG rules: the variable's value when it is an absolute path, else
+// HOME joined with the fallback (".config", ".local/share").
+std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome);
+
 // The settings file that GetSetting and SaveSetting use for an application.
 std::filesystem::path SettingsFile(const std::string& app);
 
 // Every registered field with its value, in name order (the harness's `state`).
 void ForEachField(const std::function<void(const std::string&, double)>& visit);
+// The fields registered with a pointer the platform may write through, in name order; and a write.
+void ForEachSettableField(const std::function<void(const std::string&, double)>& visit);
+bool SetField(const std::string& name, double value);
 
 // A short description of the window font found (face and file), or why there is none.
 std::string FontReport();

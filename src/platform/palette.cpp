@@ -1,7 +1,6 @@
 #include "platform/palette.h"
 
-#include <mutex>
-#include <unordered_map>
+#include <atomic>
 
 namespace pal {
 
@@ -13,12 +12,14 @@ const std::array<Rgb, 256>& Palette() {
 }
 
 uint8_t NearestIndex(Rgb c) {
-  // Pictures hold few distinct colours; remember the answers.
-  static std::mutex m;
-  static std::unordered_map<uint32_t, uint8_t> memo;
+  // Loading a picture asks for every pixel, and pictures hold few distinct colours: the
+  // answers are kept in a table at a hash of the colour. An entry holds a valid bit, its
+  // colour and the index in one word, so a clash only costs a search and threads need no lock.
+  static std::array<std::atomic<uint64_t>, 1 << 16> memo{};
   const uint32_t keyv = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-  std::lock_guard<std::mutex> lock(m);
-  if (auto it = memo.find(keyv); it != memo.end()) return it->second;
+  const uint64_t tag = uint64_t{1} << 24 | keyv;
+  std::atomic<uint64_t>& slot = memo[(keyv * 2654435761u) >> 16];
+  if (const uint64_t e = slot.load(std::memory_order_relaxed); e >> 8 == tag) return static_cast<uint8_t>(e);
   const auto& p = Palette();
   int best = 0;
   int bestD = 1 << 30;
@@ -30,7 +31,7 @@ uint8_t NearestIndex(Rgb c) {
       best = i;
     }
   }
-  memo.emplace(keyv, static_cast<uint8_t>(best));
+  slot.store(tag << 8 | static_cast<uint64_t>(best), std::memory_order_relaxed);
   return static_cast<uint8_t>(best);
 }
 

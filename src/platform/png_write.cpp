@@ -26,6 +26,11 @@ uint32_t Crc(const uint8_t* p, size_t n, uint32_t c = 0xFFFFFFFFu) {
   return c;
 }
 
+}  // namespace
+
+uint32_t Crc32(const uint8_t* data, size_t size) { return Crc(data, size) ^ 0xFFFFFFFFu; }
+
+namespace {
 void Be32(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(uint8_t(v >> 24));
   out.push_back(uint8_t(v >> 16));

@@ -10,6 +10,9 @@
 
 namespace plat {
 
+// The CRC-32 of IEEE 802.3 (PNG's and zlib's).
+uint32_t Crc32(const uint8_t* data, size_t size);
+
 // Deflate data for all of raw.
 using DeflateFn = std::vector<uint8_t> (*)(const std::vector<uint8_t>& raw);
 

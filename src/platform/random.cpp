@@ -2,6 +2,7 @@
 // run under the harness (virtual clock) repeats exactly.
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/replay.h"
 
 namespace plat {
 
@@ -23,7 +24,7 @@ uint32_t Mix(uint32_t v) {
 }  // namespace
 
 void Randomize() {
-  uint32_t s = Mix(B().RandomSeed());
+  uint32_t s = Mix(replay::Seed(B().RandomSeed()));
   randomState.x = s ? s : 0x2545F491u;  // xorshift must not start at 0
 }
 
@@ -35,5 +36,10 @@ double Rnd() {
   randomState.x = x;
   return static_cast<double>(x >> 8) * (1.0 / 16777216.0);  // 24 bits: exactly representable, below 1
 }
+
+namespace replay {
+uint32_t RandomState() { return randomState.x; }
+void SetRandomState(uint32_t state) { randomState.x = state ? state : 0x2545F491u; }
+}  // namespace replay
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 // The root object: it hands out the three service objects and the millisecond clock.
 #include "platform/backend.h"
 #include "platform/dx_factories.h"
+#include "platform/replay.h"
 
 namespace plat {
 namespace {
@@ -11,7 +12,7 @@ class Root final : public dx::DirectX7 {
   std::shared_ptr<dx::DirectInput> DirectInputCreate() override { return CreateDirectInputObject(); }
   int32_t TickCount() override {
     B().CountPoll();
-    return static_cast<int32_t>(B().Ticks());
+    return static_cast<int32_t>(replay::Clock(B().Ticks()));
   }
 };
 }  // namespace

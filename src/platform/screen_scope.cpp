@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/replay.h"
 
 namespace plat {
 
@@ -23,12 +24,14 @@ const char* CurrentScreen() { return screens.depth > 0 ? screens.names[screens.d
 ScreenScope::ScreenScope(const char* name) {
   if (screens.depth < kMaxDepth) screens.names[screens.depth] = name;
   ++screens.depth;
+  replay::ScreenEntered(name, screens.depth);
   B().ScreenChanged(name);
 }
 
 ScreenScope::~ScreenScope() {
   if (screens.depth > 0) --screens.depth;
   B().ScreenChanged(nullptr);
+  replay::ScreenLeft(screens.depth);
 }
 
 }  // namespace plat

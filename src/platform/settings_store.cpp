@@ -15,6 +15,7 @@
 #include "platform/internal.h"
 #include "platform/page.h"
 #include "platform/platform.h"
+#include "platform/replay.h"
 
 namespace plat {
 
@@ -102,18 +103,11 @@ bool WriteAtomically(const std::filesystem::path& file, const std::string& conte
 
 std::filesystem::path SettingsFile(const std::string& app) {
   if (pathOverrides().settingsFile) return *pathOverrides().settingsFile;
-  std::filesystem::path base;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::filesystem::path(home && *home ? home : ".") / ".config";
-  }
-  return base / app / "settings.ini";
+  return XdgFolder("XDG_CONFIG_HOME", ".config") / app / "settings.ini";
 }
 
 std::optional<std::string> GetSetting(const std::string& app, const std::string& section, const std::string& key) {
+  if (auto answer = replay::SettingAnswer(app, section, key)) return answer;
   bool inSection = false;
   std::optional<std::string> found;
   for (const Line& l : ReadLines(SettingsFile(app))) {
@@ -126,6 +120,7 @@ std::optional<std::string> GetSetting(const std::string& app, const std::string&
 }
 
 bool SaveSetting(const std::string& app, const std::string& section, const std::string& key, const std::string& value) {
+  if (replay::Playing()) return true;  // watching a replay changes no setting
   const std::filesystem::path file = SettingsFile(app);
   bool bom = false;
   std::vector<Line> lines = ReadLines(file, &bom);

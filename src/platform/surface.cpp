@@ -10,6 +10,7 @@
 #include "platform/internal.h"
 #include "platform/keyed_copy.h"
 #include "platform/palette.h"
+#include "platform/replay.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -211,6 +212,7 @@ void PlatSurface::Flip(const dx::SurfacePtr&, int32_t) {
   ++display().flips;
   B().Present(plain_);
   presented_ = true;
+  replay::Flipped();
 }
 
 dx::SurfacePtr PlatSurface::GetAttachedSurface() {

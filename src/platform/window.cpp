@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/replay.h"
 
 namespace plat {
 
@@ -44,13 +45,20 @@ void DoEvents() {
   B().PumpEvents();
 }
 
-void Wait() { B().Wait(); }
+void Wait() {
+  replay::BetweenFrames();
+  B().Wait();
+}
 
-void WaitUntil(int32_t tick) { B().WaitUntil(static_cast<uint32_t>(tick)); }
+void WaitUntil(int32_t tick) {
+  replay::BetweenFrames();
+  B().WaitUntil(replay::LiveTick(static_cast<uint32_t>(tick)));
+}
 
 void MessageBox(const std::string& text, const std::string& caption) { B().MessageBox(text, caption); }
 
 void EndProcess(int status) {
+  replay::ProcessEnding();
   B().EndProcess(status);
   std::abort();  // a backend's EndProcess never returns
 }

@@ -14,14 +14,10 @@ struct PictureBinding {
 };
 
 // One row per Surf entry of the asset struct: a name in the tables finds its slots here.
-#define VARNEL_ONE(m)                                                 \
-  PictureBinding {                                                    \
-#m, [](Assets & a) { return std::span<dx::SurfacePtr>(&a.m, 1); } \
-  }
-#define VARNEL_MANY(m)                                            \
-  PictureBinding {                                                \
-#m, [](Assets & a) { return std::span<dx::SurfacePtr>(a.m); } \
-  }
+// clang-format off
+#define VARNEL_ONE(m) PictureBinding{#m, [](Assets& a) { return std::span<dx::SurfacePtr>(&a.m, 1); }}
+#define VARNEL_MANY(m) PictureBinding{#m, [](Assets& a) { return std::span<dx::SurfacePtr>(a.m); }}
+// clang-format on
 constexpr std::array pictureBindings{
     VARNEL_ONE(SurfGauge1),       VARNEL_ONE(SurfGauge2),     VARNEL_ONE(SurfGauge3),     VARNEL_ONE(SurfGauge4),
     VARNEL_ONE(SurfBossBackdrop), VARNEL_ONE(SurfBackdrop),   VARNEL_ONE(SurfLogo),       VARNEL_ONE(SurfMenu),
@@ -38,14 +34,10 @@ struct SoundBinding {
   std::string_view entry;
   std::span<SoundEntry> (*slots)(Assets&);
 };
-#define VARNEL_ONE(m)                                             \
-  SoundBinding {                                                  \
-#m, [](Assets & a) { return std::span<SoundEntry>(&a.m, 1); } \
-  }
-#define VARNEL_MANY(m)                                        \
-  SoundBinding {                                              \
-#m, [](Assets & a) { return std::span<SoundEntry>(a.m); } \
-  }
+// clang-format off
+#define VARNEL_ONE(m) SoundBinding{#m, [](Assets& a) { return std::span<SoundEntry>(&a.m, 1); }}
+#define VARNEL_MANY(m) SoundBinding{#m, [](Assets& a) { return std::span<SoundEntry>(a.m); }}
+// clang-format on
 constexpr std::array soundBindings{
     VARNEL_ONE(SndHit),    VARNEL_MANY(SndShot),      VARNEL_ONE(SndChargeShot), VARNEL_ONE(SndChargeReady),
     VARNEL_MANY(SndSpare), VARNEL_ONE(SndStageMusic), VARNEL_ONE(SndBossMusic),  VARNEL_MANY(SndItem),

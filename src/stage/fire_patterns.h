@@ -18,6 +18,7 @@ struct FirePattern {
 
 // Indexed by the pattern number; 4, 5 and 6 fire as 1, 2 and 3 with the second picture.
 constexpr std::array<FirePattern, 14> firePatterns{{
+    // volley, picture, size
     {Volley::None, 0, 0},
     {Volley::Aimed, 0, 6},
     {Volley::Straight, 0, 6},

@@ -27,22 +27,22 @@ struct RecordKind {
 };
 
 constexpr std::array<RecordKind, 4> kRecordKinds{{
-    {"#ENEMY",
-     1,
-     {{{"C:", 0},
-       {"X:", 2},
-       {"TYPE:", 3},
-       {"MOVE:", 4},
-       {"GET:", 5},
-       {"HP:", 6},
-       {"NO:", 7},
-       {"STOP:", 9},
-       {"STY:", 10},
-       {"STTIME:", 11}}},
-     10},
-    {"#TSHOT", 2, {{{"C:", 0}, {"TYPE:", 2}, {"NO:", 3}}}, 3},
-    {"#MOVXY", 3, {{{"C:", 0}, {"X:", 2, 10.0}, {"Y:", 3, 10.0}}}, 3},
-    {"#BXYAT", 4, {{{"C:", 0}, {"TYPE:", 2}, {"X:", 3}, {"Y:", 4}}}, 4},
+    {.keyword = "#ENEMY",
+     .kind = 1,
+     .fields = {{{"C:", 0},
+                 {"X:", 2},
+                 {"TYPE:", 3},
+                 {"MOVE:", 4},
+                 {"GET:", 5},
+                 {"HP:", 6},
+                 {"NO:", 7},
+                 {"STOP:", 9},
+                 {"STY:", 10},
+                 {"STTIME:", 11}}},
+     .fieldCount = 10},
+    {.keyword = "#TSHOT", .kind = 2, .fields = {{{"C:", 0}, {"TYPE:", 2}, {"NO:", 3}}}, .fieldCount = 3},
+    {.keyword = "#MOVXY", .kind = 3, .fields = {{{"C:", 0}, {"X:", 2, 10.0}, {"Y:", 3, 10.0}}}, .fieldCount = 3},
+    {.keyword = "#BXYAT", .kind = 4, .fields = {{{"C:", 0}, {"TYPE:", 2}, {"X:", 3}, {"Y:", 4}}}, .fieldCount = 4},
 }};
 constexpr Field kEnemyItem{"I:", 8};  // optional: absent gives 0
 

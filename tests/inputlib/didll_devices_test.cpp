@@ -115,7 +115,8 @@ TEST_F(DIDLLKeyboard, CodesOutsideTheTableAndAnUnacquiredKeyboardReadUp) {
   Owned<IInputDevice> keyboard;
   ASSERT_EQ(didll_->InitKeyBord(id_, keyboard.out()), S_OK);
   Xdotool("keydown z");
-  ASSERT_TRUE(Eventually([&] { return KeyOf(didll_.get(), keyboard.get(), 0x2C) == VARIANT_TRUE; }));
+  ASSERT_TRUE(Eventually([&] { return KeyOf(didll_.get(), keyboard.get(), 0x2C) == VARIANT_TRUE; }))
+      << "the key never read as down";
   // 300 is Z's code plus 256: it must not wrap round onto Z.
   for (int32_t code : {300, 256, -1, -212, 0x2C + 65536}) {
     EXPECT_EQ(KeyOf(didll_.get(), keyboard.get(), code), VARIANT_FALSE) << code;

@@ -18,10 +18,10 @@ using brask::_DIDLL;
 
 TEST(DIDLLRegistration, TheStoreNamesTheLibraryTheClassAndApartmentThreading) {
   const auto clsid = ClassFromProgId("BRASK_DLL.DIDLL");
-  ASSERT_TRUE(clsid);
+  ASSERT_TRUE(clsid) << "the prog id is not registered";
   EXPECT_EQ(*clsid, brask::CLSID_DIDLL);
   const auto reg = FindClass(brask::CLSID_DIDLL);
-  ASSERT_TRUE(reg);
+  ASSERT_TRUE(reg) << "the class is not registered";
   EXPECT_EQ(reg->libraryPath, std::filesystem::canonical(LibraryPath()).string());
   EXPECT_EQ(reg->threadingModel, "Apartment");
   EXPECT_EQ(reg->progId, "BRASK_DLL.DIDLL");
@@ -35,7 +35,7 @@ TEST(DIDLLRegistration, UnregisterRemovesItsEntriesOnly) {
   ASSERT_EQ(RegisterClass({IID_IDispatch, "Other", "/other.so", "Apartment", "Other.Thing"}), S_OK);
   Library lib;
   ASSERT_EQ(lib.Entry<RegisterServerFn>("DllRegisterServer")(), S_OK);
-  ASSERT_TRUE(ClassFromProgId("BRASK_DLL.DIDLL"));
+  ASSERT_TRUE(ClassFromProgId("BRASK_DLL.DIDLL")) << "DllRegisterServer registered nothing";
   ASSERT_EQ(lib.Entry<RegisterServerFn>("DllUnregisterServer")(), S_OK);
   EXPECT_FALSE(ClassFromProgId("BRASK_DLL.DIDLL"));
   EXPECT_FALSE(FindClass(brask::CLSID_DIDLL));
@@ -50,7 +50,7 @@ TEST(DIDLLRegistration, UnregisterRemovesItsEntriesOnly) {
 
 TEST(DIDLLObject, AnswersItsThreeInterfacesWithOnePointer) {
   Owned<_DIDLL> didll = CreateDIDLL();
-  ASSERT_TRUE(didll);
+  ASSERT_TRUE(didll) << "CreateDIDLL made no object";
   for (const Guid& iid : {IID_IUnknown, IID_IDispatch, brask::IID__DIDLL}) {
     Owned<IUnknown> other;
     ASSERT_EQ(didll->QueryInterface(iid, other.voids()), S_OK) << GuidToString(iid);
@@ -69,7 +69,7 @@ TEST(DIDLLObject, AnswersItsThreeInterfacesWithOnePointer) {
 
 TEST(DIDLLNames, MembersAndParametersHaveTheirIds) {
   Owned<_DIDLL> didll = CreateDIDLL();
-  ASSERT_TRUE(didll);
+  ASSERT_TRUE(didll) << "CreateDIDLL made no object";
   const struct {
     const char* name;
     DispId id;
@@ -110,7 +110,7 @@ TEST(DIDLLNames, MembersAndParametersHaveTheirIds) {
 // Every slot of the table, called as a C client would, answers as its method.
 TEST(DIDLLTable, HoldsTheMethodsInSlotOrder) {
   Owned<_DIDLL> didll = CreateDIDLL();
-  ASSERT_TRUE(didll);
+  ASSERT_TRUE(didll) << "CreateDIDLL made no object";
   void* self = didll.get();
   const DIDLLTable& t = TableOf(self);
   void* same = nullptr;
@@ -156,7 +156,7 @@ TEST(DIDLLTable, HoldsTheMethodsInSlotOrder) {
 // through the raw table and by name; one case per starting flag.
 TEST(DIDLLBeforeInit, KeyboardSilentPadFailsNeitherTouchesItsOutputs) {
   Owned<_DIDLL> didll = CreateDIDLL();
-  ASSERT_TRUE(didll);
+  ASSERT_TRUE(didll) << "CreateDIDLL made no object";
   const DIDLLTable& t = TableOf(didll.get());
   void* did = nullptr;
   EXPECT_EQ(t.InitKeyBord(didll.get(), 1, &did), S_OK);
@@ -186,7 +186,7 @@ TEST(DIDLLBeforeInit, KeyboardSilentPadFailsNeitherTouchesItsOutputs) {
 // GetKey without a keyboard, GetJoy with the flag False: success, nothing written.
 TEST(DIDLLBeforeInit, QueriesWithoutDevicesReadNothing) {
   Owned<_DIDLL> didll = CreateDIDLL();
-  ASSERT_TRUE(didll);
+  ASSERT_TRUE(didll) << "CreateDIDLL made no object";
   const DIDLLTable& t = TableOf(didll.get());
   for (int32_t key : {0x2C, 0, 255, 300, -1}) {
     VarBool down = 5;
@@ -218,7 +218,7 @@ TEST(DIDLLBeforeInit, QueriesWithoutDevicesReadNothing) {
 // Invoke refuses what does not fit before calling anything, and says which argument.
 TEST(DIDLLInvoke, RefusesWrongTypesCountsAndMembers) {
   Owned<_DIDLL> didll = CreateDIDLL();
-  ASSERT_TRUE(didll);
+  ASSERT_TRUE(didll) << "CreateDIDLL made no object";
   int32_t x = 0, y = 0;
   VarBool b = 0;
   IUnknown* none = nullptr;
@@ -287,7 +287,7 @@ TEST(DIDLLInvoke, RefusesWrongTypesCountsAndMembers) {
 
 TEST(DIDLLInvoke, NamedArgumentsGoToTheirParameters) {
   Owned<_DIDLL> didll = CreateDIDLL();
-  ASSERT_TRUE(didll);
+  ASSERT_TRUE(didll) << "CreateDIDLL made no object";
   ASSERT_EQ(didll->Init(), S_OK);
   // GetKey(DID:=Nothing, Key:=44), named in the other order: args[0] is Key, args[1] is DID.
   Variant args[2] = {MakeI4(44), Variant{}};
@@ -314,12 +314,12 @@ TEST(DIDLLUnload, NotWhileAnObjectOrALockLives) {
   Library lib;
   ASSERT_EQ(lib.CanUnloadNow(), S_OK);
   Owned<_DIDLL> didll = CreateDIDLL();
-  ASSERT_TRUE(didll);
+  ASSERT_TRUE(didll) << "CreateDIDLL made no object";
   EXPECT_EQ(lib.CanUnloadNow(), S_FALSE);
   ASSERT_EQ(didll->Init(), S_OK);
   Owned<brask::IInputDevice> keyboard;
   ASSERT_EQ(didll->InitKeyBord(0, keyboard.out()), S_OK);
-  ASSERT_TRUE(keyboard);
+  ASSERT_TRUE(keyboard) << "InitKeyBord made no device";
   didll.Reset();
   EXPECT_EQ(lib.CanUnloadNow(), S_FALSE) << "the device the client owns is still alive";
   keyboard.Reset();

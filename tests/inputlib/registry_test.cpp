@@ -21,9 +21,9 @@ constexpr Guid otherClass{0xFEDCBA98, 0x7654, 0x3210, {0xFE, 0xDC, 0xBA, 0x98, 0
 
 TEST(GuidText, ReadsTheBracedFormAndRejectsEverythingElse) {
   Guid g;
-  ASSERT_TRUE(comp::GuidFromString("{01234567-89AB-CDEF-0123-456789ABCDEF}", g));
+  ASSERT_TRUE(comp::GuidFromString("{01234567-89AB-CDEF-0123-456789ABCDEF}", g)) << "a braced GUID is read";
   EXPECT_EQ(g, someClass);
-  ASSERT_TRUE(comp::GuidFromString("{fedcba98-7654-3210-fedc-ba9876543210}", g));
+  ASSERT_TRUE(comp::GuidFromString("{fedcba98-7654-3210-fedc-ba9876543210}", g)) << "a braced GUID is read";
   EXPECT_EQ(g, otherClass);
   EXPECT_EQ(comp::GuidToString(otherClass), "{FEDCBA98-7654-3210-FEDC-BA9876543210}");
   const char* bad[] = {
@@ -103,10 +103,10 @@ TEST_F(RegistryStore, RegisteringWritesBothSectionsAndFindsThemAgain) {
             "Name=Thing\nInprocServer32=/opt/lib/libthing.so\nThreadingModel=Apartment\nProgID=Lib.Thing\n\n"
             "[ProgID\\Lib.Thing]\nCLSID={01234567-89AB-CDEF-0123-456789ABCDEF}\n\n");
   const auto clsid = comp::ClassFromProgId("lib.THING");  // prog ids compare without case
-  ASSERT_TRUE(clsid);
+  ASSERT_TRUE(clsid) << "the prog id is not registered";
   EXPECT_EQ(*clsid, someClass);
   const auto reg = comp::FindClass(someClass);
-  ASSERT_TRUE(reg);
+  ASSERT_TRUE(reg) << "the class is not registered";
   EXPECT_EQ(reg->libraryPath, "/opt/lib/libthing.so");
   EXPECT_EQ(reg->threadingModel, "Apartment");
   EXPECT_EQ(reg->progId, "Lib.Thing");
@@ -136,7 +136,7 @@ TEST_F(RegistryStore, UnregisterLeavesAProgIdThatAnotherClassTook) {
   ASSERT_EQ(comp::RegisterClass(Reg(otherClass, "Lib.Thing", "/b.so")), comp::S_OK);
   ASSERT_EQ(comp::UnregisterClass(someClass, "Lib.Thing"), comp::S_OK);
   EXPECT_FALSE(comp::FindClass(someClass));
-  ASSERT_TRUE(comp::ClassFromProgId("Lib.Thing"));
+  ASSERT_TRUE(comp::ClassFromProgId("Lib.Thing")) << "the other class keeps the prog id";
   EXPECT_EQ(*comp::ClassFromProgId("Lib.Thing"), otherClass);
 }
 

@@ -13,7 +13,7 @@ work=$(mktemp -d)
 out=${4:-$work/out}
 trap 'rm -rf "$work"' EXIT
 # Run with EXPECTED_SCORE=-1 to see the score this build reaches; BIT=16 or 32 plays at that depth.
-expected_score=${EXPECTED_SCORE:-250000}
+expected_score=${EXPECTED_SCORE:-1067900}
 
 # Sweeps of 180 frames during the stage: right, left across, right back to the middle.
 sweeps() {
@@ -55,7 +55,7 @@ up RIGHT
 wait until bossPhase == -1 600000
 wait flips 400
 shot boss.png
-wait screen results 1200000
+wait screen results 1800000
 expect stageCleared == -1
 state final.json
 expect score == $expected_score

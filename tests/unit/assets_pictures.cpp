@@ -483,3 +483,29 @@ TEST(AssetPictures, TitleLetteringIsEvenlySpaced) {
 
 }  // namespace
 }  // namespace assets_test
+
+namespace assets_test {
+namespace {
+
+// Small text keeps its descenders: the tails of "p", "g" and "y" reach below the
+// base line (the font's seven rows) in the logo's "presents" and the title's hint.
+TEST(AssetPictures, SmallTextKeepsItsDescenders) {
+  struct Case {
+    const char* file;
+    int top, scale;  // the text's top row and its size
+    pal::Rgb ink;
+  };
+  const Case cases[] = {{"logo.bmp", 360, 3, {153, 204, 255}}, {"menu.bmp", 435, 1, {153, 204, 255}}};
+  for (const Case& c : cases) {
+    const Bmp& b = Picture(c.file);
+    ASSERT_EQ(b.error, "") << c.file;
+    int above = 0, below = 0;
+    for (int y = c.top; y < c.top + 9 * c.scale; ++y)
+      for (int x = 0; x < b.w; ++x) (y < c.top + 7 * c.scale ? above : below) += b.at(x, y) == c.ink;
+    EXPECT_GT(above, 0) << c.file << ": no text";
+    EXPECT_GT(below, 0) << c.file << ": nothing below the base line";
+  }
+}
+
+}  // namespace
+}  // namespace assets_test

@@ -36,11 +36,11 @@ class SettingsStore : public ::testing::Test {
 
 TEST_F(SettingsStore, RoundTripCreatesTheFileAndKeepsBothKeys) {
   EXPECT_FALSE(plat::GetSetting("Orvindel", "Varnel", "bit"));
-  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "16"));
-  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "Life", "-3"));
+  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "16")) << "the settings file was not written";
+  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "Life", "-3")) << "the settings file was not written";
   EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "bit"), "16");
   EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "Life"), "-3");
-  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "8"));
+  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "8")) << "the settings file was not written";
   EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "bit"), "8");
   EXPECT_EQ(Slurp(file_), "[Varnel]\nbit=8\nLife=-3\n");
 }
@@ -51,8 +51,8 @@ TEST_F(SettingsStore, OtherSectionsKeysAndUnreadableLinesSurviveAWrite) {
        "[Last]\nx=1\n");
   EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "bit"), std::nullopt) << "a key of another section";
   EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "extra"), "kept");
-  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "16"));
-  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "Life", "4"));
+  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "16")) << "the settings file was not written";
+  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "Life", "4")) << "the settings file was not written";
   EXPECT_EQ(Slurp(file_),
             "; written by hand\n[Other]\nbit=99\n\n[Varnel]\nLife=4\ngarbage line without equals\nextra = kept \n"
             "bit=16\n[Last]\nx=1\n");
@@ -84,8 +84,8 @@ TEST_F(SettingsStore, ByteOrderMarkAndCrLfFilesReadAndKeepTheirOneSection) {
     EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "bit"), "16");
     EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "Life"), "2");
     EXPECT_EQ(plat::GetSetting("Orvindel", "Other", "k"), "v");
-    ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "8"));
-    ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "Life", "5"));
+    ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "8")) << "the settings file was not written";
+    ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "Life", "5")) << "the settings file was not written";
     EXPECT_EQ(Slurp(file_), c.afterWrite);
     EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "bit"), "8");
   }
@@ -95,17 +95,17 @@ TEST_F(SettingsStore, MalformedFileReadsWhatItCanAndGivesTextAsWritten) {
   Spit(file_, "\x01\x02 binary junk\n[Varnel\nbit=nope\n[Varnel]\r\nbit=abc\r\n=5\nLife\n[]\n");
   EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "bit"), "abc") << "the reader converts; the store keeps text";
   EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "Life"), std::nullopt);
-  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "Life", "2"));
+  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "Life", "2")) << "the settings file was not written";
   EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "Life"), "2");
   EXPECT_EQ(plat::GetSetting("Orvindel", "Varnel", "bit"), "abc");
 }
 
 TEST_F(SettingsStore, WriteReplacesTheFileRatherThanRewritingItInPlace) {
-  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "8"));
+  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "8")) << "the settings file was not written";
   // A second name for the old file: an in-place write would change it too.
   const auto old = dir_ / "old.ini";
   ASSERT_EQ(::link(file_.c_str(), old.c_str()), 0);
-  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "16"));
+  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "16")) << "the settings file was not written";
   EXPECT_EQ(Slurp(old), "[Varnel]\nbit=8\n");
   EXPECT_EQ(Slurp(file_), "[Varnel]\nbit=16\n");
   for (const auto& e : std::filesystem::directory_iterator(file_.parent_path()))
@@ -121,7 +121,7 @@ TEST_F(SettingsStore, FailedWriteReportsFalseAndLeavesTheOldFile) {
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "blocked" / "inside"));
     return;
   }
-  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "8"));
+  ASSERT_TRUE(plat::SaveSetting("Orvindel", "Varnel", "bit", "8")) << "the settings file was not written";
   ::chmod(file_.parent_path().c_str(), 0500);
   EXPECT_FALSE(plat::SaveSetting("Orvindel", "Varnel", "bit", "16"));
   ::chmod(file_.parent_path().c_str(), 0700);

@@ -80,12 +80,12 @@ size_t NearestOf(const std::vector<Rgb>& entries, const Rgb& c) {
 }  // namespace
 
 std::array<Rgb, 256> Fit(const std::vector<Source>& sources) {
-  // Every shown colour, each pixel weighted by one over the square root of its
+  // Every shown colour, each pixel weighted by one over the fourth root of its
   // picture's size: the big backdrops' gradients get many entries, yet a sprite's
   // few colours are not lost among them.
   std::map<std::tuple<int, int, int>, double> weight;
   for (const Source& s : sources) {
-    const double w = 1.0 / std::sqrt(double(s.image->px.size()));
+    const double w = std::pow(double(s.image->px.size()), -0.25);
     for (const Rgb& c : s.image->px)
       if (!(s.keyed && c == s.key)) weight[{c.r, c.g, c.b}] += w;
   }

@@ -24,6 +24,9 @@ constexpr int32_t kFps = 30;
 constexpr int32_t kWindow = 10 * kFps;           // the shot table's rows
 constexpr int32_t kFrameLimit = kFps * 60 * 12;  // no run is longer than 12 minutes
 constexpr int32_t kRandomStep = kFps / 2;        // the random bot's new direction
+// The park bot stands 2 px left of the planner's spot under the square, where the
+// right-hand piercing side shot of power 20 and more also meets the square.
+constexpr double kParkShift = 2;
 
 struct Bot {
   std::string kind;  // idle, random, skilled, park
@@ -36,7 +39,7 @@ struct Figures {
   double firstLoss = -1, gameOver = -1, clear = -1, bossFight = -1, bossTime = -1;
   int32_t continues = 0, lastFrame = 0, bossHpLeft = 0;
   double longestGap = 0, longestGapAt = 0, quietBeforeBoss = -1;
-  int32_t powerAtEnd = 0, attackAtEnd = 0;
+  int32_t powerAtEnd = 0, attackAtEnd = 0, powerAtBoss = -1, attackAtBoss = -1;
   std::vector<double> shotSum;
   std::vector<int32_t> shotMost, windowFrames;
 };
@@ -110,7 +113,7 @@ Figures Play(const Bot& bot, const Stage& fresh, const std::string& folder, cons
     if (bot.kind == "skilled" && frame % Planner::kStep == 0) move = Planner::ChooseMove();
     if (bot.kind == "random" && frame % kRandomStep == 0) move = Planner::kMoves[pick(random)];
     if (bot.kind == "park") {
-      const double dx = Planner::TargetX() - stage.playerX;
+      const double dx = Planner::TargetX() - kParkShift - stage.playerX;
       move = (dx > 3 ? Planner::R : dx < -3 ? Planner::L : 0) | (stage.playerY < 392 ? Planner::D : 0);
       stage.invulnTimer = 2;
     }
@@ -129,7 +132,10 @@ Figures Play(const Bot& bot, const Stage& fresh, const std::string& folder, cons
       bossEnter = frame;
       if (lastEnemy >= 0) f.quietBeforeBoss = Seconds(frame - lastEnemy - 1);
     }
-    if (stage.bossPhase != 0 && fightStart < 0) fightStart = frame, f.bossFight = Seconds(frame);
+    if (stage.bossPhase != 0 && fightStart < 0) {
+      fightStart = frame, f.bossFight = Seconds(frame);
+      f.powerAtBoss = stage.shotPower, f.attackAtBoss = stage.attackLevel;
+    }
 
     const size_t w = static_cast<size_t>((frame - 1) / kWindow);
     if (f.shotSum.size() <= w) f.shotSum.resize(w + 1), f.shotMost.resize(w + 1), f.windowFrames.resize(w + 1);
@@ -200,8 +206,8 @@ const char* const kNotes =
     "it: an enemy's body, the boss or a shot), of the game over or the clear, the\n"
     "start of the boss fight and how long the boss took, the boss's hit points left,\n"
     "the longest stretch without an enemy on screen (and when it began), the quiet\n"
-    "before the boss, power/attack at the end; then the enemy shots on screen\n"
-    "(mean/most) in every 10 s.\n"
+    "before the boss, power/attack when the boss fight began and at the end; then\n"
+    "the enemy shots on screen (mean/most) in every 10 s.\n"
     "\n"
     "After changing the stage: python3 tools/stagegen/stagegen.py, cmake --build build\n"
     "(which enciphers data/*.txt into build/bin/data), then build/bin/varnel-bots.\n";
@@ -291,8 +297,8 @@ int main(int argc, char** argv) {
   std::vector<Figures> figures;
   if (level.set) std::printf("from the boss, power %d, attack %d; ", level.power, level.attack);
   std::printf("lives %d, continues %d\n", lives, continues);
-  std::printf("%-10s %-16s %-18s %11s %10s %9s %12s %12s %6s\n", "bot", "first loss", "end", "boss fight", "boss took",
-              "boss hp", "longest gap", "before boss", "power");
+  std::printf("%-10s %-16s %-18s %11s %10s %9s %12s %12s %7s %6s\n", "bot", "first loss", "end", "boss fight",
+              "boss took", "boss hp", "longest gap", "before boss", "at boss", "at end");
   for (const Bot& bot : bots) {
     figures.push_back(Play(bot, *fresh, folder, level, continues));
     const Figures& f = figures.back();
@@ -300,12 +306,13 @@ int main(int argc, char** argv) {
                       : f.gameOver >= 0 ? "game over " + Time(f.gameOver)
                                         : "stopped " + Time(Seconds(f.lastFrame));
     if (f.continues) end += " (" + std::to_string(f.continues) + " cont.)";
-    char gap[40];
+    char gap[40], atBoss[16] = "-";
+    if (f.powerAtBoss >= 0) std::snprintf(atBoss, sizeof atBoss, "%d/%d", f.powerAtBoss, f.attackAtBoss);
     std::snprintf(gap, sizeof gap, "%.1f s@%.0f", f.longestGap, f.longestGapAt);
     const std::string loss = Time(f.firstLoss) + (f.firstLoss >= 0 ? std::string(" ") + f.firstCause : "");
-    std::printf("%-10s %-16s %-18s %11s %10s %9d %12s %12s %3d/%-2d\n", bot.Name().c_str(), loss.c_str(), end.c_str(),
-                Time(f.bossFight).c_str(), Time(f.bossTime).c_str(), f.bossHpLeft, gap, Time(f.quietBeforeBoss).c_str(),
-                f.powerAtEnd, f.attackAtEnd);
+    std::printf("%-10s %-16s %-18s %11s %10s %9d %12s %12s %7s %3d/%-2d\n", bot.Name().c_str(), loss.c_str(),
+                end.c_str(), Time(f.bossFight).c_str(), Time(f.bossTime).c_str(), f.bossHpLeft, gap,
+                Time(f.quietBeforeBoss).c_str(), atBoss, f.powerAtEnd, f.attackAtEnd);
     std::fflush(stdout);
   }
   std::vector<double> randomLosses;

@@ -164,6 +164,19 @@ def row_of(sc, frame, xs, etype, gap=0, move=0, hp=1, points=100, fire=(), items
         sc.enemy(frame + i * gap, x, etype, move, hp, points, item, stop=stop, fire=fire)
 
 
+def outward(x, w=27):
+    """The turn that takes an enemy entering at x off the nearer side."""
+    return 1 if x + w / 2 < FIELD_W / 2 else 2
+
+
+def row_outward(sc, frame, xs, etype, gap=0, **kw):
+    """A row whose enemies each turn off towards the nearer side below y 140."""
+    items = kw.pop("items", ())
+    for i, x in enumerate(xs):
+        item = items[i] if i < len(items) else 0
+        row_of(sc, frame + i * gap, [x], etype, move=outward(x, SIZES[etype][0]), items=(item,), **kw)
+
+
 def stage_script():
     sc = Script()
     # Slot 201 holds the boss's points until the boss arrives: alive (HP 1) and far
@@ -171,46 +184,52 @@ def stage_script():
     sc.add(1, f"#ENEMY C:1 X:-5000 TYPE:0 MOVE:0 GET:50000 HP:1 NO:{BOSS_SLOT} STOP:0 STY:0 STTIME:0 I:0 ")
 
     # --- 0:02 - 1:00  a gentle opening -----------------------------------
+    # Few shots, and the enemies turn off to the nearer side below y 140, so that
+    # nothing comes down on a ship that has not yet learnt to steer.
     t = sec(2)
-    column(sc, t, 150, 0, 5, 20, points=100, items=(0, 0, 0, 0, POWER))
-    column(sc, t + sec(3), 460, 0, 5, 20, points=100, items=(0, 0, 0, 0, POWER))
+    column(sc, t, 100, 0, 4, 20, move=1, points=100, items=(0, 0, 0, POWER))
+    column(sc, t + sec(3), 510, 0, 4, 20, move=2, points=100, items=(0, 0, 0, POWER))
     t = sec(8)
-    row_of(sc, t, [80, 180, 280, 380, 480], 0, gap=12, hp=2, points=150, fire=[(50, 2)])
+    row_outward(sc, t, [60, 160, 420, 520], 0, gap=12, hp=2, points=150, stop=(60, 50), fire=[(50, 2)])
     t = sec(12)
-    column(sc, t, 40, 1, 4, 14, move=2, points=120)
-    column(sc, t + sec(2), 570, 1, 4, 14, move=1, points=120, items=(0, 0, 0, POWER))
+    column(sc, t, 40, 1, 3, 14, move=1, points=120)
+    column(sc, t + sec(2), 570, 1, 3, 14, move=2, points=120, items=(0, 0, POWER))
+    t = sec(15)
+    column(sc, t, 180, 0, 3, 20, move=1, points=100)
     t = sec(17)
-    row_of(sc, t, [120, 300, 480], 2, gap=20, hp=4, points=300, fire=[(60, 1)], items=(POWER, 0, ATTACK))
+    row_outward(sc, t, [60, 550], 0, gap=20, hp=3, points=300, fire=[(40, 1)], items=(POWER, ATTACK))
     t = sec(22)
-    column(sc, t, 300, 6, 6, 12, move=1, points=100)
-    column(sc, t + sec(1), 320, 6, 6, 12, move=2, points=100, items=(0, 0, 0, 0, 0, POWER))
+    column(sc, t, 160, 6, 3, 16, move=1, points=100)
+    column(sc, t + sec(1), 460, 6, 3, 16, move=2, points=100, items=(0, 0, POWER))
     t = sec(27)
     # First halting enemies: they stop, fire a little, and move on.
-    row_of(sc, t, [140, 460], 2, gap=30, hp=8, points=400, stop=(70, 60), fire=[(70, 2), (100, 5)],
-           items=(POWER, SPEED))
+    row_outward(sc, t, [100, 500], 2, gap=30, hp=4, points=400, stop=(40, 45), fire=[(50, 2), (80, 5)],
+                items=(POWER, SPEED))
+    column(sc, t + sec(2), 560, 6, 2, 20, move=2, points=100)
     t = sec(33)
-    column(sc, t, 90, 7, 5, 10, points=100)
-    column(sc, t + sec(1.5), 530, 7, 5, 10, points=100, items=(0, 0, 0, 0, POWER))
+    column(sc, t, 60, 7, 3, 10, move=1, points=100)
+    column(sc, t + sec(1.5), 560, 7, 3, 10, move=2, points=100, items=(0, 0, POWER))
     t = sec(37)
-    row_of(sc, t, [60, 200, 340, 480], 8, gap=15, hp=3, points=200, fire=[(45, 1)], items=(0, POWER))
+    row_outward(sc, t, [60, 200, 480], 8, gap=15, hp=3, points=200, fire=[(45, 1)], items=(0, POWER))
     t = sec(42)
-    row_of(sc, t, [200, 420], 4, gap=10, hp=10, points=500, stop=(90, 80), fire=[(60, 3), (110, 4)],
-           items=(POWER, 0))
-    column(sc, t + sec(2), 20, 9, 4, 12, move=2, points=150)
+    row_outward(sc, t, [200, 420], 4, gap=10, hp=6, points=500, stop=(60, 60), fire=[(45, 3), (90, 4)],
+                items=(POWER, 0))
+    column(sc, t + sec(2), 60, 9, 4, 12, move=1, points=150)
     t = sec(48)
-    row_of(sc, t, [100, 260, 420, 560], 0, gap=8, hp=2, points=150, fire=[(55, 5)], items=(0, 0, POWER))
-    column(sc, t + sec(3), 610, 3, 4, 15, move=1, hp=2, points=200, items=(0, SLOW))
+    row_outward(sc, t, [100, 260, 420, 560], 0, gap=8, hp=2, points=150, fire=[(55, 5)], items=(0, 0, POWER))
+    column(sc, t + sec(3), 580, 3, 4, 15, move=2, hp=2, points=200, items=(0, SLOW))
     t = sec(54)
-    row_of(sc, t, [300], 6, stop=(120, 90), hp=15, points=800, fire=[(80, 6), (120, 11)], items=(POWER,))
-    column(sc, t + sec(1), 60, 1, 3, 12, move=2, points=120)
-    column(sc, t + sec(2), 560, 1, 3, 12, move=1, points=120)
+    row_of(sc, t, [300], 6, move=2, stop=(120, 90), hp=15, points=800, fire=[(80, 6), (120, 11)],
+           items=(POWER,))
+    column(sc, t + sec(1), 60, 1, 3, 12, move=1, points=120)
+    column(sc, t + sec(2), 560, 1, 3, 12, move=2, points=120)
 
-    # --- 1:00 - 1:25  the waves grow ---------------------------------------
+    # --- 1:00 - 1:28  the waves grow ---------------------------------------
     t = sec(61)
     for i, x in enumerate([40, 120, 200, 280, 360, 440, 520, 600]):
         sc.enemy(t + i * 8, x, 9, 0, 2, 200, POWER if i == 7 else 0, fire=[(18, 1)] if i % 2 else ())
     t = sec(66)
-    row_of(sc, t, [110, 490], 4, gap=0, hp=20, points=1000, stop=(60, 100), fire=[(60, 7), (120, 4)],
+    row_of(sc, t, [110, 490], 4, gap=0, hp=20, points=1000, stop=(60, 100), fire=[(60, 3), (120, 4)],
            items=(ATTACK, POWER))
     column(sc, t + sec(2), 300, 7, 6, 9, move=1, points=120)
     column(sc, t + sec(2), 320, 7, 6, 9, move=2, points=120)
@@ -222,68 +241,80 @@ def stage_script():
            items=(POWER, 0))
     column(sc, t + sec(1), 30, 5, 5, 10, move=2, hp=2, points=150)
     column(sc, t + sec(2.5), 580, 5, 5, 10, move=1, hp=2, points=150, items=(0, 0, 0, 0, POWER))
+    t = sec(82)
+    # The first ring: one heavy in the middle.
+    sc.enemy(t, 295, 4, 0, 24, 1200, ATTACK, stop=(50, 110), fire=[(50, 7), (100, 1)])
+    column(sc, t + sec(1), 60, 1, 4, 12, move=2, points=120)
+    column(sc, t + sec(2), 560, 1, 4, 12, move=1, points=120)
 
-    # --- 1:25 - 1:30  a quiet moment ------------------------------------------
-    t = sec(86)
+    # --- 1:28 - 1:38  a breather: no fire, items to pick up -------------------
+    t = sec(88)
     column(sc, t, 300, 0, 3, 25, points=100, items=(SPEED, 0, POWER))
+    column(sc, t + sec(3), 120, 6, 3, 20, move=1, points=100, items=(0, 0, POWER))
+    column(sc, t + sec(5), 500, 6, 3, 20, move=2, points=100, items=(0, 0, POWER))
+    column(sc, t + sec(7.5), 300, 0, 3, 25, points=100)
 
-    # --- 1:31 - 1:55  the mid-stage fight -------------------------------------
-    t = sec(91)
+    # --- 1:38 - 2:02  the mid-stage fight -------------------------------------
+    t = sec(98)
     # Two heavies stop high up and hold for a long time; small fry come past them.
     sc.enemy(t, 120, 4, 0, 160, 5000, ATTACK, stop=(40, 560),
              fire=[(60, 13), (260, 8), (330, 11), (420, 13)])
     sc.enemy(t, 490, 4, 0, 160, 5000, SHIELD, stop=(40, 560),
-             fire=[(90, 7), (200, 13), (300, 12), (470, 9)])
+             fire=[(90, 2), (200, 13), (300, 12), (470, 7)])
     sc.enemy(t + sec(2), 305, 8, 0, 220, 6000, POWER, stop=(20, 600),
-             fire=[(80, 1), (140, 3), (230, 10), (380, 6), (480, 11), (560, 4)])
+             fire=[(80, 1), (140, 3), (230, 5), (380, 6), (480, 11), (560, 4)])
     for k in range(6):
         column(sc, t + sec(3) + k * sec(3), 30 + (k % 3) * 10, 1, 3, 10, move=2, points=150,
                items=(0, 0, POWER if k in (1, 4) else 0))
         column(sc, t + sec(4.5) + k * sec(3), 590 - (k % 3) * 10, 1, 3, 10, move=1, points=150)
 
-    # --- 1:55 - 2:00  quiet ---------------------------------------------------------
-    t = sec(116)
+    # --- 2:02 - 2:12  the second breather ---------------------------------------
+    t = sec(122)
     row_of(sc, t, [200, 400], 6, gap=30, hp=2, points=200, items=(POWER, ATTACK))
+    column(sc, t + sec(3), 80, 0, 3, 25, move=1, points=100, items=(0, 0, POWER))
+    column(sc, t + sec(5), 530, 0, 3, 25, move=2, points=100, items=(0, 0, SPEED))
+    column(sc, t + sec(7.5), 300, 6, 3, 20, points=100)
 
-    # --- 2:00 - 2:50  the last waves, building to a climax --------------------
-    t = sec(121)
+    # --- 2:12 - 2:59  the last waves, building to a climax --------------------
+    t = sec(132)
     for i in range(10):
         x = 40 + i * 60
         sc.enemy(t + i * 6, x, 7, 0, 2, 200, POWER if i in (3, 8) else 0, fire=[(12, 4)] if i % 3 == 0 else ())
-    t = sec(126)
-    row_of(sc, t, [90, 520], 3, hp=25, points=1500, stop=(80, 200), fire=[(60, 13), (150, 3)],
+    t = sec(137)
+    row_of(sc, t, [90, 520], 3, hp=120, points=1500, stop=(80, 200), fire=[(30, 3), (60, 13), (150, 3), (210, 6)],
            items=(POWER, SLOW))
     column(sc, t + sec(3), 300, 0, 6, 15, move=1, hp=3, points=150)
     column(sc, t + sec(3), 320, 0, 6, 15, move=2, hp=3, points=150, items=(0, 0, 0, 0, 0, POWER))
-    t = sec(134)
+    t = sec(145)
     row_of(sc, t, [60, 170, 280, 390, 500], 9, gap=10, hp=3, points=250, fire=[(20, 5)],
            items=(0, POWER, 0, SPEED, 0))
     column(sc, t + sec(2), 580, 2, 4, 20, move=1, hp=5, points=300, fire=[(40, 1)])
-    t = sec(140)
-    row_of(sc, t, [150, 450], 5, hp=30, points=1500, stop=(60, 150), fire=[(40, 8), (110, 12)],
+    t = sec(151)
+    row_of(sc, t, [150, 450], 5, hp=140, points=1500, stop=(60, 150), fire=[(25, 3), (40, 8), (110, 12), (150, 7)],
            items=(ATTACK, POWER))
     column(sc, t + sec(1), 20, 7, 6, 8, move=2, points=150)
     column(sc, t + sec(3), 600, 7, 6, 8, move=1, points=150, items=(0, 0, 0, 0, 0, POWER))
-    t = sec(147)
-    row_of(sc, t, [40, 140, 240, 340, 440, 540], 8, gap=5, hp=4, points=300, fire=[(50, 2)],
+    t = sec(158)
+    row_of(sc, t, [40, 140, 240, 340, 440, 540], 8, gap=5, hp=8, points=300, fire=[(20, 1), (50, 2)],
            items=(0, 0, POWER, 0, 0, SLOW))
-    t = sec(152)
-    sc.enemy(t, 300, 2, 0, 60, 3000, POWER, stop=(50, 240), fire=[(50, 9), (160, 11), (220, 3)])
-    column(sc, t + sec(2), 40, 1, 5, 10, move=2, points=150, items=(0, 0, POWER))
-    column(sc, t + sec(4), 580, 1, 5, 10, move=1, points=150)
-    t = sec(160)
-    row_of(sc, t, [100, 520], 6, gap=0, hp=20, points=1000, stop=(90, 180), fire=[(60, 13), (110, 6)],
+    t = sec(162)
+    sc.enemy(t, 300, 2, 0, 600, 3000, POWER, stop=(50, 240),
+             fire=[(20, 3), (45, 9), (80, 6), (110, 7), (160, 11), (220, 3)])
+    column(sc, t + sec(2), 40, 1, 5, 10, move=2, points=150, fire=[(14, 1)], items=(0, 0, POWER))
+    column(sc, t + sec(4), 580, 1, 5, 10, move=1, points=150, fire=[(14, 1)])
+    t = sec(169)
+    row_of(sc, t, [100, 520], 6, gap=0, hp=120, points=1000, stop=(90, 180),
+           fire=[(30, 6), (60, 13), (110, 10), (150, 3)],
            items=(POWER, ATTACK))
     column(sc, t + sec(1), 310, 9, 6, 10, hp=2, points=200, fire=[(15, 4)])
-
-    # --- 2:48 - 3:00  wind-down: stragglers and a last shower of items --------
-    t = sec(168)
-    row_of(sc, t, [120, 250, 380, 510], 0, gap=20, hp=2, points=200, items=(POWER, POWER, SHIELD, POWER))
+    # A last shower of items for the boss, from stragglers that still fire.
     t = sec(174)
-    column(sc, t, 300, 6, 3, 30, hp=2, points=200, items=(POWER, 0, SPEED))
+    row_of(sc, t, [120, 250, 380, 510], 0, gap=20, hp=2, points=200, fire=[(40, 1)],
+           items=(POWER, POWER, SHIELD, POWER))
+    column(sc, t + sec(2), 300, 6, 3, 20, hp=2, points=200, items=(POWER, 0, SPEED))
     # The script ends here: this row moves the (absent) boss by nothing, and the
     # boss enters in the frame after it.
-    end = sec(180)
+    end = sec(178.5)
     sc.add(end, f"#MOVXY C:{end} X:10 Y:10 ")
     return sc
 
@@ -291,9 +322,17 @@ def stage_script():
 # --- the boss ----------------------------------------------------------------
 
 BOSS_W, BOSS_H = 222, 221
-BOSS_HP = 8000                 # a perfect ship at power 29, attack 5, parked under the square, deals about 156 a second (51 s); an average player hits it half the time at lower levels
+# A ship at power 30, attack 10 under the square needs about a minute (varnel-bots
+# --boss full); one at power 5, attack 1 climbs back on the carriers' items and
+# needs less than three (--boss level1).
+BOSS_HP = 18000
 BOSS_X = (640 - BOSS_W) // 2    # centred
 BOSS_TARGET_Y = 21             # the boss slides in 2 px a frame from -221: it stops exactly here
+BOSS_LOOP = 941                # the loop's last row is at frame 940; the next frame starts it again
+SQUARE_X, SQUARE_W = 87, 47    # the boss's vulnerable square, across its picture
+CARRIER_TYPE = 0
+CARRIER_SLOTS = range(ENEMY_SLOTS - 1, ENEMY_SLOTS - 41, -1)   # from the top: stragglers of the stage take the lowest
+CARRIER_REACH = 120            # carriers enter this far beside the square's column and turn towards it
 
 
 class BossScript:
@@ -301,7 +340,10 @@ class BossScript:
         self.rows = []
         self.order = 0
         self.x, self.y = BOSS_X, BOSS_TARGET_Y
+        self.moves = []                      # (frame, dx)
+        self.slot_use = collections.defaultdict(list)   # slot -> [(first frame, frame after leaving)]
         self.stats = collections.Counter()
+        self.items = collections.Counter()
 
     def add(self, frame, text):
         self.rows.append((frame, self.order, text))
@@ -312,6 +354,7 @@ class BossScript:
         self.y += dy
         if not (0 <= self.x <= 640 - BOSS_W and 0 <= self.y <= 60):
             raise SystemExit(f"boss frame {frame}: the boss leaves the screen at ({self.x}, {self.y})")
+        self.moves.append((frame, dx))
         self.add(frame, f"#MOVXY C:{frame} X:{dx + 10} Y:{dy + 10} ")
 
     def glide(self, start, frames, dx, dy):
@@ -321,6 +364,50 @@ class BossScript:
     def fire(self, frame, pattern, ox, oy):
         self.add(frame, f"#BXYAT C:{frame} TYPE:{pattern} X:{ox} Y:{oy} ")
         self.stats[f"pattern {pattern}"] += 1
+
+    def x_at(self, frame):
+        return BOSS_X + sum(dx for f, dx in self.moves if f <= frame)
+
+    def straight_carrier(self, frame, item):
+        """A carrier straight down the square's column as it stands at `frame`: shot
+        down near the top, its item falls onto the ship parked under the square
+        about seven seconds later, so it comes only while the boss stands still."""
+        w, _ = SIZES[CARRIER_TYPE]
+        self.place_carrier(frame, self.x_at(frame) + SQUARE_X + (SQUARE_W - w) // 2, 0, item)
+
+    def carrier(self, cross, side, item):
+        """A carrier (one hit brings it down) that enters beside the square's column
+        and turns into it below y 140, crossing it in frame `cross` low enough that
+        the ship parked under the square shoots it there and its item falls onto the
+        ship. side -1 enters on the left and turns right, +1 the other way."""
+        w, _ = SIZES[CARRIER_TYPE]
+        column = self.x_at(cross) + SQUARE_X + (SQUARE_W - w) // 2
+        x = column + side * CARRIER_REACH
+        move = 2 if side < 0 else 1
+        positions, leaves = path(x, CARRIER_TYPE, move, 0, 0, 0)
+        k = min(range(len(positions)), key=lambda i: abs(positions[i][0] - column))
+        frame = cross - k
+        if frame < 1:
+            raise SystemExit(f"boss frame {cross}: no carrier can cross the square's column then")
+        self.place_carrier(frame, x, move, item)
+
+    def place_carrier(self, frame, x, move, item):
+        w, _ = SIZES[CARRIER_TYPE]
+        if not 0 <= x <= FIELD_W - w:
+            raise SystemExit(f"boss frame {frame}: a carrier at x {x} is off the screen")
+        _, leaves = path(x, CARRIER_TYPE, move, 0, 0, 0)
+        span = (frame, frame + leaves + REUSE_MARGIN)
+        for slot in CARRIER_SLOTS:
+            # The loop repeats: a slot's uses must keep apart across the loop's end too.
+            if all(span[1] + shift <= a or b <= span[0] + shift
+                   for a, b in self.slot_use[slot] for shift in (-BOSS_LOOP, 0, BOSS_LOOP)):
+                break
+        else:
+            raise SystemExit(f"boss frame {frame}: no carrier slot free")
+        self.slot_use[slot].append(span)
+        self.add(frame, f"#ENEMY C:{frame} X:{x} TYPE:{CARRIER_TYPE} MOVE:{move} GET:100 HP:2 "
+                        f"NO:{slot} STOP:0 STY:0 STTIME:0 I:{item} ")
+        self.items[item] += 1
 
     def text(self):
         header = f"0, {BOSS_HP}, {BOSS_X}, {BOSS_TARGET_Y}\r\n"
@@ -366,7 +453,19 @@ def boss_script():
     b.fire(790, 9, *CENTRE)
     b.fire(850, 10, *CENTRE)
     b.fire(890, 3, *CENTRE)
-    b.add(940, "#MOVXY C:940 X:10 Y:10 ")   # the loop's end: nothing moves
+    # Carriers in threes, from alternate sides, whose power and attack items let a
+    # weakened ship climb back during the fight (power first: from power 20 the
+    # piercing shots do most of the damage).
+    for cross, items in ((170, (ATTACK, POWER, POWER)), (300, (POWER, POWER, POWER)),
+                         (470, (ATTACK, POWER, POWER)), (620, (ATTACK, POWER, POWER)),
+                         (760, (POWER, POWER, POWER)), (900, (ATTACK, POWER, POWER))):
+        for i, item in enumerate(items):
+            b.carrier(cross + 16 * i, -1 if i % 2 else +1, item)
+    # The boss stands still from frame 770 to the next loop's 190: carriers straight
+    # down its square's column then drop their items onto a ship that never moves.
+    for frame, item in ((775, ATTACK), (805, POWER), (835, POWER), (865, POWER)):
+        b.straight_carrier(frame, item)
+    b.add(BOSS_LOOP - 1, f"#MOVXY C:{BOSS_LOOP - 1} X:10 Y:10 ")   # the loop's end: nothing moves
     if (b.x, b.y) != (BOSS_X, BOSS_TARGET_Y):
         raise SystemExit(f"the boss loop does not come back to its start: ({b.x}, {b.y})")
     return b
@@ -397,13 +496,14 @@ def main():
         f.write(b.text())
     if args.stats:
         print(f"stage: last row at frame {sc.last_frame} ({sc.last_frame / FPS:.1f} s), {len(sc.rows)} rows")
-        print(f"boss: {len(b.rows)} rows, loop of 940 frames, {BOSS_HP} hit points")
+        print(f"boss: {len(b.rows)} rows, loop of {BOSS_LOOP} frames, {BOSS_HP} hit points")
         for kind, numbers in (("type", SIZES), ("move", range(3)), ("pattern", patterns)):
             for n in numbers:
                 key = f"{kind} {n}"
                 print(f"  {key}: stage {sc.stats[key]}, boss {b.stats[key]}")
         print(f"  halting: {sc.stats['halting']}")
         print("  items dropped:", {k: sc.items[k] for k in sorted(sc.items)})
+        print("  items dropped by the boss's carriers, each loop:", {k: b.items[k] for k in sorted(b.items)})
         print(f"  most enemy shots fired in one second: {busiest}")
 
 

@@ -35,7 +35,7 @@ std::string AddPads(SimOptions& o, const std::string& shapesText) {
 const cmdline::Program<SimOptions>& Program() {
   static const cmdline::Program<SimOptions> program{
       "varnel-sim",
-      "--scenario FILE --out DIR [options]",
+      "--scenario FILE --out DIR [options], or --replay FILE --out DIR [options]",
       {
           {"--scenario", "FILE", "the scenario to play",
            [](SimOptions& o, const std::string& v) { return Path(o.scenario, v); }},
@@ -49,6 +49,10 @@ const cmdline::Program<SimOptions>& Program() {
            [](SimOptions& o, const std::string& v) { return OptionalPath(o.stageScripts, v); }},
           {"--audio", "FILE.wav", "writes the run's mix (16-bit mono, 11025 Hz) into this wave file",
            [](SimOptions& o, const std::string& v) { return OptionalPath(o.audio, v); }},
+          {"--replay", "FILE", "plays this replay back (then --scenario is optional and runs beside it)",
+           [](SimOptions& o, const std::string& v) { return OptionalPath(o.replay, v); }},
+          {"--replays", "DIR", "records every game into this folder, as the game does",
+           [](SimOptions& o, const std::string& v) { return OptionalPath(o.replays, v); }},
           {"--pad", nullptr, "attaches a pad with two axes and eight buttons",
            [](SimOptions& o, const std::string&) { return AddPads(o, "2x8"); }},
           {"--pads", "AxB[xH],...", "attaches pads in order, A axes, B buttons and H hats each (2x4,2x8x1)",
@@ -66,7 +70,8 @@ const cmdline::Program<SimOptions>& Program() {
 
 std::optional<int> ParseOptions(int argc, char** argv, SimOptions& o) {
   if (std::optional<int> status = cmdline::Parse(Program(), argc, argv, o)) return status;
-  if (o.scenario.empty() || o.out.empty()) return cmdline::Refuse(Program(), "--scenario and --out are required");
+  if ((o.scenario.empty() && !o.replay) || o.out.empty())
+    return cmdline::Refuse(Program(), "--scenario (or --replay) and --out are required");
   return std::nullopt;
 }
 

@@ -15,8 +15,9 @@ namespace plat {
 struct SimOptions {
   std::filesystem::path scenario, out;
   std::optional<std::filesystem::path> settings, programFolder, stageScripts, audio;
-  uint32_t wallSeconds = 240;    // a hung run fails instead of stalling CI
-  uint64_t pollLimit = 2000000;  // polls without a wait that count as a runaway loop
+  std::optional<std::filesystem::path> replay, replays;  // a replay to play back; a folder to record into
+  uint32_t wallSeconds = 240;                            // a hung run fails instead of stalling CI
+  uint64_t pollLimit = 2000000;                          // polls without a wait that count as a runaway loop
   // Run once the headless backend is installed, before the start-up (e.g. attaching pads).
   std::vector<std::function<void()>> beforeStartup;
 };

@@ -15,6 +15,7 @@
 #include "platform/internal.h"
 #include "platform/page.h"
 #include "platform/sdl/sdl_io.h"
+#include "platform/sdl/window_manager.h"
 
 namespace plat {
 
@@ -24,18 +25,24 @@ class SdlBackend final : public Backend {
  public:
   void Present(SDL_Surface* frame) override {
     EnsureVideo();
-    // Copying now keeps the frame even when the surface it came from changes before it is shown.
-    if (!Keep(frame)) return;
-    haveFrame_ = true;
+    // Copied when shown: a frame held back meanwhile (the start-up log prints hundreds of
+    // dots between two shows) costs nothing, and shows the surface as it is by then.
+    frame_ = frame;
     pending_ = true;
     ShowIfDue(false);
   }
 
-  void KeepShownFrame() override {}  // copied when presented
+  // A frame still held back is given up: the change that comes now is followed by a newer
+  // frame (the next flip or print), which would have replaced it anyway; kept_ keeps the last shown.
+  void KeepShownFrame() override {
+    if (!frame_) return;
+    frame_ = nullptr;
+    pending_ = false;
+  }
 
   void RepresentLast() override {
     if (!window_) return;
-    pending_ = haveFrame_;
+    pending_ = pending_ || haveFrame_;
     ShowIfDue(true);
   }
 
@@ -225,9 +232,16 @@ class SdlBackend final : public Backend {
   // Shows the pending frame, unless one was shown a moment ago (within the same display
   // refresh a newer frame will most likely replace it; the next pump shows whichever is last).
   void ShowIfDue(bool force) {
-    if (!pending_ || !kept_) return;
+    if (!pending_) return;
     const uint32_t now = Ticks();
     if (!force && now - lastShown_ < skipMs_) return;
+    if (frame_) {
+      // The copy keeps the frame for a later re-show, whatever becomes of its surface.
+      if (!Keep(frame_)) return;
+      frame_ = nullptr;
+      haveFrame_ = true;
+    }
+    if (!kept_) return;
     // SDL makes the window's surface anew after a resize; this one call keeps up with it.
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
@@ -256,11 +270,13 @@ class SdlBackend final : public Backend {
 
   void EnterFullScreen() {
     // Without a window manager the full-screen request alone leaves the window as it was:
-    // cover the display first, then ask.
+    // cover the display first, then ask. Nobody answers the request then, and SDL waits a
+    // tenth of a second for the answer: the start-up skips it where it would do nothing.
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
       SDL_SetWindowSize(window_, bounds.w, bounds.h);
       SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      if (!WindowManagerRuns(window_)) return;
     }
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
@@ -283,7 +299,8 @@ class SdlBackend final : public Backend {
 
   const int64_t startNs_ = MonotonicNs();
   SDL_Window* window_ = nullptr;
-  SDL_Surface* kept_ = nullptr;    // the last frame, in its own format
+  SDL_Surface* frame_ = nullptr;   // the frame presented and not yet shown (alive until the next Present)
+  SDL_Surface* kept_ = nullptr;    // the last frame shown, in its own format
   SDL_Surface* scaled_ = nullptr;  // the last frame in the window's format, for scaling it
   bool haveFrame_ = false, pending_ = false, fullScreen_;
   uint32_t lastShown_ = 0, skipMs_ = 8;

@@ -1,0 +1,364 @@
+// Recording and playing back the journal of one game (replay.h).
+#include "platform/replay.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/internal.h"
+#include "platform/platform.h"
+#include "platform/replay_files.h"
+#include "platform/replay_format.h"
+#include "platform/replay_journal.h"
+
+namespace plat::replay {
+
+namespace {
+
+constexpr size_t kJournalReserve = 1u << 20;    // about 25 minutes of play, reserved before the stage
+constexpr size_t kJournalHeadroom = 64u << 10;  // more than any one frame writes
+constexpr size_t kCheckpointReserve = 1024;
+constexpr uint8_t kKeyEscape = 0x01, kKeyZ = 0x2C, kKeyX = 0x2D;
+
+enum class Phase {
+  Idle,       // nothing to do (a playback before the start-up, or no recording wanted)
+  Armed,      // recording: waiting for a game to start
+  Recording,  // recording a game
+  Approach,   // playback: walking from the start-up to the title's Start
+  Replaying,  // playback: the game is being answered from the journal
+  Done,       // playback: over, the last frame stays
+};
+
+struct Journal {
+  Phase phase = Phase::Idle;
+  bool playback = false;
+  int stageDepth = 0;  // the screen depth of the stage being recorded or played
+  uint32_t frames = 0;
+
+  // Recording.
+  std::filesystem::path folder;
+  Replay rec;
+  std::optional<JournalWriter> writer;
+
+  // Playback.
+  Viewer viewer = Viewer::Harness;
+  Replay play;
+  std::optional<JournalReader> reader;
+  size_t checkpoint = 0;
+  int32_t titleFlips = -1;  // display flips when the title was entered
+  uint32_t lastClock = 0;   // the last clock answer the game was given
+  bool paced = false;
+  int64_t paceLive = 0, paceRecorded = 0;
+};
+Journal j;
+
+std::optional<double> Field(const char* name) { return ReadField(name); }
+int32_t FieldInt(const char* name) { return static_cast<int32_t>(Field(name).value_or(0)); }
+
+bool RecordingWanted() {
+  // Replays=0 in the settings turns recording off; any other value, or none, leaves it on.
+  std::optional<std::string> v = GetSetting("Orvindel", "Varnel", "Replays");
+  if (!v) return true;
+  const char* s = v->c_str();
+  while (*s == ' ' || *s == '\t') ++s;
+  char* end = nullptr;
+  const long n = std::strtol(s, &end, 10);
+  return end == s || n != 0;
+}
+
+void StartRecording(int depth) {
+  if (!RecordingWanted()) return;
+  j.rec = Replay{};
+  j.rec.journal.reserve(kJournalReserve);
+  j.rec.checkpoints.reserve(kCheckpointReserve);
+  j.writer.emplace(j.rec.journal);
+  Header& h = j.rec.header;
+  h.rules = BuiltRules();
+  h.stageData = StageDataHash();
+  h.ship = FieldInt("shipType") == 0 ? 0 : 1;
+  h.colorDepth = static_cast<uint8_t>(display().bpp);
+  h.lifeSetting = FieldInt("lifeSetting");
+  h.flags = FieldInt("joyExists") != 0 ? kFlagPad : 0;
+  h.date = static_cast<int64_t>(std::time(nullptr));
+  h.randomState = RandomState();
+  ForEachSettableField([](const std::string& name, double value) { j.rec.startState.emplace_back(name, value); });
+  j.frames = 0;
+  j.stageDepth = depth;
+  j.phase = Phase::Recording;
+}
+
+void FinishRecording(bool endedEarly) {
+  j.phase = Phase::Armed;
+  j.writer.reset();
+  Header& h = j.rec.header;
+  h.finalScore = FieldInt("score");
+  h.frames = j.frames;
+  if (endedEarly) h.flags |= kFlagEndedEarly;
+  std::filesystem::path written;
+  if (std::string why = WriteReplayFile(j.folder, h, EncodeReplay(j.rec), &written); !why.empty()) {
+    std::fprintf(stderr, "Varnel: the replay of this game was not saved: %s\n", why.c_str());
+    std::fflush(stderr);
+  }
+  j.rec = Replay{};
+}
+
+// --- playback ---------------------------------------------------------------------
+
+[[noreturn]] void Depart(const std::string& why) {
+  j.phase = Phase::Done;
+  std::printf("replay departs at frame %u: %s\n", j.frames, why.c_str());
+  std::fflush(stdout);
+  std::fprintf(stderr, "Varnel: the replay departs at frame %u: %s\n", j.frames, why.c_str());
+  EndProcess(1);
+}
+
+[[noreturn]] void Finish() {
+  j.phase = Phase::Done;
+  std::printf("replay ends: frame %u, score %d, %zu checkpoints matched\n", j.frames, j.play.header.finalScore,
+              j.checkpoint);
+  std::fflush(stdout);
+  if (j.viewer == Viewer::Window) {
+    // The last frame stays until Escape or a close (which runs the unload, saving nothing).
+    for (;;) {
+      B().Wait();
+      uint8_t keys[256];
+      B().ReadKeyboard(keys);
+      if (keys[kKeyEscape] & 0x80) break;
+    }
+  }
+  EndProcess(0);
+}
+
+// The next event, which must be of this kind.
+const Event& Expect(EventKind kind) {
+  static Event e;
+  std::string why;
+  if (j.reader->AtEnd()) {
+    if ((j.play.header.flags & kFlagEndedEarly) && j.frames == j.play.header.frames) Finish();
+    Depart(std::string("the game asks for ") + EventName(kind) + " after the end of the recording");
+  }
+  if (!j.reader->Next(e, why)) Depart(why);
+  if (e.kind != kind)
+    Depart(std::string("the game asks for ") + EventName(kind) + " where the recording has " + EventName(e.kind));
+  return e;
+}
+
+void StartReplaying(int depth) {
+  const Header& h = j.play.header;
+  j.phase = Phase::Replaying;
+  j.stageDepth = depth;
+  j.frames = 0;
+  if (FieldInt("shipType") != h.ship) Depart("the title started the game with the other ship");
+  if (FieldInt("lifeSetting") != h.lifeSetting) Depart("the game starts with other lives than the recording");
+  for (const auto& [name, value] : j.play.startState)
+    if (!SetField(name, value)) Depart("the recording starts from a field this build does not have: " + name);
+  SetRandomState(h.randomState);
+}
+
+void Pace(uint32_t recorded) {
+  const int64_t live = B().Ticks();
+  if (!j.paced) {
+    j.paced = true;
+    j.paceLive = live;
+    j.paceRecorded = recorded;
+    return;
+  }
+  const int64_t due = j.paceLive + (static_cast<int64_t>(recorded) - j.paceRecorded);
+  while (static_cast<int64_t>(B().Ticks()) < due) std::this_thread::sleep_for(std::chrono::microseconds(500));
+}
+
+// Before the game starts, the playback answers as a player who goes straight to Start:
+// Z on the logo, nothing until the title has shown its first frame, then Z (with X for ship B).
+void ApproachKeys(uint8_t state[256]) {
+  std::memset(state, 0, 256);
+  const std::string screen = CurrentScreen();
+  if (screen == "logo") state[kKeyZ] = 0x80;
+  if (screen == "title" && j.titleFlips >= 0 && display().flips > j.titleFlips) {
+    state[kKeyZ] = 0x80;
+    if (j.play.header.ship == 1) state[kKeyX] = 0x80;
+  }
+}
+
+}  // namespace
+
+std::filesystem::path DefaultFolder() {
+  return XdgFolder("XDG_DATA_HOME", ".local/share") / "Orvindel" / "Varnel" / "replays";
+}
+
+void RecordInto(const std::filesystem::path& folder) {
+  if (j.playback) return;
+  j.folder = folder;
+  j.phase = Phase::Armed;
+}
+
+std::string PlayFile(const std::filesystem::path& file, Viewer viewer) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "cannot be read";
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return "cannot be read";
+  Replay r;
+  if (std::string why = DecodeReplay(bytes.data(), bytes.size(), BuiltRules(), r); !why.empty()) return why;
+  if (r.header.stageData != StageDataHash()) return "recorded with other stage scripts than the ones this game loads";
+  j.writer.reset();
+  j.rec = Replay{};
+  j.playback = true;
+  j.viewer = viewer;
+  j.play = std::move(r);
+  j.reader.emplace(j.play.journal.data(), j.play.journal.size());
+  j.phase = Phase::Approach;
+  return "";
+}
+
+bool Playing() { return j.playback; }
+
+uint32_t Clock(uint32_t live) {
+  if (j.phase == Phase::Recording) j.writer->Clock(live);
+  if (j.phase != Phase::Replaying) return live;
+  const uint32_t recorded = Expect(EventKind::Clock).value;
+  if (j.viewer == Viewer::Window) Pace(recorded);
+  j.lastClock = recorded;
+  return recorded;
+}
+
+uint32_t LiveTick(uint32_t tick) {
+  if (j.phase != Phase::Replaying) return tick;
+  // The game counts in the recording's clock: it waits as long as it would have then.
+  const int32_t ahead = static_cast<int32_t>(tick - j.lastClock);
+  return B().Ticks() + static_cast<uint32_t>(ahead > 0 ? ahead : 0);
+}
+
+uint32_t Seed(uint32_t live) {
+  if (j.phase == Phase::Recording) j.writer->Seed(live);
+  if (j.phase != Phase::Replaying) return live;
+  return Expect(EventKind::Seed).value;
+}
+
+void Keys(uint8_t state[256]) {
+  if (j.phase == Phase::Recording) j.writer->Keys(state);
+  if (!j.playback) return;
+  if (j.viewer == Viewer::Window && (state[kKeyEscape] & 0x80) && j.phase != Phase::Done) {
+    std::printf("replay stopped at frame %u\n", j.frames);
+    std::fflush(stdout);
+    EndProcess(0);
+  }
+  if (j.phase == Phase::Approach) ApproachKeys(state);
+  if (j.phase == Phase::Replaying) std::memcpy(state, Expect(EventKind::Keys).keys, 256);
+}
+
+int32_t PadPoll(int32_t liveError) {
+  if (j.phase == Phase::Recording) j.writer->PadPoll(liveError);
+  if (!j.playback) return liveError;
+  if (j.phase == Phase::Replaying) return Expect(EventKind::PadPoll).error;
+  return 0;
+}
+
+int32_t PadState(dx::JoyState& state, int32_t liveError) {
+  if (j.phase == Phase::Recording) {
+    PadAnswer a{state.x, state.y, 0};
+    for (int b = 0; b < 32; ++b)
+      if (state.buttons[b] & 0x80) a.buttons |= 1u << b;
+    j.writer->PadState(a, liveError);
+  }
+  if (!j.playback) return liveError;
+  state = dx::JoyState{};
+  if (j.phase != Phase::Replaying) return 0;
+  const Event& e = Expect(EventKind::PadState);
+  if (e.error != 0) return e.error;
+  state.x = e.pad.x;
+  state.y = e.pad.y;
+  for (int b = 0; b < 32; ++b) state.buttons[b] = (e.pad.buttons >> b) & 1 ? 0x80 : 0;
+  return 0;
+}
+
+bool ReplayPad() { return j.playback && (j.play.header.flags & kFlagPad); }
+
+void ScreenEntered(const char* name, int depth) {
+  const std::string screen = name;
+  if (j.phase == Phase::Armed && screen == "stage") StartRecording(depth);
+  if (j.phase == Phase::Approach && screen == "title") j.titleFlips = display().flips;
+  if (j.phase == Phase::Approach && screen == "stage") StartReplaying(depth);
+}
+
+void ScreenLeft(int depth) {
+  if (j.phase == Phase::Recording && depth < j.stageDepth) FinishRecording(false);
+  if (j.phase == Phase::Replaying && depth < j.stageDepth) {
+    if (!j.reader->AtEnd()) Depart("the game returns to the title before the end of the recording");
+    if (j.frames != j.play.header.frames)
+      Depart("the game returns to the title after " + std::to_string(j.frames) + " frames, the recording after " +
+             std::to_string(j.play.header.frames));
+    if (FieldInt("score") != j.play.header.finalScore)
+      Depart("the final score is " + std::to_string(FieldInt("score")) + ", the recording's " +
+             std::to_string(j.play.header.finalScore));
+    Finish();
+  }
+}
+
+void Flipped() {
+  if (j.phase != Phase::Recording && j.phase != Phase::Replaying) return;
+  ++j.frames;
+  if (j.phase == Phase::Recording) {
+    if (j.frames % kCheckpointEvery == 0) j.rec.checkpoints.push_back(StateHash());
+    BetweenFrames();
+    return;
+  }
+  if (j.frames > j.play.header.frames) Depart("the game shows more frames than the recording");
+  if (j.frames % kCheckpointEvery == 0) {
+    if (StateHash() != j.play.checkpoints[j.checkpoint]) Depart("the game's state differs from the recording's");
+    ++j.checkpoint;
+  }
+}
+
+void BetweenFrames() {
+  if (j.phase != Phase::Recording) return;
+  std::vector<uint8_t>& journal = j.rec.journal;
+  if (journal.capacity() - journal.size() < kJournalHeadroom) journal.reserve(journal.capacity() * 2);
+  if (j.rec.checkpoints.size() == j.rec.checkpoints.capacity())
+    j.rec.checkpoints.reserve(j.rec.checkpoints.capacity() * 2);
+}
+
+void ProcessEnding() {
+  if (j.phase == Phase::Recording) FinishRecording(true);
+}
+
+std::optional<std::string> SettingAnswer(const std::string& app, const std::string& section, const std::string& key) {
+  if (!j.playback || app != "Orvindel" || section != "Varnel") return std::nullopt;
+  if (key == "bit") return std::to_string(j.play.header.colorDepth);
+  if (key == "Life") return std::to_string(j.play.header.lifeSetting);
+  return std::nullopt;
+}
+
+uint64_t StateHash() {
+  uint64_t h = kFnvStart;
+  ForEachField([&h](const std::string& name, double value) {
+    // The harness's own clock and flip count differ between a recording and its playback.
+    if (name == "ms" || name == "flips") return;
+    h = Fnv(h, name.data(), name.size());
+    if (value == 0) value = 0;  // -0 and 0 are the same state
+    h = Fnv(h, &value, sizeof value);
+  });
+  return h;
+}
+
+uint64_t StageDataHash() {
+  uint64_t h = kFnvStart;
+  bool any = false;
+  for (const char* name : {"1.std", "1.bsd"}) {
+    const auto folder = StageScriptFolder();
+    const std::filesystem::path file = folder ? *folder / name : ProgramPath(std::string("\\data\\") + name);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    any = any || in.good() || !bytes.empty();
+    const uint64_t size = bytes.size();
+    h = Fnv(h, &size, sizeof size);
+    h = Fnv(h, bytes.data(), bytes.size());
+  }
+  return any ? h : 0;
+}
+
+}  // namespace plat::replay

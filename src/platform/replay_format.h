@@ -1,0 +1,73 @@
+// The replay file: a fixed header, the checkpoints, the compressed journal of what
+// the platform told the game, and a CRC-32 of everything before it. All numbers are
+// little-endian. docs/replays.md describes every field in file order; this header
+// and replay_format.cpp are the one place that reads and writes them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace plat::replay {
+
+constexpr char kMagic[8] = {'V', 'A', 'R', 'N', 'E', 'L', 'R', 'P'};
+constexpr uint16_t kFormatVersion = 1;
+constexpr uint32_t kCheckpointEvery = 60;  // frames between two checkpoints
+constexpr size_t kHeaderBytes = 72;
+// Bounds that keep a damaged length from asking for absurd memory: a day of play
+// at 30 frames a second, and far more journal than such a day could write.
+constexpr uint32_t kMaxFrames = 30u * 60 * 60 * 24;
+constexpr uint32_t kMaxJournalBytes = 256u << 20;
+
+// Header flags.
+constexpr uint16_t kFlagPad = 1;         // a game pad was in use (the game's joyExists)
+constexpr uint16_t kFlagEndedEarly = 2;  // the process ended during the game (window closed, error report)
+
+struct Header {
+  uint16_t version = kFormatVersion;
+  uint16_t flags = 0;
+  uint64_t rules = 0;      // the rules identifier of the build that recorded it
+  uint64_t stageData = 0;  // StageDataHash of the two stage scripts it played
+  uint8_t ship = 0;        // 0 ship A, 1 ship B
+  uint8_t colorDepth = 8;  // the display's bits per pixel
+  int32_t lifeSetting = 4;
+  int64_t date = 0;          // seconds since 1970-01-01 UTC at the start of the game
+  uint32_t randomState = 0;  // the uniform generator's state when the game began
+  int32_t finalScore = 0;
+  uint32_t frames = 0;  // frames shown from the start to the end of the game
+};
+
+struct Replay {
+  Header header;
+  // The game's settable fields as the game began (what a stage start does not reset, such as
+  // the fire cooldown a previous game left, must be the same when it is played back).
+  std::vector<std::pair<std::string, double>> startState;
+  std::vector<uint64_t> checkpoints;  // StateHash after frame 60, 120, ... (frames / 60 of them)
+  std::vector<uint8_t> journal;       // the events, uncompressed (replay_journal.h)
+};
+
+// The whole file.
+std::vector<uint8_t> EncodeReplay(const Replay& replay);
+
+// Reads a file's bytes: "" and out filled when it can be played by a build of these
+// rules, else a sentence naming what is wrong (truncated, damaged, foreign, a
+// future version, other rules). Never reads past size.
+std::string DecodeReplay(const uint8_t* data, size_t size, uint64_t rules, Replay& out);
+
+// Checks that a journal is a well-formed sequence of events: "" or where it is not.
+std::string CheckJournal(const std::vector<uint8_t>& journal);
+
+// 64-bit FNV-1a, for the stage data and the state checkpoints.
+constexpr uint64_t kFnvStart = 0xCBF29CE484222325ull;
+inline uint64_t Fnv(uint64_t h, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+  return h;
+}
+
+// The identifier of the game's rules as this build was made (a hash of the game's sources).
+uint64_t BuiltRules();
+
+}  // namespace plat::replay

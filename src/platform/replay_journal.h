@@ -1,0 +1,84 @@
+// The journal: every answer the platform gave the game during one game, in order.
+// Each event is a tag byte and what follows it; an answer that repeats the previous
+// one of its kind takes one byte, which the compression then squeezes further.
+//
+//   0x00..0x3F  clock: the previous clock answer plus the tag (0 to 63 ms later)
+//   0x40        clock: zigzag varint difference from the previous answer
+//   0x41        random seed: varint
+//   0x42        keyboard: the same 256 bytes as the previous keyboard read
+//   0x43        keyboard: varint n (1..256), then n pairs of scan code and new byte
+//   0x44        pad poll succeeded
+//   0x45        pad poll failed: zigzag varint error number
+//   0x46        pad state: the same as the previous pad state
+//   0x47        pad state: zigzag varint x, zigzag varint y, varint button mask (bit n: button n down)
+//   0x48        pad state failed: zigzag varint error number
+//
+// "Previous" starts at clock 0, all keys up and a centred pad with no button down.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat::replay {
+
+enum class EventKind : uint8_t { Clock, Seed, Keys, PadPoll, PadState };
+const char* EventName(EventKind kind);
+
+// A pad reading as the journal keeps it: the axes and the buttons 0..31 that are down.
+struct PadAnswer {
+  int32_t x = 0, y = 0;
+  uint32_t buttons = 0;
+  bool operator==(const PadAnswer&) const = default;
+};
+
+// Appends events to a byte vector the caller owns (and reserves).
+class JournalWriter {
+ public:
+  explicit JournalWriter(std::vector<uint8_t>& out) : out_(out) {}
+  void Clock(uint32_t ms);
+  void Seed(uint32_t seed);
+  void Keys(const uint8_t state[256]);
+  void PadPoll(int32_t error);                         // 0: succeeded
+  void PadState(const PadAnswer& pad, int32_t error);  // error 0: pad is the reading
+
+ private:
+  void Varint(uint64_t v);
+  void Zigzag(int64_t v) { Varint((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63)); }
+
+  std::vector<uint8_t>& out_;
+  uint32_t clock_ = 0;
+  uint8_t keys_[256] = {};
+  PadAnswer pad_;
+};
+
+// One decoded event. keys points into the reader and stays valid until the next event.
+struct Event {
+  EventKind kind = EventKind::Clock;
+  uint32_t value = 0;  // clock or seed
+  int32_t error = 0;   // pad poll and state
+  PadAnswer pad;
+  const uint8_t* keys = nullptr;
+};
+
+class JournalReader {
+ public:
+  JournalReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool AtEnd() const { return pos_ >= size_; }
+  size_t Position() const { return pos_; }
+  // The next event; false (with why) when the bytes do not form one.
+  bool Next(Event& e, std::string& why);
+
+ private:
+  bool Varint(uint64_t& v);
+  bool Zigzag(int64_t& v);
+
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  uint32_t clock_ = 0;
+  uint8_t keys_[256] = {};
+  PadAnswer pad_;
+};
+
+}  // namespace plat::replay
