@@ -6,7 +6,7 @@
 
 namespace {
 
-// The JavaScript inside EM_JS is not C++: the layout tool would break its operators.
+// The bodies are JavaScript, which the C++ layout must leave alone.
 // clang-format off
 EM_JS(void, PageSettingsWritten, (), {
   if (typeof Module['varnelSettingsWritten'] === 'function') Module['varnelSettingsWritten']();
@@ -17,7 +17,6 @@ EM_JS(int, PageShowMessage, (const char* text, const char* caption), {
   Module['varnelMessage'](UTF8ToString(text), UTF8ToString(caption));
   return 1;
 });
-
 // clang-format on
 
 }  // namespace
