@@ -12,6 +12,15 @@ std::map<std::string, std::function<double()>>& Registry() {
   static std::map<std::string, std::function<double()>> fields;
   return fields;
 }
+std::map<std::string, std::function<void(double)>>& Setters() {
+  static std::map<std::string, std::function<void(double)>> setters;
+  return setters;
+}
+template <class T>
+void RegisterSettable(const char* name, T* value) {
+  RegisterField(name, static_cast<const T*>(value));
+  Setters()[name] = [value](double v) { *value = static_cast<T>(v); };
+}
 }  // namespace
 
 void RegisterField(const char* name, const int32_t* value) {
@@ -23,6 +32,9 @@ void RegisterField(const char* name, const int16_t* value) {
 void RegisterField(const char* name, const double* value) {
   Registry()[name] = [value] { return *value; };
 }
+void RegisterField(const char* name, int32_t* value) { RegisterSettable(name, value); }
+void RegisterField(const char* name, int16_t* value) { RegisterSettable(name, value); }
+void RegisterField(const char* name, double* value) { RegisterSettable(name, value); }
 void RegisterField(const char* name, std::function<double()> getter) { Registry()[name] = std::move(getter); }
 
 std::optional<double> ReadField(const std::string& name) {
@@ -34,6 +46,21 @@ std::optional<double> ReadField(const std::string& name) {
 
 void ForEachField(const std::function<void(const std::string&, double)>& visit) {
   for (const auto& [name, get] : Registry()) visit(name, get());
+}
+
+}  // namespace plat
+
+namespace plat {
+
+void ForEachSettableField(const std::function<void(const std::string&, double)>& visit) {
+  for (const auto& [name, set] : Setters()) visit(name, Registry()[name]());
+}
+
+bool SetField(const std::string& name, double value) {
+  auto it = Setters().find(name);
+  if (it == Setters().end()) return false;
+  it->second(value);
+  return true;
 }
 
 }  // namespace plat

@@ -7,10 +7,15 @@
 
 namespace plat {
 
+namespace {
+// -1 at one end, +1 at the other; 65535 steps between them, so both ends are exact.
+double Unit(int32_t raw) {
+  return (static_cast<double>(std::clamp(raw, -32768, 32767)) + 32768.0) / 65535.0 * 2.0 - 1.0;
+}
+}  // namespace
+
 int32_t AxisFromSdl(int32_t raw, const AxisProps& props) {
-  const int32_t r = std::clamp(raw, -32768, 32767);
-  // -1 at one end, +1 at the other; 65535 steps between them, so both ends are exact.
-  const double f = (static_cast<double>(r) + 32768.0) / 65535.0 * 2.0 - 1.0;
+  const double f = Unit(raw);
   const double a = std::fabs(f);
   const double dz = props.deadZone / 10000.0;
   const double sat = props.saturation / 10000.0;
@@ -32,8 +37,7 @@ int32_t AxisWithHat(int32_t raw, const AxisProps& props, bool hatTowardsMin, boo
   const int32_t reading = AxisFromSdl(raw, props);
   if (hatTowardsMin == hatTowardsMax) return reading;
   constexpr int32_t kRestZone = 2500;  // of 10000: where a stick let go comes to rest
-  const int32_t r = std::clamp(raw, -32768, 32767);
-  const double away = std::fabs((static_cast<double>(r) + 32768.0) / 65535.0 * 2.0 - 1.0) * 10000.0;
+  const double away = std::fabs(Unit(raw)) * 10000.0;
   if (away > std::max(kRestZone, props.deadZone)) return reading;
   return hatTowardsMin ? props.min : props.max;
 }

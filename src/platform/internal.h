@@ -53,6 +53,9 @@ std::filesystem::path SettingsFile(const std::string& app);
 
 // Every registered field with its value, in name order (the harness's `state`).
 void ForEachField(const std::function<void(const std::string&, double)>& visit);
+// The fields registered with a pointer the platform may write through, in name order; and a write.
+void ForEachSettableField(const std::function<void(const std::string&, double)>& visit);
+bool SetField(const std::string& name, double value);
 
 // A short description of the window font found (face and file), or why there is none.
 std::string FontReport();

@@ -60,6 +60,10 @@ class ScreenScope {
 void RegisterField(const char* name, const int32_t* value);
 void RegisterField(const char* name, const int16_t* value);
 void RegisterField(const char* name, const double* value);
+// A field the platform may also set: a replay starts from the values the recording began with.
+void RegisterField(const char* name, int32_t* value);
+void RegisterField(const char* name, int16_t* value);
+void RegisterField(const char* name, double* value);
 // A derived value (counts such as activeEnemies).
 void RegisterField(const char* name, std::function<double()> getter);
 // Registers at static-initialisation time: `static plat::FieldRegistrar r("score", &stage.score);`

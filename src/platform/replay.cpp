@@ -52,6 +52,7 @@ struct Journal {
   std::optional<JournalReader> reader;
   size_t checkpoint = 0;
   int32_t titleFlips = -1;  // display flips when the title was entered
+  uint32_t lastClock = 0;   // the last clock answer the game was given
   bool paced = false;
   int64_t paceLive = 0, paceRecorded = 0;
 };
@@ -86,6 +87,7 @@ void StartRecording(int depth) {
   h.flags = FieldInt("joyExists") != 0 ? kFlagPad : 0;
   h.date = static_cast<int64_t>(std::time(nullptr));
   h.randomState = RandomState();
+  ForEachSettableField([](const std::string& name, double value) { j.rec.startState.emplace_back(name, value); });
   j.frames = 0;
   j.stageDepth = depth;
   j.phase = Phase::Recording;
@@ -154,6 +156,8 @@ void StartReplaying(int depth) {
   j.frames = 0;
   if (FieldInt("shipType") != h.ship) Depart("the title started the game with the other ship");
   if (FieldInt("lifeSetting") != h.lifeSetting) Depart("the game starts with other lives than the recording");
+  for (const auto& [name, value] : j.play.startState)
+    if (!SetField(name, value)) Depart("the recording starts from a field this build does not have: " + name);
   SetRandomState(h.randomState);
 }
 
@@ -218,7 +222,15 @@ uint32_t Clock(uint32_t live) {
   if (j.phase != Phase::Replaying) return live;
   const uint32_t recorded = Expect(EventKind::Clock).value;
   if (j.viewer == Viewer::Window) Pace(recorded);
+  j.lastClock = recorded;
   return recorded;
+}
+
+uint32_t LiveTick(uint32_t tick) {
+  if (j.phase != Phase::Replaying) return tick;
+  // The game counts in the recording's clock: it waits as long as it would have then.
+  const int32_t ahead = static_cast<int32_t>(tick - j.lastClock);
+  return B().Ticks() + static_cast<uint32_t>(ahead > 0 ? ahead : 0);
 }
 
 uint32_t Seed(uint32_t live) {

@@ -35,7 +35,9 @@ bool Playing();
 
 // --- hooks for the platform layer -----------------------------------------------
 
-uint32_t Clock(uint32_t live);                             // every tick count the game reads
+uint32_t Clock(uint32_t live);  // every tick count the game reads
+// The live tick at which a wait until this tick of the game's clock ends (the same in a recording).
+uint32_t LiveTick(uint32_t tick);
 uint32_t Seed(uint32_t live);                              // every seed Randomize takes
 void Keys(uint8_t state[256]);                             // every keyboard state (the live one in, the answer out)
 int32_t PadPoll(int32_t liveError);                        // every pad poll: its error number, 0 when it worked

@@ -1,5 +1,6 @@
 #include "platform/replay_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/png_write.h"
@@ -50,8 +51,18 @@ std::vector<uint8_t> EncodeReplay(const Replay& r) {
   Put(out, r.checkpoints.size(), 4);
   Put(out, r.journal.size(), 4);
   Put(out, packed.size(), 4);
-  Put(out, 0, 4);
+  std::vector<uint8_t> state;
+  for (const auto& [name, value] : r.startState) {
+    const size_t n = std::min<size_t>(name.size(), 255);
+    state.push_back(static_cast<uint8_t>(n));
+    state.insert(state.end(), name.begin(), name.begin() + static_cast<std::ptrdiff_t>(n));
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, 8);
+    Put(state, bits, 8);
+  }
+  Put(out, state.size(), 4);
   for (uint64_t c : r.checkpoints) Put(out, c, 8);
+  out.insert(out.end(), state.begin(), state.end());
   out.insert(out.end(), packed.begin(), packed.end());
   Put(out, Crc32(out.data(), out.size()), 4);
   return out;
@@ -72,7 +83,8 @@ std::string DecodeReplay(const uint8_t* data, size_t size, uint64_t rules, Repla
   if (size < kHeaderBytes + 4) return "truncated: it ends inside the header";
 
   const uint64_t checkpoints = Get(data + 56, 4), journalBytes = Get(data + 60, 4), packedBytes = Get(data + 64, 4);
-  const uint64_t expected = kHeaderBytes + checkpoints * 8 + packedBytes + 4;
+  const uint64_t stateBytes = Get(data + 68, 4);
+  const uint64_t expected = kHeaderBytes + checkpoints * 8 + stateBytes + packedBytes + 4;
   if (expected > size)
     return "truncated: " + std::to_string(size) + " bytes of the " + std::to_string(expected) + " its header announces";
   if (expected < size) return "damaged: " + std::to_string(size - expected) + " bytes more than its header announces";
@@ -105,7 +117,17 @@ std::string DecodeReplay(const uint8_t* data, size_t size, uint64_t rules, Repla
   r.header = h;
   r.checkpoints.resize(checkpoints);
   for (uint64_t i = 0; i < checkpoints; ++i) r.checkpoints[i] = Get(data + kHeaderBytes + 8 * i, 8);
-  const uint8_t* packed = data + kHeaderBytes + checkpoints * 8;
+  const uint8_t* state = data + kHeaderBytes + checkpoints * 8;
+  for (uint64_t at = 0; at < stateBytes;) {
+    const size_t n = state[at];
+    if (n == 0 || stateBytes - at < 1 + n + 8) return "damaged: its start state is cut";
+    double value = 0;
+    const uint64_t bits = Get(state + at + 1 + n, 8);
+    std::memcpy(&value, &bits, 8);
+    r.startState.emplace_back(std::string(reinterpret_cast<const char*>(state + at + 1), n), value);
+    at += 1 + n + 8;
+  }
+  const uint8_t* packed = state + stateBytes;
   if (!Unpack(packed, packedBytes, journalBytes, r.journal)) return "damaged: its journal does not unpack";
   if (std::string why = CheckJournal(r.journal); !why.empty()) return "damaged: " + why;
   out = std::move(r);

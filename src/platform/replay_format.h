@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat::replay {
@@ -40,11 +41,14 @@ struct Header {
 
 struct Replay {
   Header header;
+  // The game's settable fields as the game began (what a stage start does not reset, such as
+  // the fire cooldown a previous game left, must be the same when it is played back).
+  std::vector<std::pair<std::string, double>> startState;
   std::vector<uint64_t> checkpoints;  // StateHash after frame 60, 120, ... (frames / 60 of them)
   std::vector<uint8_t> journal;       // the events, uncompressed (replay_journal.h)
 };
 
-// The whole file. Compression cannot fail on memory we hold, so neither can this.
+// The whole file.
 std::vector<uint8_t> EncodeReplay(const Replay& replay);
 
 // Reads a file's bytes: "" and out filled when it can be played by a build of these

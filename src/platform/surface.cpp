@@ -147,6 +147,21 @@ int32_t PlatSurface::BltFast(int32_t x, int32_t y, const dx::SurfacePtr& src, co
     }
     return dx::DD_OK;
   }
+  if (!keyed && s->bpp_ == bpp_) {
+    // The same format (and at 8 bits the one palette) on both sides: the rows as they are.
+    // SDL's own copy writes past the cache, which the sprites drawn next then pay for.
+    const size_t bytes = static_cast<size_t>(w) * bytesPerPixel_;
+    for (int32_t row = 0; row < h; ++row) {
+      const uint8_t* from =
+          s->pixels_ + static_cast<ptrdiff_t>(rect.Top + row) * s->pitch_ + rect.Left * bytesPerPixel_;
+      uint8_t* to = pixels_ + static_cast<ptrdiff_t>(y + row) * pitch_ + x * bytesPerPixel_;
+      if (s == this)
+        std::memmove(to, from, bytes);  // within one surface the rows may overlap
+      else
+        std::memcpy(to, from, bytes);
+    }
+    return dx::DD_OK;
+  }
   SDL_Rect from{rect.Left, rect.Top, w, h};
   SDL_Rect to{x, y, w, h};
   // Everything is checked above, so the lower blit (no second clip) does the copy.

@@ -151,74 +151,108 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-// Pixel access on any SDL surface of a display format.
-struct Canvas {
-  SDL_Surface* s;
-  int32_t bpp;
-  uint32_t Get(int32_t x, int32_t y) const {
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * (bpp / 8);
-    switch (bpp) {
-      case 8: return p[0];
-      case 16: return uint32_t{p[0]} | uint32_t{p[1]} << 8;
-      case 24: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-      default: return (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16);
-    }
+// The pixels of each display format, written out so that composing text makes no call
+// and takes no branch on the format per pixel. Load gives the 8-bit channels a pixel
+// shows and Store writes channels back, as pal::FromRaw and pal::RawValue do.
+struct Index8 {
+  static constexpr int32_t kBytes = 1;
+  static constexpr bool kSmooth = false;  // glyphs are bi-level in the exact palette colour
+  static void StoreRaw(uint8_t* p, uint32_t raw) { p[0] = static_cast<uint8_t>(raw); }
+  static void Load(const uint8_t*, uint32_t&, uint32_t&, uint32_t&) {}
+  static void Store(uint8_t*, uint32_t, uint32_t, uint32_t) {}
+};
+
+struct Rgb565 {
+  static constexpr int32_t kBytes = 2;
+  static constexpr bool kSmooth = true;
+  static void StoreRaw(uint8_t* p, uint32_t raw) {
+    p[0] = static_cast<uint8_t>(raw);
+    p[1] = static_cast<uint8_t>(raw >> 8);
   }
-  void Put(int32_t x, int32_t y, uint32_t v) const {
-    uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * (bpp / 8);
-    p[0] = static_cast<uint8_t>(v);
-    if (bpp >= 16) p[1] = static_cast<uint8_t>(v >> 8);
-    if (bpp >= 24) p[2] = static_cast<uint8_t>(v >> 16);
-    if (bpp == 32) p[3] = 0;
+  static void Load(const uint8_t* p, uint32_t& r, uint32_t& g, uint32_t& b) {
+    const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8;
+    r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+    r = (r << 3) | (r >> 2), g = (g << 2) | (g >> 4), b = (b << 3) | (b >> 2);
+  }
+  static void Store(uint8_t* p, uint32_t r, uint32_t g, uint32_t b) {
+    StoreRaw(p, (r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
   }
 };
 
-uint8_t Blend(uint8_t under, uint8_t over, uint32_t a) {
-  return static_cast<uint8_t>((under * (255 - a) + over * a + 127) / 255);
-}
+// 8-8-8 in three bytes, or in four with the fourth kept 0.
+template <int32_t Bytes>
+struct Rgb888 {
+  static constexpr int32_t kBytes = Bytes;
+  static constexpr bool kSmooth = true;
+  static void StoreRaw(uint8_t* p, uint32_t raw) {
+    p[0] = static_cast<uint8_t>(raw);
+    p[1] = static_cast<uint8_t>(raw >> 8);
+    p[2] = static_cast<uint8_t>(raw >> 16);
+    if constexpr (Bytes == 4) p[3] = 0;
+  }
+  static void Load(const uint8_t* p, uint32_t& r, uint32_t& g, uint32_t& b) { r = p[2], g = p[1], b = p[0]; }
+  static void Store(uint8_t* p, uint32_t r, uint32_t g, uint32_t b) { StoreRaw(p, r << 16 | g << 8 | b); }
+};
 
-int32_t Compose(const Canvas& c, int32_t x, int32_t y, std::string_view utf8, int32_t size, int32_t bgr) {
-  const bool smooth = c.bpp > 8;
-  const pal::Rgb fore = pal::FromBgr(bgr);
-  const uint32_t foreRaw = pal::RawValue(fore, c.bpp);
-  int32_t pen = x;
-  for (size_t i = 0; i < utf8.size();) {
-    const uint32_t cp = NextCodePoint(utf8, i);
-    const Glyph* g = GlyphOf(size, smooth, cp);
-    if (!g) return pen - x;
-    const uint8_t* mask = font.pool.data() + g->mask;
-    for (int32_t gy = 0; gy < g->height; ++gy) {
-      const int32_t py = y + g->offsetY + gy;
-      if (py < 0 || py >= c.s->h) continue;
-      for (int32_t gx = 0; gx < g->width; ++gx) {
-        const int32_t px = pen + g->offsetX + gx;
-        if (px < 0 || px >= c.s->w) continue;
-        const uint32_t a = mask[gy * g->width + gx];
-        if (a == 0) continue;
-        if (a == 255 || !smooth) {
-          c.Put(px, py, foreRaw);
-        } else {
-          const pal::Rgb under = pal::FromRaw(c.Get(px, py), c.bpp);
-          c.Put(px, py,
-                pal::RawValue(pal::Rgb{Blend(under.r, fore.r, a), Blend(under.g, fore.g, a), Blend(under.b, fore.b, a)},
-                              c.bpp));
-        }
+uint32_t Blend(uint32_t under, uint32_t over, uint32_t a) { return (under * (255 - a) + over * a + 127) / 255; }
+
+// Draws one glyph's mask with its top-left at (left, top), the part on the surface only.
+template <class Format>
+void PutGlyph(SDL_Surface* s, const Glyph& g, int64_t left, int64_t top, const pal::Rgb& fore, uint32_t foreRaw) {
+  const int64_t gx0 = std::max<int64_t>(0, -left), gx1 = std::min<int64_t>(g.width, s->w - left);
+  const int64_t gy0 = std::max<int64_t>(0, -top), gy1 = std::min<int64_t>(g.height, s->h - top);
+  const uint8_t* mask = font.pool.data() + g.mask;
+  for (int64_t gy = gy0; gy < gy1; ++gy) {
+    uint8_t* row = static_cast<uint8_t*>(s->pixels) + (top + gy) * s->pitch + left * Format::kBytes;
+    const uint8_t* coverage = mask + gy * g.width;
+    for (int64_t gx = gx0; gx < gx1; ++gx) {
+      const uint32_t a = coverage[gx];
+      if (a == 0) continue;
+      uint8_t* p = row + gx * Format::kBytes;
+      if (!Format::kSmooth || a == 255) {
+        Format::StoreRaw(p, foreRaw);
+      } else {
+        uint32_t r, gr, b;
+        Format::Load(p, r, gr, b);
+        Format::Store(p, Blend(r, fore.r, a), Blend(gr, fore.g, a), Blend(b, fore.b, a));
       }
     }
+  }
+}
+
+template <class Format>
+int32_t ComposeIn(SDL_Surface* s, int32_t x, int32_t y, std::string_view utf8, int32_t size, int32_t bgr) {
+  const pal::Rgb fore = pal::FromBgr(bgr);
+  const uint32_t foreRaw = pal::RawValue(fore, Format::kBytes == 1 ? 8 : Format::kBytes * 8);
+  int64_t pen = x;
+  for (size_t i = 0; i < utf8.size();) {
+    const uint32_t cp = NextCodePoint(utf8, i);
+    const Glyph* g = GlyphOf(size, Format::kSmooth, cp);
+    if (!g) break;
+    PutGlyph<Format>(s, *g, pen + g->offsetX, int64_t{y} + g->offsetY, fore, foreRaw);
     pen += g->advance;
   }
-  return pen - x;
+  return static_cast<int32_t>(pen - x);
+}
+
+int32_t Compose(SDL_Surface* s, int32_t bpp, int32_t x, int32_t y, std::string_view utf8, int32_t size, int32_t bgr) {
+  switch (bpp) {
+    case 8: return ComposeIn<Index8>(s, x, y, utf8, size, bgr);
+    case 16: return ComposeIn<Rgb565>(s, x, y, utf8, size, bgr);
+    case 24: return ComposeIn<Rgb888<3>>(s, x, y, utf8, size, bgr);
+    default: return ComposeIn<Rgb888<4>>(s, x, y, utf8, size, bgr);
+  }
 }
 
 }  // namespace
 
 int32_t Draw(PlatSurface& target, int32_t x, int32_t y, std::string_view utf8, int32_t size, int32_t bgr) {
-  return Compose(Canvas{target.Sdl(), target.Bpp()}, x, y, utf8, size, bgr);
+  return Compose(target.Sdl(), target.Bpp(), x, y, utf8, size, bgr);
 }
 
 int32_t DrawOn(SDL_Surface* target, int32_t bpp, int32_t x, int32_t y, std::string_view utf8, int32_t size,
                int32_t bgr) {
-  return Compose(Canvas{target, bpp}, x, y, utf8, size, bgr);
+  return Compose(target, bpp, x, y, utf8, size, bgr);
 }
 
 int32_t Width(std::string_view utf8, int32_t size) {

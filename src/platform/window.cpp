@@ -50,7 +50,10 @@ void Wait() {
   B().Wait();
 }
 
-void WaitUntil(int32_t tick) { B().WaitUntil(static_cast<uint32_t>(tick)); }
+void WaitUntil(int32_t tick) {
+  replay::BetweenFrames();
+  B().WaitUntil(replay::LiveTick(static_cast<uint32_t>(tick)));
+}
 
 void MessageBox(const std::string& text, const std::string& caption) { B().MessageBox(text, caption); }
 

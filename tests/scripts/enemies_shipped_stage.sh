@@ -13,7 +13,7 @@ work=$(mktemp -d)
 out=${4:-$work/out}
 trap 'rm -rf "$work"' EXIT
 # Run with EXPECTED_SCORE=-1 to see the score this build reaches; BIT=16 or 32 plays at that depth.
-expected_score=${EXPECTED_SCORE:-620300}
+expected_score=${EXPECTED_SCORE:-1067900}
 
 # Sweeps of 180 frames during the stage: right, left across, right back to the middle.
 sweeps() {

@@ -140,32 +140,8 @@ diff=$(compare -metric AE "$tmp/window-results.png" "$tmp/sim1/results.png" null
 [ "$diff" = "0" ] || fail "the window's results and the playback's differ in $diff pixels"
 
 # --- 2. recorded by the harness, played back in the window -------------------------
-cat > "$tmp/record.scn" <<'EOF'
-wait screen title
-wait flips 2
-down Z
-wait screen stage
-wait flips 90
-down LEFT X
-wait flips 45
-up LEFT X
-down C
-wait flips 20
-up C Z
-wait flips 60
-down V
-wait screen pause
-up V
-wait ms 200
-down ESC
-wait screen results
-up ESC
-wait ms 300
-down Z
-wait ms 100
-up Z
-wait screen title 3000
-EOF
+. "$(dirname "${BASH_SOURCE[0]}")/../replay_game.sh"
+game "" > "$tmp/record.scn"
 "$prog/varnel-sim" --scenario "$tmp/record.scn" --out "$tmp/rec" --replays "$tmp/harness-replays" > "$tmp/rec.log" 2>&1 \
   || fail "the harness did not play its game: $(cat "$tmp/rec.log")"
 file=$(ls "$tmp"/harness-replays/*.replay 2>/dev/null | head -n 1)

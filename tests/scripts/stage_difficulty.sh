@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # The shipped stage keeps the difficulty it was laid out for, as varnel-bots
 # measures it: fire held with random movement loses its first life after 45 s at
-# the median of six seeds; a ship that kills what it meets never waits more than
-# 8 s for an enemy, nor more than 5 s for the boss; a ship at full power parked
-# under the boss's square brings it down in 45 to 75 s, and one at level 1 that
-# never leaves its place there, taking only the items that fall onto it, within
-# three minutes.
+# the median of 25 seeds (a few seeds alone say little); a ship that kills what
+# it meets never waits more than 8 s for an enemy, nor more than 5 s for the
+# boss; a ship at full power parked under the boss's square brings it down in 45
+# to 75 s, and one at level 1 that never leaves its place there, taking only the
+# items that fall onto it, within three minutes.
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -u
 bots=$1/varnel-bots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$bots" --bots random > "$work/random.txt" || exit 1
+"$bots" --bots random --seeds 25 > "$work/random.txt" || exit 1
 "$bots" --bots park > "$work/stage.txt" || exit 1
 "$bots" --boss full --bots park > "$work/boss.txt" || exit 1
 "$bots" --boss level1 --bots park > "$work/level1.txt" || exit 1

@@ -124,26 +124,31 @@ close_game
 # --window: the game starts in the 2x window, and Alt+Enter takes it to full screen.
 start_game 1600x1000 --window
 expect_geometry "" 1280x960 "--window"
-# The keyboard is read in the background: with another program's window in front, Z
-# still leaves the logo for the title, whose "Start" shows in pure red at 256,250 of
-# the picture (672,520 of this screen). The 2x window holds no grab of the keyboard.
-xlogo -geometry 100x100+1400+0 2>/dev/null &
+# The keyboard is read in the background. On the title (reached when the logo's time
+# is up), "Start" shows in pure red at 256,250 of the picture, 672,520 of this screen
+# (the 2x window holds no grab of the keyboard). With another program's window in
+# front, Down still moves the red to "Option", 50 pixels lower.
+red_at() {
+  import -window root "$tmp/title.png" 2>/dev/null && convert "$tmp/title.png" -crop "160x40+672+$1" txt:- > "$tmp/title.txt" &&
+    grep -q '#FF0000' "$tmp/title.txt"
+}
+wait_red_at() {
+  for _ in $(seq 100); do red_at "$1" && return 0; sleep 0.1; done
+  return 1
+}
+wait_red_at 510 || fail "the title did not show after the logo"
+xlogo -geometry 100x100+1460+0 2>/dev/null &
 other_pid=$!
 other=$(timeout 20 xdotool search --sync --onlyvisible --class '^xlogo$' | head -n 1)
 [ -n "$other" ] || fail "xlogo showed no window"
 xdotool windowfocus --sync "$other"
 [ "$(xdotool getwindowfocus)" = "$other" ] || fail "the other window did not take the focus"
-# (The title waits for Z to be let go, as every screen left by a confirm does.)
-xdotool keydown z; sleep 0.5; xdotool keyup z
-title=0
-for _ in $(seq 100); do
-  import -window root "$tmp/title.png" 2>/dev/null && convert "$tmp/title.png" -crop 160x60+672+510 txt:- > "$tmp/title.txt" &&
-    grep -q '#FF0000' "$tmp/title.txt" && title=1 && break
-  sleep 0.1
-done
+xdotool keydown Down; sleep 0.1; xdotool keyup Down
+wait_red_at 610 && moved=1 || moved=0
 [ "$(xdotool getwindowfocus)" = "$other" ] || fail "the focus left the other window"
 kill "$other_pid"; wait "$other_pid" 2>/dev/null
-[ "$title" = 1 ] || fail "Z pressed while another window had the focus did not reach the game"
+[ "$moved" = 1 ] || fail "Down pressed while another window had the focus did not reach the game"
+red_at 510 && fail "Start is still highlighted after Down"
 xdotool windowfocus --sync "$wid" 2>/dev/null
 xdotool key --window "$wid" alt+Return
 expect_geometry 0,0 1600x1000 "Alt+Enter after --window"

@@ -187,33 +187,32 @@ def stage_script():
     # Few shots, and the enemies turn off to the nearer side below y 140, so that
     # nothing comes down on a ship that has not yet learnt to steer.
     t = sec(2)
-    column(sc, t, 100, 0, 5, 20, move=1, points=100, items=(0, 0, 0, 0, POWER))
-    column(sc, t + sec(3), 510, 0, 5, 20, move=2, points=100, items=(0, 0, 0, 0, POWER))
+    column(sc, t, 100, 0, 4, 20, move=1, points=100, items=(0, 0, 0, POWER))
+    column(sc, t + sec(3), 510, 0, 4, 20, move=2, points=100, items=(0, 0, 0, POWER))
     t = sec(8)
     row_outward(sc, t, [60, 160, 420, 520], 0, gap=12, hp=2, points=150, stop=(60, 50), fire=[(50, 2)])
     t = sec(12)
-    column(sc, t, 40, 1, 4, 14, move=1, points=120)
-    column(sc, t + sec(2), 570, 1, 4, 14, move=2, points=120, items=(0, 0, 0, POWER))
+    column(sc, t, 40, 1, 3, 14, move=1, points=120)
+    column(sc, t + sec(2), 570, 1, 3, 14, move=2, points=120, items=(0, 0, POWER))
     t = sec(15)
     column(sc, t, 180, 0, 3, 20, move=1, points=100)
     t = sec(17)
-    row_outward(sc, t, [110, 490], 2, gap=20, hp=4, points=300, stop=(80, 60), fire=[(60, 1)],
-                items=(POWER, ATTACK))
+    row_outward(sc, t, [60, 550], 0, gap=20, hp=3, points=300, fire=[(40, 1)], items=(POWER, ATTACK))
     t = sec(22)
-    column(sc, t, 120, 6, 4, 16, move=1, points=100)
-    column(sc, t + sec(1), 500, 6, 4, 16, move=2, points=100, items=(0, 0, 0, POWER))
+    column(sc, t, 160, 6, 3, 16, move=1, points=100)
+    column(sc, t + sec(1), 460, 6, 3, 16, move=2, points=100, items=(0, 0, POWER))
     t = sec(27)
     # First halting enemies: they stop, fire a little, and move on.
-    row_outward(sc, t, [140, 460], 2, gap=30, hp=8, points=400, stop=(70, 60), fire=[(70, 2), (100, 5)],
+    row_outward(sc, t, [100, 500], 2, gap=30, hp=4, points=400, stop=(40, 45), fire=[(50, 2), (80, 5)],
                 items=(POWER, SPEED))
-    column(sc, t + sec(2), 560, 6, 3, 20, move=2, points=100)
+    column(sc, t + sec(2), 560, 6, 2, 20, move=2, points=100)
     t = sec(33)
-    column(sc, t, 60, 7, 5, 10, move=1, points=100)
-    column(sc, t + sec(1.5), 560, 7, 5, 10, move=2, points=100, items=(0, 0, 0, 0, POWER))
+    column(sc, t, 60, 7, 3, 10, move=1, points=100)
+    column(sc, t + sec(1.5), 560, 7, 3, 10, move=2, points=100, items=(0, 0, POWER))
     t = sec(37)
-    row_outward(sc, t, [60, 200, 340, 480], 8, gap=15, hp=3, points=200, fire=[(45, 1)], items=(0, POWER))
+    row_outward(sc, t, [60, 200, 480], 8, gap=15, hp=3, points=200, fire=[(45, 1)], items=(0, POWER))
     t = sec(42)
-    row_outward(sc, t, [200, 420], 4, gap=10, hp=10, points=500, stop=(90, 80), fire=[(60, 3), (110, 4)],
+    row_outward(sc, t, [200, 420], 4, gap=10, hp=6, points=500, stop=(60, 60), fire=[(45, 3), (90, 4)],
                 items=(POWER, 0))
     column(sc, t + sec(2), 60, 9, 4, 12, move=1, points=150)
     t = sec(48)
@@ -299,10 +298,10 @@ def stage_script():
     row_of(sc, t, [40, 140, 240, 340, 440, 540], 8, gap=5, hp=8, points=300, fire=[(20, 1), (50, 2)],
            items=(0, 0, POWER, 0, 0, SLOW))
     t = sec(162)
-    sc.enemy(t, 300, 2, 0, 250, 3000, POWER, stop=(50, 240),
-             fire=[(30, 3), (50, 9), (100, 6), (130, 7), (160, 11), (220, 3)])
-    column(sc, t + sec(2), 40, 1, 5, 10, move=2, points=150, items=(0, 0, POWER))
-    column(sc, t + sec(4), 580, 1, 5, 10, move=1, points=150)
+    sc.enemy(t, 300, 2, 0, 600, 3000, POWER, stop=(50, 240),
+             fire=[(20, 3), (45, 9), (80, 6), (110, 7), (160, 11), (220, 3)])
+    column(sc, t + sec(2), 40, 1, 5, 10, move=2, points=150, fire=[(14, 1)], items=(0, 0, POWER))
+    column(sc, t + sec(4), 580, 1, 5, 10, move=1, points=150, fire=[(14, 1)])
     t = sec(169)
     row_of(sc, t, [100, 520], 6, gap=0, hp=120, points=1000, stop=(90, 180),
            fire=[(30, 6), (60, 13), (110, 10), (150, 3)],

@@ -1,0 +1,38 @@
+# Sourced by the replay tests: game [KEY] prints a scenario of one game from the title
+# to the return there, with Start confirmed while KEY is held too (X: ship B).
+# Fire, the laser, a move, the pause with Z still held, quit, the results, the title.
+game() {
+  local release=""
+  [ -n "$1" ] && release="up $1"
+  cat <<EOF
+wait screen title
+wait flips 2
+down Z $1
+wait screen stage
+$release
+wait flips 20
+down C
+wait flips 15
+up C
+wait flips 100
+down LEFT
+wait flips 30
+up LEFT
+wait flips 200
+down V
+wait screen pause
+# Z held into the pause: the fire cooldown the next game starts with is not 0.
+expect fireCooldown > 0
+up V Z
+wait ms 200
+down ESC
+wait screen results
+up ESC
+wait ms 300
+down Z
+wait ms 100
+up Z
+wait screen title 3000
+EOF
+}
+
