@@ -52,7 +52,7 @@ play_both() {
   fi
   if [ -n "$problem" ]; then
     echo "FAIL $name: $problem"
-    head -n 20 "$out/$name.diff" "$out/$name.web.txt" 2>/dev/null | sed 's/^/    /'
+    head -n 20 "$out/$name.diff" "$out/$name.web.txt" 2>/dev/null | cut -c1-300 | sed 's/^/    /'
     return 1
   fi
   echo "ok   $name (exit $got_web)"
