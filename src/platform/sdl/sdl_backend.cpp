@@ -4,6 +4,11 @@
 #include <SDL.h>
 
 #include <time.h>
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -46,7 +51,7 @@ class SdlBackend final : public Backend {
     ShowIfDue(true);
   }
 
-  explicit SdlBackend(bool startWindowed) : fullScreen_(!startWindowed) {}
+  explicit SdlBackend(bool startWindowed) : fullScreen_(!startWindowed) { AskForShortTurns(); }
 
   void ShowWindow() override {
     EnsureVideo();
@@ -172,6 +177,25 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  // The game's thread sleeps until its tick and then has a frame to release on time: on a
+  // busy machine it is let back on a core sooner when it asks for short turns (Linux 6.12 and
+  // later; elsewhere the request is refused and nothing changes).
+  static void AskForShortTurns() {
+#if defined(__linux__) && defined(SYS_sched_setattr)
+    struct {  // the kernel's struct sched_attr, first version
+      uint32_t size, policy;
+      uint64_t flags;
+      int32_t nice;
+      uint32_t priority;
+      uint64_t runtime, deadline, period;
+    } attr{};
+    attr.size = sizeof attr;
+    attr.policy = SCHED_OTHER;
+    attr.runtime = 200000;  // ns: 0.2 ms turns
+    (void)syscall(SYS_sched_setattr, 0, &attr, 0u);
+#endif
+  }
+
   static int64_t MonotonicNs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
