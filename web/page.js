@@ -90,8 +90,38 @@ function start() {
   page.state = 'running';
   document.getElementById('gate').hidden = true;
   canvas.focus();
-  Module.callMain([]);
+  if (page.replay) {
+    // A replay chosen or dropped: the program shows it instead of a game (Escape ends it).
+    Module.FS.writeFile('/tmp/chosen.replay', page.replay);
+    Module.callMain(['--replay', '/tmp/chosen.replay']);
+  } else {
+    Module.callMain([]);
+  }
 }
+
+// --- A replay file, chosen or dropped onto the page before the game starts: it passes the gate.
+function takeReplay(file) {
+  if (!file || page.gatePassed) return;
+  file.arrayBuffer().then((bytes) => {
+    page.replay = new Uint8Array(bytes);
+    page.replayName = file.name;
+    passGate();
+  }, (error) => note('The replay could not be read: ' + error));
+}
+const replayInput = document.getElementById('replay-file');
+replayInput.addEventListener('change', () => takeReplay(replayInput.files[0]));
+// The chooser takes its own clicks; they do not pass the gate.
+replayInput.addEventListener('pointerdown', (e) => e.stopPropagation());
+stageBox.addEventListener('dragover', (e) => {
+  e.preventDefault();
+  stageBox.classList.add('dropping');
+});
+stageBox.addEventListener('dragleave', () => stageBox.classList.remove('dropping'));
+stageBox.addEventListener('drop', (e) => {
+  e.preventDefault();
+  stageBox.classList.remove('dropping');
+  takeReplay(e.dataTransfer.files[0]);
+});
 
 function passGate() {
   if (page.gatePassed) return;
@@ -103,6 +133,7 @@ function passGate() {
 }
 
 function onGateKey(e) {
+  if (e.target && e.target.id === 'replay-file') return;  // the replay chooser's own keys
   // Keys the browser keeps for itself (reload, tab switching, full screen) pass the gate
   // only as they always act; the game's own keys do not scroll the page.
   if (!e.ctrlKey && !e.metaKey && !e.altKey) e.preventDefault();

@@ -4,7 +4,8 @@
 // page loads, the gate is passed, the logo frame read back from the canvas is the harness's
 // logo frame, the title's highlight moves, the options open, a stage starts and its score
 // rises with Z held, "Life" is raised, the game ends through the title's "Exit", and after a
-// reload the options show the stored value. No error may reach the console.
+// reload the options show the stored value; then a replay recorded by the native harness,
+// chosen on the page, plays to the harness's last frame of it. No error may reach the console.
 // The harness's frames (tests/web/browser_frames.scn, played by the native varnel-sim) are
 // what the canvas is compared with. Every wait is bounded and says what it waited for.
 // With --figures it also prints the time from the gate to the first logo frame.
@@ -157,6 +158,18 @@ async function run() {
                             ['--scenario', path.join(__dirname, 'browser_frames.scn'), '--out', refDir],
                             {stdio: 'inherit', timeout: 120000});
 
+  // A game recorded by the native harness, and the last frame its playback shows.
+  const replayDir = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-replay-'));
+  const sim = path.join(nativeBuild, 'bin', 'varnel-sim');
+  const game = childProcess.execFileSync('bash', ['-c', '. "$0"; game ""', path.join(__dirname, '..', 'replay_game.sh')]);
+  fs.writeFileSync(path.join(replayDir, 'game.scn'), game);
+  fs.writeFileSync(path.join(replayDir, 'last.scn'), 'wait exit\nshot replay-last.png\n');
+  childProcess.execFileSync(sim, ['--scenario', path.join(replayDir, 'game.scn'), '--out', path.join(replayDir, 'rec'),
+                                  '--replays', path.join(replayDir, 'replays')], {stdio: 'inherit', timeout: 120000});
+  const replayFile = path.join(replayDir, 'replays', fs.readdirSync(path.join(replayDir, 'replays'))[0]);
+  childProcess.execFileSync(sim, ['--replay', replayFile, '--scenario', path.join(replayDir, 'last.scn'),
+                                  '--out', refDir], {stdio: 'inherit', timeout: 120000});
+
   const server = await serve(siteDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-chromium-'));
@@ -266,6 +279,20 @@ async function run() {
     await press(page, 'KeyZ');
     await waitForMatch(page, 'the options after the reload, "Life" at 5', 'options-life5.png', rects.lifeValue,
                        {seconds: 10});
+
+    // A replay chosen on the page: it plays at its own pace to the last frame the harness
+    // showed of it, which stays until Escape ends it.
+    await page.reload({waitUntil: 'load'});
+    await loadReferences(page, refDir);
+    await waitFor('the page to be ready for a replay', 60, () => page.evaluate(() => ({
+      ok: window.varnelPage.state === 'ready', detail: window.varnelPage.state})));
+    await (await page.$('#replay-file')).uploadFile(replayFile);
+    await waitFor('the replay to start', 10, () => page.evaluate(() => ({
+      ok: window.varnelPage.state === 'running', detail: window.varnelPage.state})));
+    await waitForMatch(page, 'the replay\'s last frame', 'replay-last.png', rects.whole, {seconds: 90, allowed: 0});
+    await press(page, 'Escape');
+    await waitFor('the page to say the replay has ended', 20, () => page.evaluate(() => ({
+      ok: window.varnelPage.state === 'ended', detail: window.varnelPage.state})));
   } catch (e) {
     // The canvas as it was, beside the site, for looking at what the page showed instead.
     const shot = path.join(path.dirname(path.resolve(siteDir)), 'browser-test-failure.png');
@@ -283,6 +310,7 @@ async function run() {
     server.close();
     fs.rmSync(profile, {recursive: true, force: true});
     fs.rmSync(refDir, {recursive: true, force: true});
+    fs.rmSync(replayDir, {recursive: true, force: true});
   }
   if (problems.length) throw new Error('the console or the network reported:\n  ' + problems.join('\n  '));
   console.log('browser_test: the page played as the harness does');
