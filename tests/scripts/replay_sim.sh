@@ -96,7 +96,9 @@ grep -q '^Replays=0$' "$tmp/off.ini" || fail "the shutdown dropped Replays=0: $(
 echo "in the way" > "$tmp/file"
 sim --scenario "$tmp/a.scn" --out "$tmp/blocked" --replays "$tmp/file/replays" > "$tmp/blocked.out" 2> "$tmp/blocked.err" \
   || fail "an unwritable folder ended the run: $(cat "$tmp/blocked.err")"
-[ "$(wc -l < "$tmp/blocked.err")" = 1 ] && grep -q "replay of this game was not saved: cannot make" "$tmp/blocked.err" \
+# (Only the programs' own lines count: a sanitizer build adds its report of suppressions.)
+[ "$(grep -c '^Varnel: \|^varnel-sim: ' "$tmp/blocked.err")" = 1 ] &&
+  grep -q "^Varnel: the replay of this game was not saved: cannot make" "$tmp/blocked.err" \
   || fail "an unwritable folder: $(cat "$tmp/blocked.err")"
 grep -q '^bit=8$' "$tmp/blocked/settings.ini" || fail "an unwritable replay folder cost the settings"
 
