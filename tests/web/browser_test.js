@@ -5,8 +5,9 @@
 // logo frame, the title's highlight moves, the options open, a stage starts and its score
 // rises with Z held, "Life" is raised, the game ends through the title's "Exit", and after a
 // reload the options show the stored value; then a replay recorded by the native harness,
-// chosen on the page, plays to the harness's last frame of it; last, a game pad's button (of
-// a pad the page's Gamepad API shows) passes the gate. No error may reach the console.
+// chosen on the page, plays to the harness's last frame of it; last, a game pad that the
+// page's Gamepad API shows passes the gate with its BT0, and the game reads its button and
+// stick. No error may reach the console.
 // The harness's frames (tests/web/browser_frames.scn, played by the native varnel-sim) are
 // what the canvas is compared with. Every wait is bounded and says what it waited for.
 // With --figures it also prints the time from the gate to the first logo frame.
@@ -246,7 +247,11 @@ async function run() {
     await waitFor('the page to say the replay has ended', 20, () => page.evaluate(() => ({
       ok: window.varnelPage.state === 'ended', detail: window.varnelPage.state})));
 
-    // A pad's button passes the gate as a key does, and the game starts.
+    // A pad the Gamepad API shows: its BT0 passes the gate, the start-up finds the pad,
+    // BT0 on the logo goes on to the title (at once, where the logo would stay 5 s; the
+    // title waits for its release), and its stick moves the title's highlight. The stick's
+    // first reading after the start is SDL's resting value for it, as a real stick's
+    // slight play gives it; then it is pushed.
     await page.reload({waitUntil: 'load'});
     await loadReferences(page, refDir);
     await waitFor('the page to be ready at the gate', 60, () => page.evaluate(() => ({
@@ -256,6 +261,16 @@ async function run() {
       ok: window.varnelPage.state === 'running', detail: window.varnelPage.state})));
     await setPad(page, {button: 0, down: false});
     await waitForMatch(page, 'the logo after the pad\'s gate', 'logo.png', rects.whole, {seconds: 20, allowed: 0});
+    await setPad(page, {button: 0, down: true});
+    await new Promise((r) => setTimeout(r, 150));
+    await setPad(page, {button: 0, down: false});
+    await waitForMatch(page, 'the title at once after BT0 on the logo', 'title.png', rects.titleStart, {seconds: 3});
+    await setPad(page, {axis: 1, value: 0.01});
+    await new Promise((r) => setTimeout(r, 150));
+    await setPad(page, {axis: 1, value: 1});
+    await waitForMatch(page, 'the title\'s highlight moved down by the stick', 'title-options.png', rects.titleOption,
+                       {seconds: 5});
+    await setPad(page, {axis: 1, value: 0});
   } catch (e) {
     // The canvas as it was, beside the site, for looking at what the page showed instead.
     const shot = path.join(path.dirname(path.resolve(siteDir)), 'browser-test-failure.png');
