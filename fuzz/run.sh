@@ -22,7 +22,7 @@ prefixed() { { printf '%s' "$2" | perl -ne 'print pack("H*", $_)'; cat "$3"; } >
 status=0
 passed=0
 failed=0
-for target in ${FUZZ_TARGETS:-stage_loader cipher settings surface}; do
+for target in ${FUZZ_TARGETS:-stage_loader cipher settings surface replay}; do
   exe=$build/bin/fuzz_$target
   [ -x "$exe" ] || { echo "fuzz: $exe is missing (build with -DVARNEL_FUZZ=ON)"; exit 1; }
   corpus=$work/$target

@@ -125,3 +125,19 @@ if [ ! -f "$wasm/build.ninja" ]; then
     -DCMAKE_FIND_ROOT_PATH="$prefix"
 fi
 cmake --build "$wasm" -j "$jobs"
+
+# --- The site: the page, the game's script and wasm, and one data package holding the
+# program folder (the program sees it at /, its own folder there).
+site=$out/site
+mkdir -p "$site"
+cp web/index.html web/page.js "$site/"
+cp "$wasm/bin/Varnel.js" "$wasm/bin/Varnel.wasm" "$site/"
+package_stamp=$out/package.stamp
+if [ ! -f "$site/varnel.data" ] || [ -n "$(find "$program" -newer "$package_stamp" -print -quit 2>/dev/null)" ] ||
+  [ ! -f "$package_stamp" ]; then
+  (cd "$out" && /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py site/varnel.data \
+    --preload "program@/" --js-output=site/varnel-data.js --no-node >/dev/null)
+  touch "$package_stamp"
+fi
+echo "build-web: the site is in $site ($(du -sh "$site" | cut -f1)); serve it with"
+echo "  python3 -m http.server -d $site"

@@ -17,7 +17,7 @@ packages=(
   dpkg-dev fakeroot lintian appstream desktop-file-utils man-db groff-base file
 )
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten binaryen chromium python3-fonttools dpkg-dev xz-utils)
+  packages+=(emscripten binaryen chromium python3-fonttools xz-utils)
   # npm comes with the machine's node when that is not Debian's own.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
@@ -31,12 +31,21 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: everything is present"
-  exit 0
+else
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  echo "install-deps: installing ${missing[*]}"
+  $sudo apt-get update
+  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-echo "install-deps: installing ${missing[*]}"
-$sudo apt-get update
-$sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# The browser test's node packages (puppeteer-core), exactly as its lock file has them.
+if [ "${1:-}" = "--web" ]; then
+  web_tests=$(cd "$(dirname "$0")/.." && pwd)/tests/web
+  if [ ! -f "$web_tests/node_modules/.package-lock.json" ] ||
+    [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+    echo "install-deps: installing the browser test's node packages"
+    npm ci --prefix "$web_tests" --no-audit --no-fund
+  fi
+fi

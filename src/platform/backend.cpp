@@ -32,6 +32,9 @@ Backend& B() {
 }
 
 void InstallBackend(Backend* backend) {
+  // Frees are announced only to the installed backend, so the one that steps aside keeps
+  // its own copy of the frame it shows rather than a surface that may go while it is away.
+  if (active && active != backend) active->KeepShownFrame();
   active = backend;
   installed = installed || backend != nullptr;
 }

@@ -6,15 +6,18 @@
 
 namespace {
 
+// The bodies are JavaScript, which the C++ layout must leave alone.
+// clang-format off
 EM_JS(void, PageSettingsWritten, (), {
-  if (typeof Module['varnelSettingsWritten'] == = 'function') Module['varnelSettingsWritten']();
+  if (typeof Module['varnelSettingsWritten'] === 'function') Module['varnelSettingsWritten']();
 });
 
 EM_JS(int, PageShowMessage, (const char* text, const char* caption), {
-  if (typeof Module['varnelMessage'] != = 'function') return 0;
+  if (typeof Module['varnelMessage'] !== 'function') return 0;
   Module['varnelMessage'](UTF8ToString(text), UTF8ToString(caption));
   return 1;
 });
+// clang-format on
 
 }  // namespace
 

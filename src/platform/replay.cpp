@@ -1,14 +1,12 @@
 // Recording and playing back the journal of one game (replay.h).
 #include "platform/replay.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "platform/backend.h"
 #include "platform/internal.h"
@@ -169,8 +167,9 @@ void Pace(uint32_t recorded) {
     j.paceRecorded = recorded;
     return;
   }
+  // The backend's own wait: it hands window messages over meanwhile (and a page its thread).
   const int64_t due = j.paceLive + (static_cast<int64_t>(recorded) - j.paceRecorded);
-  while (static_cast<int64_t>(B().Ticks()) < due) std::this_thread::sleep_for(std::chrono::microseconds(500));
+  if (static_cast<int64_t>(B().Ticks()) < due) B().WaitUntil(static_cast<uint32_t>(due));
 }
 
 // Before the game starts, the playback answers as a player who goes straight to Start:

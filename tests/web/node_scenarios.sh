@@ -52,7 +52,7 @@ play_both() {
   fi
   if [ -n "$problem" ]; then
     echo "FAIL $name: $problem"
-    head -n 20 "$out/$name.diff" "$out/$name.web.txt" 2>/dev/null | sed 's/^/    /'
+    head -n 20 "$out/$name.diff" "$out/$name.web.txt" 2>/dev/null | cut -c1-300 | sed 's/^/    /'
     return 1
   fi
   echo "ok   $name (exit $got_web)"
@@ -63,6 +63,28 @@ export native web scenarios out fontonly
 status=0
 find "$scenarios" -maxdepth 1 -name '*.scn' | sort | xargs -P "$(nproc)" -I{} bash -c 'play_both "$@"' _ {} || status=1
 count=$(find "$scenarios" -maxdepth 1 -name '*.scn' | wc -l)
+
+# A replay recorded natively plays back under node to the same end, every checkpoint matching.
+. "$root/tests/replay_game.sh"
+game X > "$out/replay.scn"
+stage=$native/stage-scripts/replay_waves
+"$native/bin/varnel-sim" --stage-scripts "$stage" --pad --scenario "$out/replay.scn" --out "$out/replay-rec" \
+  --replays "$out/replays" >/dev/null 2>&1
+replay=$(ls "$out"/replays/*.replay 2>/dev/null | head -n 1)
+if [ -z "$replay" ]; then
+  echo "FAIL replay: the native harness recorded none"
+  status=1
+else
+  mine=$("$native/bin/varnel-sim" --stage-scripts "$stage" --replay "$replay" --out "$out/replay-native" 2>&1)
+  theirs=$(timeout 300 node --no-experimental-fetch "$web/wasm/bin/varnel-sim.js" --stage-scripts "$stage" \
+    --program-folder "$web/program" --replay "$replay" --out "$out/replay-web" 2>&1)
+  if [ $? != 0 ] || [ "$theirs" != "$mine" ]; then
+    echo "FAIL replay: natively '$mine', under node '$theirs'"
+    status=1
+  else
+    echo "ok   replay ($mine)"
+  fi
+fi
 if [ $status -eq 0 ]; then
   echo "node_scenarios: all $count scenarios alike natively and under node"
 else

@@ -2,8 +2,16 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <time.h>
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -46,7 +54,7 @@ class SdlBackend final : public Backend {
     ShowIfDue(true);
   }
 
-  explicit SdlBackend(bool startWindowed) : fullScreen_(!startWindowed) {}
+  explicit SdlBackend(bool startWindowed) : fullScreen_(!startWindowed) { AskForShortTurns(); }
 
   void ShowWindow() override {
     EnsureVideo();
@@ -159,6 +167,10 @@ class SdlBackend final : public Backend {
   void ScreenChanged(const char*) override {}
 
   [[noreturn]] void EndProcess(int status) override {
+    // A sleep that is already due: on the desktop nothing; in a web page the program then
+    // ends from the browser's timer, which takes the end as the program's (writing the
+    // settings may have left it running inside the browser storage's callback).
+    SleepUntil(Ticks());
     std::fflush(stdout);
     std::fflush(stderr);
     // Before SDL_Quit unloads the drivers' libraries, whose frames would then be unknown.
@@ -168,6 +180,25 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  // The game's thread sleeps until its tick and then has a frame to release on time: on a
+  // busy machine it is let back on a core sooner when it asks for short turns (Linux 6.12 and
+  // later; elsewhere the request is refused and nothing changes).
+  static void AskForShortTurns() {
+#if defined(__linux__) && defined(SYS_sched_setattr)
+    struct {  // the kernel's struct sched_attr, first version
+      uint32_t size, policy;
+      uint64_t flags;
+      int32_t nice;
+      uint32_t priority;
+      uint64_t runtime, deadline, period;
+    } attr{};
+    attr.size = sizeof attr;
+    attr.policy = SCHED_OTHER;
+    attr.runtime = 200000;  // ns: 0.2 ms turns
+    (void)syscall(SYS_sched_setattr, 0, &attr, 0u);
+#endif
+  }
+
   static int64_t MonotonicNs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -181,8 +212,15 @@ class SdlBackend final : public Backend {
   // an absolute deadline wakes just after it, however late the sleep began.
   void SleepUntil(uint32_t tick) {
     const int64_t at = startNs_ + int64_t{tick} * 1000000;
+#if defined(__EMSCRIPTEN__)
+    // A web page has one thread, which a sleeping call would hold: the page's program hands
+    // it back to the browser until then (asyncify), in the browser's whole milliseconds.
+    const int64_t left = at - MonotonicNs();
+    emscripten_sleep(left > 0 ? static_cast<unsigned>((left + 999999) / 1000000) : 0);
+#else
     const timespec deadline{static_cast<time_t>(at / 1000000000), static_cast<long>(at % 1000000000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {}
+#endif
   }
 
   void EnsureVideo() {

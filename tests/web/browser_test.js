@@ -1,0 +1,322 @@
+#!/usr/bin/env node
+// browser_test.js SITE NATIVE-BUILD [--figures]
+// Plays the browser build in headless Chromium against a static server on 127.0.0.1: the
+// page loads, the gate is passed, the logo frame read back from the canvas is the harness's
+// logo frame, the title's highlight moves, the options open, a stage starts and its score
+// rises with Z held, "Life" is raised, the game ends through the title's "Exit", and after a
+// reload the options show the stored value; then a replay recorded by the native harness,
+// chosen on the page, plays to the harness's last frame of it. No error may reach the console.
+// The harness's frames (tests/web/browser_frames.scn, played by the native varnel-sim) are
+// what the canvas is compared with. Every wait is bounded and says what it waited for.
+// With --figures it also prints the time from the gate to the first logo frame.
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [siteDir, nativeBuild] = process.argv.slice(2);
+const figures = process.argv.includes('--figures');
+if (!siteDir || !nativeBuild) {
+  console.error('usage: browser_test.js SITE NATIVE-BUILD [--figures]');
+  process.exit(2);
+}
+
+// --- A static server for the site: plain files, the types a browser needs, no special headers.
+const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.data': 'application/octet-stream'};
+function serve(dir) {
+  dir = path.resolve(dir);
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+}
+
+// --- Bounded waiting: polls check() until it answers something truthy; on time-out the
+// error names what was awaited and the last thing seen.
+async function waitFor(what, seconds, check) {
+  const deadline = Date.now() + seconds * 1000;
+  let last;
+  for (;;) {
+    const got = await check();
+    if (got && (typeof got !== 'object' || got.ok === true)) return got;
+    last = got;
+    if (Date.now() > deadline) {
+      throw new Error(`timed out after ${seconds} s waiting for ${what}` +
+                      (last && last.detail !== undefined ? ` (last seen: ${last.detail})` : ''));
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// --- Key presses as a player makes them: held long enough for a screen's pass to see them.
+async function press(page, key, ms = 120) {
+  await page.keyboard.down(key);
+  await new Promise((r) => setTimeout(r, ms));
+  await page.keyboard.up(key);
+  await new Promise((r) => setTimeout(r, 80));
+}
+
+// The reference frames go into the page once, decoded by the browser itself.
+async function loadReferences(page, dir) {
+  const names = fs.readdirSync(dir).filter((n) => n.endsWith('.png'));
+  const data = {};
+  for (const n of names) data[n] = fs.readFileSync(path.join(dir, n)).toString('base64');
+  await page.evaluate(async (data) => {
+    window.referenceFrames = {};
+    for (const [name, base64] of Object.entries(data)) {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = c.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      window.referenceFrames[name] = g.getImageData(0, 0, bitmap.width, bitmap.height);
+    }
+  }, data);
+}
+
+// How many pixels of a rectangle differ between the canvas and a reference frame. With
+// ink, only pixels that are ink (light text) in either count, and only where they differ
+// in being ink: the backdrop that scrolls under the status line then does not count.
+function compareOnPage(page, reference, rect, ink = false) {
+  return page.evaluate((reference, rect, ink) => {
+    const canvas = document.getElementById('canvas');
+    const now = canvas.getContext('2d').getImageData(rect.x, rect.y, rect.w, rect.h).data;
+    const ref = window.referenceFrames[reference];
+    const isInk = (d, i) => d[i] >= 200 && d[i + 1] >= 200 && d[i + 2] >= 200;
+    let differing = 0;
+    for (let y = 0; y < rect.h; ++y) {
+      for (let x = 0; x < rect.w; ++x) {
+        const i = (y * rect.w + x) * 4, j = ((rect.y + y) * ref.width + rect.x + x) * 4;
+        if (ink) {
+          if (isInk(now, i) !== isInk(ref.data, j)) ++differing;
+        } else if (now[i] !== ref.data[j] || now[i + 1] !== ref.data[j + 1] || now[i + 2] !== ref.data[j + 2]) {
+          ++differing;
+        }
+      }
+    }
+    return differing;
+  }, reference, rect, ink);
+}
+
+// Waits until a rectangle of the canvas matches the reference within a few pixels (stars
+// and ships of the title move across everything; a match is awaited until they have passed).
+async function waitForMatch(page, what, reference, rect, {seconds = 20, allowed = 6, ink = false} = {}) {
+  await waitFor(what, seconds, async () => {
+    const differing = await compareOnPage(page, reference, rect, ink);
+    return {ok: differing <= allowed, detail: `${differing} pixels of ${rect.w * rect.h} differ from ${reference}`};
+  });
+}
+
+// The rectangles the checks read (640 x 480 frame coordinates).
+const rects = {
+  whole: {x: 0, y: 0, w: 640, h: 480},
+  titleStart: {x: 250, y: 248, w: 70, h: 22},
+  titleOption: {x: 250, y: 298, w: 70, h: 22},
+  optionsRows: {x: 95, y: 78, w: 200, h: 100},
+  lifeValue: {x: 250, y: 116, w: 30, h: 22},
+  score: {x: 90, y: 0, w: 72, h: 10},
+};
+
+async function passGate(page) {
+  await waitFor('the page to be ready at the gate', 60, () => page.evaluate(() => ({
+    ok: window.varnelPage && window.varnelPage.state === 'ready',
+    detail: window.varnelPage && window.varnelPage.state,
+  })));
+  await press(page, 'Shift');
+  await waitFor('the program to start', 10, () => page.evaluate(() => ({
+    ok: window.varnelPage.state === 'running', detail: window.varnelPage.state})));
+}
+
+async function run() {
+  // The harness's frames for the comparisons.
+  const refDir = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-frames-'));
+  childProcess.execFileSync(path.join(nativeBuild, 'bin', 'varnel-sim'),
+                            ['--scenario', path.join(__dirname, 'browser_frames.scn'), '--out', refDir],
+                            {stdio: 'inherit', timeout: 120000});
+
+  // A game recorded by the native harness, and the last frame its playback shows.
+  const replayDir = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-replay-'));
+  const sim = path.join(nativeBuild, 'bin', 'varnel-sim');
+  const game = childProcess.execFileSync('bash', ['-c', '. "$0"; game ""', path.join(__dirname, '..', 'replay_game.sh')]);
+  fs.writeFileSync(path.join(replayDir, 'game.scn'), game);
+  fs.writeFileSync(path.join(replayDir, 'last.scn'), 'wait exit\nshot replay-last.png\n');
+  childProcess.execFileSync(sim, ['--scenario', path.join(replayDir, 'game.scn'), '--out', path.join(replayDir, 'rec'),
+                                  '--replays', path.join(replayDir, 'replays')], {stdio: 'inherit', timeout: 120000});
+  const replayFile = path.join(replayDir, 'replays', fs.readdirSync(path.join(replayDir, 'replays'))[0]);
+  childProcess.execFileSync(sim, ['--replay', replayFile, '--scenario', path.join(replayDir, 'last.scn'),
+                                  '--out', refDir], {stdio: 'inherit', timeout: 120000});
+
+  const server = await serve(siteDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+                '--disable-sync', '--no-first-run', '--window-size=1400,1100'];
+  // Chromium refuses to start as root with its sandbox on.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args,
+                                          userDataDir: profile, protocolTimeout: 60000});
+  const problems = [];
+  let page;
+  try {
+    page = await browser.newPage();
+    page.setDefaultTimeout(60000);
+    page.on('console', (m) => {
+      if (m.type() === 'error') problems.push('console error: ' + m.text());
+    });
+    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    page.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
+    page.on('response', (r) => {
+      if (r.status() >= 400) problems.push(`HTTP ${r.status()} for ${r.url()}`);
+    });
+
+    await page.goto(url, {waitUntil: 'load'});
+    await loadReferences(page, refDir);
+    await passGate(page);
+
+    // The logo: the whole frame as the harness drew it.
+    const logoMs = await page.evaluate(() => new Promise((resolve, reject) => {
+      const canvas = document.getElementById('canvas');
+      const g = canvas.getContext('2d');
+      const ref = window.referenceFrames['logo.png'].data;
+      const started = window.varnelPage.gateTime;
+      const give = setTimeout(() => reject(new Error('no logo frame within 20 s of the gate')), 20000);
+      const look = () => {
+        const d = g.getImageData(0, 0, 640, 480).data;
+        let same = d.length === ref.length;
+        for (let i = 0; same && i < d.length; i += 4)
+          same = d[i] === ref[i] && d[i + 1] === ref[i + 1] && d[i + 2] === ref[i + 2];
+        if (same) {
+          clearTimeout(give);
+          resolve(performance.now() - started);
+        } else {
+          requestAnimationFrame(look);
+        }
+      };
+      look();
+    }));
+    if (figures) console.log(`figure: gate to first logo frame ${logoMs.toFixed(0)} ms`);
+
+    // The title (Z skips the logo), its highlight moved to "Option", then the options.
+    await press(page, 'KeyZ');
+    await waitForMatch(page, 'the title with "Start" highlighted', 'title.png', rects.titleStart);
+    await press(page, 'ArrowDown');
+    await waitForMatch(page, 'the title with "Option" highlighted', 'title-options.png', rects.titleOption);
+    await press(page, 'KeyZ');
+    await waitForMatch(page, 'the options screen', 'options.png', rects.optionsRows, {allowed: 12});
+    // "Life" raised from 4 to 5.
+    await press(page, 'ArrowDown');
+    await press(page, 'ArrowRight');
+    await waitForMatch(page, '"Life" shown as 5', 'options-life5.png', rects.lifeValue, {seconds: 10});
+    // "Exit" back to the title (its highlight back on "Start"), and into the stage.
+    await press(page, 'ArrowDown');
+    await press(page, 'KeyZ');
+    await waitForMatch(page, 'the title again, "Start" highlighted', 'title.png', rects.titleStart);
+    await press(page, 'KeyZ');
+    await waitForMatch(page, 'the stage with the score at 0', 'stage.png', rects.score,
+                       {seconds: 30, allowed: 2, ink: true});
+    // Z held fires; the score leaves 0 once shots hit.
+    await page.keyboard.down('KeyZ');
+    await waitFor('the score to rise with Z held', 90, async () => {
+      const differing = await compareOnPage(page, 'stage.png', rects.score, true);
+      return {ok: differing >= 10, detail: `${differing} pixels of the score differ from 0`};
+    });
+    await page.keyboard.up('KeyZ');
+
+    // Out of the stage (pause, Escape, the results), then "Exit" on the title ends the
+    // game, which writes the settings; the page stores them and says the game has ended.
+    await press(page, 'KeyV');
+    await new Promise((r) => setTimeout(r, 300));
+    await press(page, 'Escape');
+    await new Promise((r) => setTimeout(r, 1000));
+    // Z leaves the results; it is pressed again only while the title has not come.
+    let onTitle = false;
+    for (let attempt = 0; attempt < 5 && !onTitle; ++attempt) {
+      await press(page, 'KeyZ');
+      onTitle = await waitForMatch(page, 'the title after the results', 'title.png', rects.titleStart, {seconds: 3})
+                    .then(() => true, () => false);
+    }
+    if (!onTitle) await waitForMatch(page, 'the title after the results', 'title.png', rects.titleStart);
+    await press(page, 'ArrowUp');  // from "Start" up to "Exit"
+    await press(page, 'KeyZ');
+    await waitFor('the page to say the game has ended, the settings stored', 20, () => page.evaluate(() => ({
+      ok: window.varnelPage.state === 'ended' && window.varnelPage.settingsStores > 0 &&
+          !document.getElementById('ended').hidden,
+      detail: `${window.varnelPage.state}, ${window.varnelPage.settingsStores} stores`,
+    })));
+
+    // After a reload the options show the stored "Life".
+    await page.reload({waitUntil: 'load'});
+    await loadReferences(page, refDir);
+    await passGate(page);
+    await press(page, 'KeyZ');
+    await waitForMatch(page, 'the title after the reload', 'title.png', rects.titleStart);
+    await press(page, 'ArrowDown');
+    await waitForMatch(page, 'the title with "Option" highlighted', 'title-options.png', rects.titleOption);
+    await press(page, 'KeyZ');
+    await waitForMatch(page, 'the options after the reload, "Life" at 5', 'options-life5.png', rects.lifeValue,
+                       {seconds: 10});
+
+    // A replay chosen on the page: it plays at its own pace to the last frame the harness
+    // showed of it, which stays until Escape ends it.
+    await page.reload({waitUntil: 'load'});
+    await loadReferences(page, refDir);
+    await waitFor('the page to be ready for a replay', 60, () => page.evaluate(() => ({
+      ok: window.varnelPage.state === 'ready', detail: window.varnelPage.state})));
+    await (await page.$('#replay-file')).uploadFile(replayFile);
+    await waitFor('the replay to start', 10, () => page.evaluate(() => ({
+      ok: window.varnelPage.state === 'running', detail: window.varnelPage.state})));
+    await waitForMatch(page, 'the replay\'s last frame', 'replay-last.png', rects.whole, {seconds: 90, allowed: 0});
+    await press(page, 'Escape');
+    await waitFor('the page to say the replay has ended', 20, () => page.evaluate(() => ({
+      ok: window.varnelPage.state === 'ended', detail: window.varnelPage.state})));
+  } catch (e) {
+    // The canvas as it was, beside the site, for looking at what the page showed instead.
+    const shot = path.join(path.dirname(path.resolve(siteDir)), 'browser-test-failure.png');
+    try {
+      const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+      fs.writeFileSync(shot, Buffer.from(url.split(',')[1], 'base64'));
+      e.message += `\n  the canvas at the failure: ${shot}`;
+    } catch (_) {
+      // no page or no canvas to show
+    }
+    if (problems.length) e.message += '\n  and the console or the network reported:\n  ' + problems.join('\n  ');
+    throw e;
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+    fs.rmSync(refDir, {recursive: true, force: true});
+    fs.rmSync(replayDir, {recursive: true, force: true});
+  }
+  if (problems.length) throw new Error('the console or the network reported:\n  ' + problems.join('\n  '));
+  console.log('browser_test: the page played as the harness does');
+}
+
+run().catch((e) => {
+  console.error('browser_test: FAILED: ' + e.message);
+  process.exit(1);
+});
