@@ -81,7 +81,9 @@ grep -q '^Replays=0$' "$tmp/off.ini" || fail "the shutdown dropped Replays=0: $(
 
 # A folder that cannot be made: the game goes on, one line says so.
 echo "in the way" > "$tmp/file"
-sim --scenario "$tmp/a.scn" --out "$tmp/blocked" --replays "$tmp/file/replays" > "$tmp/blocked.out" 2> "$tmp/blocked.err" \
+# (a sanitizer build's leak checker keeps its list of suppressions off standard error here)
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" \
+  sim --scenario "$tmp/a.scn" --out "$tmp/blocked" --replays "$tmp/file/replays" > "$tmp/blocked.out" 2> "$tmp/blocked.err" \
   || fail "an unwritable folder ended the run: $(cat "$tmp/blocked.err")"
 [ "$(wc -l < "$tmp/blocked.err")" = 1 ] && grep -q "replay of this game was not saved: cannot make" "$tmp/blocked.err" \
   || fail "an unwritable folder: $(cat "$tmp/blocked.err")"
