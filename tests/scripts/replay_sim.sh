@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # replay_sim.sh PROGRAMDIR BUILDDIR SOURCEDIR
 # Replays in the harness: games recorded by varnel-sim --replays (keyboard and ship A,
-# pad and ship B, two games in one run) play back with every checkpoint matching; a
+# pad and ship B, two games in one run, one the window's close cut short) play back
+# with every checkpoint matching; a
 # changed checkpoint departs at its frame with status 1; other stage scripts are refused
 # with status 2; Replays=0 records nothing and is kept; a folder that cannot be written
 # costs one line on standard error and nothing else.
@@ -52,6 +53,18 @@ sim --pad --scenario "$tmp/b.scn" --out "$tmp/b" --replays "$tmp/b-replays" > "$
 fileB=$(recorded b-replays)
 case $(basename "${fileB:-none}") in *_B_*) plays_back "$fileB" "game B with the pad" ;; *) fail "game B: ${fileB:-no replay}" ;; esac
 
+# The window closed in the middle of a game: the replay is written, and plays back to that moment.
+printf 'wait screen title\nwait flips 2\ndown Z\nwait screen stage\nwait flips 100\nclose\n' > "$tmp/closed.scn"
+sim --scenario "$tmp/closed.scn" --out "$tmp/closed" --replays "$tmp/closed-replays" > "$tmp/closed.log" 2>&1 \
+  || fail "closed mid-game: $(cat "$tmp/closed.log")"
+fileC=$(recorded closed-replays)
+if [ -z "$fileC" ]; then
+  fail "a game closed in its middle left no replay"
+else
+  out=$(sim --replay "$fileC" --out "$tmp/closed-play" 2>&1) || fail "closed mid-game, played back: $out"
+  echo "$out" | grep -q "^replay ends: frame 10[0-9], score [0-9]*, 1 checkpoints matched$" || fail "closed mid-game: $out"
+fi
+
 # A changed checkpoint (the checksum made good again): the playback departs at frame 60.
 if [ -n "$fileA" ]; then
   python3 - "$fileA" "$tmp/changed.replay" <<'EOF'
@@ -85,7 +98,9 @@ echo "in the way" > "$tmp/file"
 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" \
   sim --scenario "$tmp/a.scn" --out "$tmp/blocked" --replays "$tmp/file/replays" > "$tmp/blocked.out" 2> "$tmp/blocked.err" \
   || fail "an unwritable folder ended the run: $(cat "$tmp/blocked.err")"
-[ "$(wc -l < "$tmp/blocked.err")" = 1 ] && grep -q "replay of this game was not saved: cannot make" "$tmp/blocked.err" \
+# (Only the programs' own lines count: a sanitizer build adds its report of suppressions.)
+[ "$(grep -c '^Varnel: \|^varnel-sim: ' "$tmp/blocked.err")" = 1 ] &&
+  grep -q "^Varnel: the replay of this game was not saved: cannot make" "$tmp/blocked.err" \
   || fail "an unwritable folder: $(cat "$tmp/blocked.err")"
 grep -q '^bit=8$' "$tmp/blocked/settings.ini" || fail "an unwritable replay folder cost the settings"
 
