@@ -139,5 +139,13 @@ if [ ! -f "$site/varnel.data" ] || [ -n "$(find "$program" -newer "$package_stam
     --preload "program@/" --js-output=site/varnel-data.js --no-node >/dev/null)
   touch "$package_stamp"
 fi
+
+# --- Beside the site, not part of it: the pacing probe in a page of its own, for
+# bench/web_measure.js.
+probe=$out/probe
+mkdir -p "$probe"
+sed 's/src="Varnel.js"/src="varnel-pacing-probe.js"/; /varnel-data.js/d' web/index.html >"$probe/index.html"
+cp web/page.js "$wasm/bin/varnel-pacing-probe.js" "$wasm/bin/varnel-pacing-probe.wasm" "$probe/"
+
 echo "build-web: the site is in $site ($(du -sh "$site" | cut -f1)); serve it with"
 echo "  python3 -m http.server -d $site"

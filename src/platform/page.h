@@ -3,6 +3,7 @@
 // page_desktop.cpp, where there is no page.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace plat::page {
@@ -13,5 +14,8 @@ bool InPage();
 void SettingsWritten();
 // Shows a message in the page and returns at once (true); false where there is no page.
 bool ShowMessage(const std::string& text, const std::string& caption);
+// Sleeps until the monotonic clock reads monotonicNs, handing the page's only thread to the
+// browser meanwhile (true); false where there is no page, and the caller sleeps itself.
+bool SleepUntil(int64_t monotonicNs);
 
 }  // namespace plat::page

@@ -6,5 +6,6 @@ namespace plat::page {
 bool InPage() { return false; }
 void SettingsWritten() {}
 bool ShowMessage(const std::string&, const std::string&) { return false; }
+bool SleepUntil(int64_t) { return false; }
 
 }  // namespace plat::page

@@ -13,71 +13,16 @@
 
 const childProcess = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const chromium = require('./chromium');
+const {waitFor, press, passGate} = chromium;
 
 const [siteDir, nativeBuild] = process.argv.slice(2);
 const figures = process.argv.includes('--figures');
 if (!siteDir || !nativeBuild) {
   console.error('usage: browser_test.js SITE NATIVE-BUILD [--figures]');
   process.exit(2);
-}
-
-// --- A static server for the site: plain files, the types a browser needs, no special headers.
-const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream'};
-function serve(dir) {
-  dir = path.resolve(dir);
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(dir, name);
-      if (fs.existsSync(candidate)) return candidate;
-    }
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
-}
-
-// --- Bounded waiting: polls check() until it answers something truthy; on time-out the
-// error names what was awaited and the last thing seen.
-async function waitFor(what, seconds, check) {
-  const deadline = Date.now() + seconds * 1000;
-  let last;
-  for (;;) {
-    const got = await check();
-    if (got && (typeof got !== 'object' || got.ok === true)) return got;
-    last = got;
-    if (Date.now() > deadline) {
-      throw new Error(`timed out after ${seconds} s waiting for ${what}` +
-                      (last && last.detail !== undefined ? ` (last seen: ${last.detail})` : ''));
-    }
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
-
-// --- Key presses as a player makes them: held long enough for a screen's pass to see them.
-async function press(page, key, ms = 120) {
-  await page.keyboard.down(key);
-  await new Promise((r) => setTimeout(r, ms));
-  await page.keyboard.up(key);
-  await new Promise((r) => setTimeout(r, 80));
 }
 
 // The reference frames go into the page once, decoded by the browser itself.
@@ -141,16 +86,6 @@ const rects = {
   score: {x: 90, y: 0, w: 72, h: 10},
 };
 
-async function passGate(page) {
-  await waitFor('the page to be ready at the gate', 60, () => page.evaluate(() => ({
-    ok: window.varnelPage && window.varnelPage.state === 'ready',
-    detail: window.varnelPage && window.varnelPage.state,
-  })));
-  await press(page, 'Shift');
-  await waitFor('the program to start', 10, () => page.evaluate(() => ({
-    ok: window.varnelPage.state === 'running', detail: window.varnelPage.state})));
-}
-
 async function run() {
   // The harness's frames for the comparisons.
   const refDir = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-frames-'));
@@ -170,15 +105,9 @@ async function run() {
   childProcess.execFileSync(sim, ['--replay', replayFile, '--scenario', path.join(replayDir, 'last.scn'),
                                   '--out', refDir], {stdio: 'inherit', timeout: 120000});
 
-  const server = await serve(siteDir);
+  const server = await chromium.serve(siteDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--no-first-run', '--window-size=1400,1100'];
-  // Chromium refuses to start as root with its sandbox on.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args,
-                                          userDataDir: profile, protocolTimeout: 60000});
+  const {browser, profile} = await chromium.launch();
   const problems = [];
   let page;
   try {
@@ -306,9 +235,8 @@ async function run() {
     if (problems.length) e.message += '\n  and the console or the network reported:\n  ' + problems.join('\n  ');
     throw e;
   } finally {
-    await browser.close();
+    await chromium.close(browser, profile);
     server.close();
-    fs.rmSync(profile, {recursive: true, force: true});
     fs.rmSync(refDir, {recursive: true, force: true});
     fs.rmSync(replayDir, {recursive: true, force: true});
   }

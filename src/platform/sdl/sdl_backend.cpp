@@ -2,9 +2,6 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#if defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-#endif
 
 #include <time.h>
 #if defined(__linux__)
@@ -212,15 +209,10 @@ class SdlBackend final : public Backend {
   // an absolute deadline wakes just after it, however late the sleep began.
   void SleepUntil(uint32_t tick) {
     const int64_t at = startNs_ + int64_t{tick} * 1000000;
-#if defined(__EMSCRIPTEN__)
-    // A web page has one thread, which a sleeping call would hold: the page's program hands
-    // it back to the browser until then (asyncify), in the browser's whole milliseconds.
-    const int64_t left = at - MonotonicNs();
-    emscripten_sleep(left > 0 ? static_cast<unsigned>((left + 999999) / 1000000) : 0);
-#else
+    // A web page has one thread, which a sleeping call would hold: the page sleeps its own way.
+    if (page::SleepUntil(at)) return;
     const timespec deadline{static_cast<time_t>(at / 1000000000), static_cast<long>(at % 1000000000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {}
-#endif
   }
 
   void EnsureVideo() {
