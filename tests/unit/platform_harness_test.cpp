@@ -1,6 +1,8 @@
 // varnel-sim as a scenario's author sees it: exit statuses, the files it writes,
 // repeatable runs; and, in-process, the limits that stop a misbehaving game.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -146,6 +148,19 @@ TEST_F(HarnessLimits, WaitingStopsTheRunawayCount) {
         plat::EndProcess(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HarnessLimits, AWaitUntilATickLetsTheScenarioActAtEveryMillisecond) {
+  // A loop that sleeps until a tick far ahead still sees the close the scenario gives at
+  // 5 ms, at 5 ms: the clock moved there 1 ms at a time with the harness running at each.
+  EXPECT_EXIT(
+      {
+        plat::SetUnloadHandler([this] { std::_Exit(static_cast<int>(backend_->Ms())); });
+        Make("wait ms 5\nclose\n");
+        plat::WaitUntil(1000);
+        std::_Exit(99);
+      },
+      ::testing::ExitedWithCode(5), "");
 }
 
 TEST_F(HarnessLimits, AShutdownThatNeverEndsFailsAfterItsLimit) {

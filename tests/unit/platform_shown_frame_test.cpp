@@ -4,6 +4,7 @@
 // log drawing on and clearing its own canvas.
 #include <gtest/gtest.h>
 
+#include "platform/null_backend.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -42,6 +43,30 @@ TEST_P(ShownFrame, IsTheOneLastPresented) {
   primary.reset();
   EXPECT_EQ(backend.ShownRgb(5, 5), Rgb(red)) << "kept when its surfaces are freed";
   EXPECT_EQ(backend.ShownRgb(639, 479), Rgb(red));
+}
+
+// Only the installed backend hears that a surface goes: one that steps aside for another
+// (as the tests' recording backends do) keeps its frame first.
+TEST_P(ShownFrame, OutlivesItsSurfaceWhileAnotherBackendIsInstalled) {
+  const int32_t bpp = GetParam();
+  auto dd = testsupport::DisplayAt(bpp);
+  plat::HeadlessBackend& backend = plat::UseHeadlessBackend();
+  backend.Reset();
+  const pal::Rgb blue{0, 0, 255}, green{0, 255, 0};
+  auto primary = dd->CreatePrimarySurface();
+  auto back = primary->GetAttachedSurface();
+  back->BltColorFill(dx::Rect{0, 0, 640, 480}, pal::RawValue(blue, bpp));
+  primary->Flip(nullptr, dx::DDFLIP_NOVSYNC);
+  {
+    plat::NullBackend other;
+    plat::InstallBackend(&other);
+    primary->BltColorFill(dx::Rect{0, 0, 640, 480}, pal::RawValue(green, bpp));
+    back.reset();
+    primary.reset();
+    plat::InstallBackend(&backend);
+  }
+  EXPECT_EQ(backend.ShownRgb(5, 5), Rgb(blue));
+  EXPECT_EQ(backend.ShownRgb(639, 479), Rgb(blue));
 }
 
 TEST_P(ShownFrame, TheStartupLogStaysAsPrintedUntilTheNextPresent) {
