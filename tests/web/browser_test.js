@@ -5,7 +5,9 @@
 // logo frame, the title's highlight moves, the options open, a stage starts and its score
 // rises with Z held, "Life" is raised, the game ends through the title's "Exit", and after a
 // reload the options show the stored value; then a replay recorded by the native harness,
-// chosen on the page, plays to the harness's last frame of it. No error may reach the console.
+// chosen on the page, plays to the harness's last frame of it; last, a game pad that the
+// page's Gamepad API shows passes the gate with its BT0, and the game reads its button and
+// stick. No error may reach the console.
 // The harness's frames (tests/web/browser_frames.scn, played by the native varnel-sim) are
 // what the canvas is compared with. Every wait is bounded and says what it waited for.
 // With --figures it also prints the time from the gate to the first logo frame.
@@ -23,6 +25,20 @@ const figures = process.argv.includes('--figures');
 if (!siteDir || !nativeBuild) {
   console.error('usage: browser_test.js SITE NATIVE-BUILD [--figures]');
   process.exit(2);
+}
+
+// Moves the page's test pad: {button, down} or {axis, value}; a new timestamp tells the
+// page's readers that the pad has changed.
+function setPad(page, change) {
+  return page.evaluate((c) => {
+    const pad = window.testPad;
+    if (c.button !== undefined) {
+      pad.buttons[c.button].pressed = c.down;
+      pad.buttons[c.button].value = c.down ? 1 : 0;
+    }
+    if (c.axis !== undefined) pad.axes[c.axis] = c.value;
+    pad.timestamp += 1;
+  }, change);
 }
 
 // The reference frames go into the page once, decoded by the browser itself.
@@ -122,6 +138,14 @@ async function run() {
       if (r.status() >= 400) problems.push(`HTTP ${r.status()} for ${r.url()}`);
     });
 
+    // A game pad as the Gamepad API shows one, idle until the test moves it; every load
+    // of the page has it, so the start-up always finds it.
+    await page.evaluateOnNewDocument(() => {
+      const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                   axes: [0, 0, 0, 0], buttons: Array.from({length: 16}, () => ({pressed: false, touched: false, value: 0}))};
+      window.testPad = pad;
+      navigator.getGamepads = () => [pad, null, null, null];
+    });
     await page.goto(url, {waitUntil: 'load'});
     await loadReferences(page, refDir);
     await passGate(page);
@@ -222,6 +246,31 @@ async function run() {
     await press(page, 'Escape');
     await waitFor('the page to say the replay has ended', 20, () => page.evaluate(() => ({
       ok: window.varnelPage.state === 'ended', detail: window.varnelPage.state})));
+
+    // A pad the Gamepad API shows: its BT0 passes the gate, the start-up finds the pad,
+    // BT0 on the logo goes on to the title (at once, where the logo would stay 5 s; the
+    // title waits for its release), and its stick moves the title's highlight. The stick's
+    // first reading after the start is SDL's resting value for it, as a real stick's
+    // slight play gives it; then it is pushed.
+    await page.reload({waitUntil: 'load'});
+    await loadReferences(page, refDir);
+    await waitFor('the page to be ready at the gate', 60, () => page.evaluate(() => ({
+      ok: window.varnelPage.state === 'ready', detail: window.varnelPage.state})));
+    await setPad(page, {button: 0, down: true});
+    await waitFor('the pad\'s BT0 to pass the gate', 10, () => page.evaluate(() => ({
+      ok: window.varnelPage.state === 'running', detail: window.varnelPage.state})));
+    await setPad(page, {button: 0, down: false});
+    await waitForMatch(page, 'the logo after the pad\'s gate', 'logo.png', rects.whole, {seconds: 20, allowed: 0});
+    await setPad(page, {button: 0, down: true});
+    await new Promise((r) => setTimeout(r, 150));
+    await setPad(page, {button: 0, down: false});
+    await waitForMatch(page, 'the title at once after BT0 on the logo', 'title.png', rects.titleStart, {seconds: 3});
+    await setPad(page, {axis: 1, value: 0.01});
+    await new Promise((r) => setTimeout(r, 150));
+    await setPad(page, {axis: 1, value: 1});
+    await waitForMatch(page, 'the title\'s highlight moved down by the stick', 'title-options.png', rects.titleOption,
+                       {seconds: 5});
+    await setPad(page, {axis: 1, value: 0});
   } catch (e) {
     // The canvas as it was, beside the site, for looking at what the page showed instead.
     const shot = path.join(path.dirname(path.resolve(siteDir)), 'browser-test-failure.png');
