@@ -7,7 +7,8 @@
 // reload the options show the stored value; then a replay recorded by the native harness,
 // chosen on the page, plays to the harness's last frame of it; last, a game pad that the
 // page's Gamepad API shows passes the gate with its BT0, and the game reads its button and
-// stick. No error may reach the console.
+// stick; then a stage again, whose page is frozen for 3 s as a hidden tab is and goes on
+// where it was once shown. No error may reach the console.
 // The harness's frames (tests/web/browser_frames.scn, played by the native varnel-sim) are
 // what the canvas is compared with. Every wait is bounded and says what it waited for.
 // With --figures it also prints the time from the gate to the first logo frame.
@@ -40,6 +41,18 @@ function setPad(page, change) {
     pad.timestamp += 1;
   }, change);
 }
+
+// A sum over the pixels of a part of the canvas (all of it by default): any change of the
+// picture there changes it (almost surely).
+function canvasSum(page, r = {x: 0, y: 0, w: 640, h: 480}) {
+  return page.evaluate((r) => {
+    const d = document.getElementById('canvas').getContext('2d').getImageData(r.x, r.y, r.w, r.h).data;
+    let sum = 0;
+    for (let i = 0; i < d.length; ++i) sum = (sum * 31 + d[i]) >>> 0;
+    return sum;
+  }, r);
+}
+const scoreSum = (page) => canvasSum(page, rects.score);
 
 // The reference frames go into the page once, decoded by the browser itself.
 async function loadReferences(page, dir) {
@@ -271,6 +284,55 @@ async function run() {
     await waitForMatch(page, 'the title\'s highlight moved down by the stick', 'title-options.png', rects.titleOption,
                        {seconds: 5});
     await setPad(page, {axis: 1, value: 0});
+
+    // Last, as it leaves the tab as the background left it: back up to "Start", into the
+    // stage with Z held, then the page frozen for 3 s as a browser freezes a tab in the
+    // background, and shown again; the stage goes on where it was, and no error is
+    // reported (the audio included). A 2-second pacing window starts afresh after the gap.
+    // (the title moves its highlight once a pass and waits for the stick's release first)
+    let onStart = false;
+    for (let attempt = 0; attempt < 5 && !onStart; ++attempt) {
+      await press(page, 'ArrowUp');
+      onStart = await waitForMatch(page, 'the title with "Start" highlighted again', 'title.png', rects.titleStart,
+                                   {seconds: 2}).then(() => true, () => false);
+    }
+    if (!onStart) await waitForMatch(page, 'the title with "Start" highlighted again', 'title.png', rects.titleStart);
+    await press(page, 'KeyZ');
+    await waitForMatch(page, 'the stage from the pad\'s title', 'stage.png', rects.score,
+                       {seconds: 30, allowed: 2, ink: true});
+    await page.keyboard.down('KeyZ');
+    await waitFor('the score to rise with Z held', 90, async () => {
+      const differing = await compareOnPage(page, 'stage.png', rects.score, true);
+      return {ok: differing >= 10, detail: `${differing} pixels of the score differ from 0`};
+    });
+    // A timer of the page's own measures its longest gap, to show that the freeze held.
+    await page.evaluate(() => {
+      window.testGap = {last: performance.now(), longest: 0};
+      setInterval(() => {
+        const now = performance.now();
+        window.testGap.longest = Math.max(window.testGap.longest, now - window.testGap.last);
+        window.testGap.last = now;
+      }, 50);
+    });
+    const lifecycle = await page.target().createCDPSession();
+    const beforeFreeze = await canvasSum(page);
+    const scoreBefore = await scoreSum(page);
+    await lifecycle.send('Page.setWebLifecycleState', {state: 'frozen'});
+    await new Promise((r) => setTimeout(r, 3000));
+    await lifecycle.send('Page.setWebLifecycleState', {state: 'active'});
+    await page.bringToFront();  // shown again and in front, as a tab the player comes back to
+    await waitFor('the stage to go on after the tab was hidden', 10, async () => {
+      const now = await canvasSum(page);
+      return {ok: now !== beforeFreeze, detail: `canvas sum ${now}, before the freeze ${beforeFreeze}`};
+    });
+    await waitFor('the score to rise again after the tab was shown', 30, async () => {
+      const now = await scoreSum(page);
+      return {ok: now !== scoreBefore, detail: `score's pixel sum ${now}, before the freeze ${scoreBefore}`};
+    });
+    const gap = await page.evaluate(() => window.testGap.longest);
+    if (gap < 2500) throw new Error(`the page was not frozen: its timers' longest gap was ${gap.toFixed(0)} ms`);
+    await lifecycle.detach();
+    await page.keyboard.up('KeyZ');
   } catch (e) {
     // The canvas as it was, beside the site, for looking at what the page showed instead.
     const shot = path.join(path.dirname(path.resolve(siteDir)), 'browser-test-failure.png');
