@@ -16,14 +16,7 @@ prog=${1:?usage: cpu-share.sh PROGRAMDIR [BIT] [SECONDS]}
 bit=${2:-8}
 span=${3:-10}
 tmp=$(mktemp -d)
-xvfb_pid=""; game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+stop_game_at_exit "$tmp"
 fail() { echo "cpu-share: $*" >&2; exit 1; }
 
 for tool in Xvfb xdotool; do

@@ -29,3 +29,11 @@ xvfb_session() {
   trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$xvfb_work"' EXIT
   start_Xvfb "$xvfb_work"
 }
+
+# stop_game_at_exit DIR: for a script that starts a server (xvfb_pid) and the game
+# (game_pid) itself: at exit stops whichever runs, waits for them and removes DIR.
+stop_game_at_exit() {
+  game_scratch=$1
+  xvfb_pid=""; game_pid=""
+  trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$game_scratch"' EXIT
+}

@@ -13,14 +13,7 @@ set -u
 prog=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 tmp=$(mktemp -d)
-xvfb_pid=""; game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+stop_game_at_exit "$tmp"
 fail() { echo "replay_window: $*"; exit 1; }
 
 for tool in Xvfb xdotool compare import; do

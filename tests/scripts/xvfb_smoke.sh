@@ -10,14 +10,7 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 prog=$1
 tmp=$(mktemp -d)
-xvfb_pid=""; game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+stop_game_at_exit "$tmp"
 fail() { echo "xvfb_smoke: $*"; exit 1; }
 
 for tool in Xvfb xdotool compare import; do
