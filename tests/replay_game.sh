@@ -36,3 +36,7 @@ wait screen title 3000
 EOF
 }
 
+
+# replay_score FILE prints the score that a replay's file name carries, without its
+# leading zeros.
+replay_score() { basename "$1" .replay | sed 's/.*_//; s/^0*\([0-9]\)/\1/'; }

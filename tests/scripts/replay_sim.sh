@@ -25,7 +25,7 @@ recorded() { ls "$tmp/$1"/*.replay 2>/dev/null | head -n 1; }
 plays_back() {
   local out score
   out=$(sim --replay "$1" --out "$tmp/play-$(basename "$1")" 2>&1) || { fail "$2: $out"; return; }
-  score=$(basename "$1" .replay | sed 's/.*_//; s/^0*\([0-9]\)/\1/')
+  score=$(replay_score "$1")
   echo "$out" | grep -q "^replay ends: frame [0-9]*, score $score, [1-9][0-9]* checkpoints matched$" \
     || fail "$2: $out"
 }

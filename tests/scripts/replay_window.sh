@@ -10,6 +10,7 @@
 #    and the playback wrote no settings and recorded no replay.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../replay_game.sh"
 prog=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 tmp=$(mktemp -d)
@@ -121,7 +122,7 @@ end_game
 folder=$tmp/data/Orvindel/Varnel/replays
 file=$(ls "$folder"/*.replay 2>/dev/null | head -n 1)
 [ -n "$file" ] || fail "the game in the window left no replay: $(ls -R "$tmp/data" 2>&1; cat "$tmp/play.log")"
-name_score=$(basename "$file" .replay | sed 's/.*_//; s/^0*\([0-9]\)/\1/')
+name_score=$(replay_score "$file")
 printf 'wait screen results\nwait ms 100\nshot results.png\n' > "$tmp/beside.scn"
 "$prog/varnel-sim" --replay "$file" --scenario "$tmp/beside.scn" --out "$tmp/sim1" > "$tmp/sim1.log" 2>&1 \
   || fail "varnel-sim did not play the window's replay back: $(cat "$tmp/sim1.log")"
@@ -133,7 +134,6 @@ diff=$(compare -metric AE "$tmp/window-results.png" "$tmp/sim1/results.png" null
 [ "$diff" = "0" ] || fail "the window's results and the playback's differ in $diff pixels"
 
 # --- 2. recorded by the harness, played back in the window -------------------------
-. "$(dirname "${BASH_SOURCE[0]}")/../replay_game.sh"
 game "" > "$tmp/record.scn"
 "$prog/varnel-sim" --scenario "$tmp/record.scn" --out "$tmp/rec" --replays "$tmp/harness-replays" > "$tmp/rec.log" 2>&1 \
   || fail "the harness did not play its game: $(cat "$tmp/rec.log")"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include "platform/png_write.h"
 #include "platform/replay_files.h"
@@ -160,16 +161,12 @@ TEST(ReplayFile, ReadsBackAsWritten) {
   const auto& a = in.header;
   const auto& b = out.header;
   EXPECT_EQ(b.version, plat::replay::kFormatVersion);
-  EXPECT_EQ(b.flags, a.flags);
-  EXPECT_EQ(b.rules, a.rules);
-  EXPECT_EQ(b.stageData, a.stageData);
-  EXPECT_EQ(b.ship, a.ship);
-  EXPECT_EQ(b.colorDepth, a.colorDepth);
-  EXPECT_EQ(b.lifeSetting, a.lifeSetting);
-  EXPECT_EQ(b.date, a.date);
-  EXPECT_EQ(b.randomState, a.randomState);
-  EXPECT_EQ(b.finalScore, a.finalScore);
-  EXPECT_EQ(b.frames, a.frames);
+  // Every other field as written (the tuple names them all, and shows both when they differ).
+  const auto fields = [](const auto& h) {
+    return std::tie(h.flags, h.rules, h.stageData, h.ship, h.colorDepth, h.lifeSetting, h.date, h.randomState,
+                    h.finalScore, h.frames);
+  };
+  EXPECT_EQ(fields(b), fields(a));
   EXPECT_EQ(out.checkpoints, in.checkpoints);
   EXPECT_EQ(out.journal, in.journal);
   // The journal of 1000 events compresses to far less than its own size.

@@ -98,6 +98,17 @@ function compareOnPage(page, reference, rect, ink = false) {
 
 // Waits until a rectangle of the canvas matches the reference within a few pixels (stars
 // and ships of the title move across everything; a match is awaited until they have passed).
+// A stage just entered: its score at 0, then Z held (and left held) until shots hit and
+// the score leaves 0.
+async function stageScoreRisesWithZ(page, what) {
+  await waitForMatch(page, what, 'stage.png', rects.score, {seconds: 30, allowed: 2, ink: true});
+  await page.keyboard.down('KeyZ');
+  await waitFor('the score to rise with Z held', 90, async () => {
+    const differing = await compareOnPage(page, 'stage.png', rects.score, true);
+    return {ok: differing >= 10, detail: `${differing} pixels of the score differ from 0`};
+  });
+}
+
 async function waitForMatch(page, what, reference, rect, {seconds = 20, allowed = 6, ink = false} = {}) {
   await waitFor(what, seconds, async () => {
     const differing = await compareOnPage(page, reference, rect, ink);
@@ -202,14 +213,7 @@ async function run() {
     await press(page, 'KeyZ');
     await waitForMatch(page, 'the title again, "Start" highlighted', 'title.png', rects.titleStart);
     await press(page, 'KeyZ');
-    await waitForMatch(page, 'the stage with the score at 0', 'stage.png', rects.score,
-                       {seconds: 30, allowed: 2, ink: true});
-    // Z held fires; the score leaves 0 once shots hit.
-    await page.keyboard.down('KeyZ');
-    await waitFor('the score to rise with Z held', 90, async () => {
-      const differing = await compareOnPage(page, 'stage.png', rects.score, true);
-      return {ok: differing >= 10, detail: `${differing} pixels of the score differ from 0`};
-    });
+    await stageScoreRisesWithZ(page, 'the stage with the score at 0');
     await page.keyboard.up('KeyZ');
 
     // Out of the stage (pause, Escape, the results), then "Exit" on the title ends the
@@ -298,13 +302,7 @@ async function run() {
     }
     if (!onStart) await waitForMatch(page, 'the title with "Start" highlighted again', 'title.png', rects.titleStart);
     await press(page, 'KeyZ');
-    await waitForMatch(page, 'the stage from the pad\'s title', 'stage.png', rects.score,
-                       {seconds: 30, allowed: 2, ink: true});
-    await page.keyboard.down('KeyZ');
-    await waitFor('the score to rise with Z held', 90, async () => {
-      const differing = await compareOnPage(page, 'stage.png', rects.score, true);
-      return {ok: differing >= 10, detail: `${differing} pixels of the score differ from 0`};
-    });
+    await stageScoreRisesWithZ(page, 'the stage from the pad\'s title');
     // A timer of the page's own measures its longest gap, to show that the freeze held.
     await page.evaluate(() => {
       window.testGap = {last: performance.now(), longest: 0};
