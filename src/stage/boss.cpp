@@ -18,7 +18,7 @@ constexpr int32_t kBossPictureIndex = 0;
 plat::FieldRegistrar bossXField("bossX", &stage.enemies[kBossSlot].x);
 plat::FieldRegistrar bossYField("bossY", &stage.enemies[kBossSlot].y);
 plat::FieldRegistrar bossHpField("bossHp", &stage.enemies[kBossSlot].hp);
-plat::FieldRegistrar bossActiveField("bossActive", &stage.enemies[kBossSlot].active);
+plat::FieldRegistrar bossActiveField("bossActive", &stage.enemies[kBossSlot].active, {-1, 0});
 plat::FieldRegistrar bossMaxHpField("bossMaxHp", &stage.bossMaxHp);
 plat::FieldRegistrar bossTargetYField("bossTargetY", &stage.bossTargetY);
 plat::FieldRegistrar bossPictureField("bossPicture", &stage.bossPicture);
