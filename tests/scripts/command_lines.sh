@@ -16,6 +16,7 @@ fail() { echo "command_lines: $*"; failed=1; }
 cases=(
   "Varnel|--window extra"
   "varnel-sim|--scenario x --out $work/o --wall-limit 0"
+  "varnel-sim|--scenario x --out $work/o --clock-start 4294967296"
   "varnel-script|encode a b --seed nine"
   "varnel-autopilot|$work/plan --lives ten"
   "varnel-bots|--seeds nine"
