@@ -1,13 +1,12 @@
 #include "platform/replay_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <set>
+
+#include "platform/internal.h"
 
 namespace plat::replay {
 
@@ -21,28 +20,6 @@ bool Digits(const std::string& s, size_t from, size_t count) {
   return true;
 }
 
-// Writes through a temporary beside the file and a rename, so the folder never holds half a replay.
-std::string WriteAtomically(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-  std::filesystem::path tmp = file;
-  tmp += ".tmp" + std::to_string(::getpid());
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return std::strerror(errno);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  std::string why = ok ? "" : std::strerror(errno);
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) {
-    ok = false;
-    why = std::strerror(errno);
-  }
-  if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(tmp, ec);
-    return why.empty() ? "the write failed" : why;
-  }
-  return "";
-}
 }  // namespace
 
 std::string ReplayName(const Header& h, int suffix) {
@@ -119,7 +96,10 @@ std::string WriteReplayFile(const std::filesystem::path& folder, const Header& h
     if (!std::filesystem::exists(file, ec)) break;
     if (suffix > 1000) return "no free name in " + folder.string();
   }
-  if (std::string why = WriteAtomically(file, bytes); !why.empty()) return "cannot write " + file.string() + ": " + why;
+  // Through a temporary and a rename, so the folder never holds half a replay, and under
+  // a file-size limit as the settings are: the write fails, the game goes on.
+  if (std::string why = WriteFileAtomically(file, bytes.data(), bytes.size()); !why.empty())
+    return "cannot write " + file.string() + ": " + why;
   if (written) *written = file;
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.push_back(entry.path().filename());

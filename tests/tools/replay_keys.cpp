@@ -16,16 +16,15 @@ struct Options {
   std::string file;
 };
 
-const cmdline::Program<Options> program{
-    "replay_keys",
-    "FILE",
-    {},
-    [](Options& o, const std::string& word) {
-      if (!o.file.empty()) return std::string("one replay at a time");
-      o.file = word;
-      return std::string();
-    },
-    "Prints the scan codes the replay's journal ever holds down, one a line.\n"};
+const cmdline::Program<Options> program{"replay_keys",
+                                        "FILE",
+                                        {},
+                                        [](Options& o, const std::string& word) {
+                                          if (!o.file.empty()) return std::string("one replay at a time");
+                                          o.file = word;
+                                          return std::string();
+                                        },
+                                        "Prints the scan codes the replay's journal ever holds down, one a line.\n"};
 
 }  // namespace
 
