@@ -35,13 +35,12 @@ int main(int argc, char** argv) {
   std::ifstream in(o.file, std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   plat::replay::Replay replay;
-  if (std::string why = plat::replay::DecodeReplay(bytes.data(), bytes.size(), plat::replay::BuiltRules(), replay);
-      !why.empty()) {
+  if (std::string why = plat::replay::DecodeReplay(bytes.data(), bytes.size(), replay); !why.empty()) {
     std::fprintf(stderr, "replay_keys: %s: %s\n", o.file.c_str(), why.c_str());
     return 1;
   }
   bool down[256] = {};
-  plat::replay::JournalReader reader(replay.journal.data(), replay.journal.size());
+  plat::replay::JournalReader reader(replay.journal.data(), replay.journal.size(), replay.header.version >= 2);
   plat::replay::Event e;
   std::string why;
   while (!reader.AtEnd() && reader.Next(e, why))
