@@ -40,7 +40,7 @@ class HeadlessBackend final : public Backend {
   void SetPollLimit(uint64_t limit) { pollLimit_ = limit; }
   // Tests: EndProcess throws ProcessEnded instead of ending the process.
   void SetEndThrows(bool throws) { endThrows_ = throws; }
-  // Tests: back to the state it was made in (clock 0, no keys, no harness or poll limit,
+  // Tests: back to the state it was made in (clock 0 from tick 0, no keys, no harness or poll limit,
   // EndProcess ends the process, no close pending, no messages, nothing shown); the
   // mixer it feeds and any open logs stay.
   void Reset();
@@ -58,7 +58,10 @@ class HeadlessBackend final : public Backend {
   // 11025 Hz), so a run's mix can be measured without a sound card; false when it
   // cannot be made.
   bool RecordAudio(const std::filesystem::path& file);
+  // Virtual milliseconds since the run began (what `wait ms`, the timeouts and the logs count).
   uint32_t Ms() const { return ms_; }
+  // The clock the game reads starts at this tick instead of 0, to cross its wrap in a run.
+  void SetClockStart(uint32_t tick) { clockStart_ = tick; }
 
   void Present(SDL_Surface* frame) override;
   void KeepShownFrame() override;
@@ -67,7 +70,7 @@ class HeadlessBackend final : public Backend {
   int32_t WindowHandle() override { return 1; }
   void PumpEvents() override;
   void Wait() override;
-  uint32_t Ticks() override { return ms_; }
+  uint32_t Ticks() override { return clockStart_ + ms_; }
   void CountPoll() override;
   void ReadKeyboard(uint8_t state[256]) override;
   bool StartAudio(Mixer& mixer) override;
@@ -82,6 +85,7 @@ class HeadlessBackend final : public Backend {
   void DeliverClose();
 
   uint32_t ms_ = 0;
+  uint32_t clockStart_ = 0;
   uint64_t polls_ = 0, pollLimit_ = 0;
   uint8_t keys_[256] = {};
   Mixer* mixer_ = nullptr;
