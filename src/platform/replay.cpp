@@ -224,17 +224,27 @@ std::string PlayFile(const std::filesystem::path& file, Viewer viewer) {
   if (in.bad()) return "cannot be read";
   Replay r;
   if (std::string why = DecodeReplay(bytes.data(), bytes.size(), r); !why.empty()) return why;
-  if (std::string why = CheckStartState(r); !why.empty()) return why;
   if (r.header.stageData != StageDataHash()) return "recorded with other stage scripts than the ones this game loads";
+  return PlayDecoded(std::move(r), viewer);
+}
+
+std::string PlayDecoded(Replay replay, Viewer viewer) {
+  if (std::string why = CheckStartState(replay); !why.empty()) return why;
   j.writer.reset();
   j.rec = Replay{};
   j.playback = true;
   j.viewer = viewer;
-  j.play = std::move(r);
+  j.play = std::move(replay);
   j.reader.emplace(j.play.journal.data(), j.play.journal.size(), j.play.header.version >= 2);
+  j.checkpoint = 0;
+  j.titleFlips = -1;
+  j.lastClock = 0;
+  j.paced = false;
   j.phase = Phase::Approach;
   return "";
 }
+
+void StopPlayback() { j.phase = Phase::Done; }
 
 bool Playing() { return j.playback; }
 

@@ -123,7 +123,7 @@ TEST(ReplayJournal, KeepsOnlyTheKeysTheGameReads) {
     ASSERT_TRUE(r.Next(e, why)) << why;
     for (int k = 0; k < 256; ++k) {
       const bool gameKey = k == 0x2C || k == 0xC8;
-      if (!gameKey) EXPECT_EQ(e.keys[k], 0) << "key " << k;
+      if (!gameKey) { EXPECT_EQ(e.keys[k], 0) << "key " << k; }
     }
     EXPECT_EQ(e.keys[0x2C], 0x80);
   }
