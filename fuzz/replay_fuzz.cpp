@@ -116,8 +116,7 @@ void CheckOne(const std::vector<uint8_t>& file) {
   Replay r;
   const std::string why = DecodeReplay(file.data(), file.size(), r);
   if (!why.empty()) return;
-  if (!CheckJournal(r.journal, r.header.version).empty())
-    fuzz::Fail("a replay that reads holds a journal that does not");
+  if (!CheckJournal(r.journal).empty()) fuzz::Fail("a replay that reads holds a journal that does not");
   // Written again, it reads back the same.
   const std::vector<uint8_t> again = EncodeReplay(r);
   Replay back;

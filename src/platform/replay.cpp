@@ -236,7 +236,7 @@ std::string PlayDecoded(Replay replay, Viewer viewer) {
   j.playback = true;
   j.viewer = viewer;
   j.play = std::move(replay);
-  j.reader.emplace(j.play.journal.data(), j.play.journal.size(), j.play.header.version >= 2);
+  j.reader.emplace(j.play.journal.data(), j.play.journal.size());
   j.checkpoint = 0;
   j.titleFlips = -1;
   j.lastClock = 0;
@@ -385,19 +385,20 @@ uint64_t StateHash() {
 
 std::string CheckStartState(const Replay& r) {
   const Header& h = r.header;
+  // The header's ship, lives and pad are the ones the game uses: the start state must agree.
+  const auto differs = [](const std::string& name, double value, const char* what) {
+    return "damaged: its start state's " + name + " (" + std::to_string(value) + ") is not the header's " + what;
+  };
   for (const auto& [name, value] : r.startState) {
-    if (std::string why = CheckFieldValue(name, value); !why.empty()) return "damaged: its start state's " + why;
-    // The header's ship, lives and pad are the ones the game uses: the start state must agree.
-    const auto differs = [&](const char* field, double headerValue, const char* what) {
-      return name == field && value != headerValue
-                 ? "damaged: its start state's " + name + " (" + std::to_string(value) + ") is not the header's " + what
-                 : std::string();
-    };
-    std::string why = differs("shipType", h.ship, "ship");
-    if (why.empty()) why = differs("lifeSetting", h.lifeSetting, "lives setting");
-    if (why.empty() && name == "joyExists" && (value != 0) != ((h.flags & kFlagPad) != 0))
-      why = "damaged: its start state's joyExists is not the header's pad flag";
-    if (!why.empty()) return why;
+    // A settings file may hold any whole number of lives or bits (the header's lives are
+    // checked as the settings are); every other field must lie in its owner's range.
+    const bool fromSettings = name == "lifeSetting" || name == "colorDepth";
+    if (std::string why = CheckFieldValue(name, value, !fromSettings); !why.empty())
+      return "damaged: its start state's " + why;
+    if (name == "shipType" && value != h.ship) return differs(name, value, "ship");
+    if (name == "lifeSetting" && value != h.lifeSetting) return differs(name, value, "lives setting");
+    if (name == "joyExists" && (value != 0) != ((h.flags & kFlagPad) != 0))
+      return "damaged: its start state's joyExists is not the header's pad flag";
   }
   return "";
 }
