@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "bench_main.h"
 #include "platform/input_server_keys.h"
 
 namespace {
@@ -34,4 +35,4 @@ BENCHMARK(KeyReading);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VARNEL_BENCHMARK_MAIN();
