@@ -53,6 +53,13 @@ PathOverrides& pathOverrides();
 // HOME joined with the fallback (".config", ".local/share").
 std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome);
 
+// Writes size bytes into file through a temporary beside it and a rename, so that a crash
+// leaves the old file or the new one, never half of one. A file-size limit (ulimit -f)
+// does not end the process: SIGXFSZ is ignored while writing, and the write then fails
+// (EFBIG) as on a full disk. After a failure the temporary is removed. "" when written,
+// else why not, in the system's words.
+std::string WriteFileAtomically(const std::filesystem::path& file, const void* data, size_t size);
+
 // The settings file that GetSetting and SaveSetting use for an application.
 std::filesystem::path SettingsFile(const std::string& app);
 
