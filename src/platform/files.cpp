@@ -1,6 +1,8 @@
-// The program folder and the paths built from it the original's way ("\data\grf").
+// The program folder, the paths built from it the original's way ("\data\grf"), and SDL's
+// readers over files read whole.
 #include <SDL.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "platform/internal.h"
@@ -51,6 +53,11 @@ std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderH
   if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return xdg;
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && *home ? home : ".") / fallbackUnderHome;
+}
+
+SDL_RWops* MemoryReader(const std::string& bytes) {
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
+  return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 std::optional<std::filesystem::path> StageScriptFolder() { return pathOverrides().stageScripts; }

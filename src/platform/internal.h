@@ -11,6 +11,7 @@
 
 struct SDL_Palette;
 struct SDL_Surface;
+struct SDL_RWops;
 
 namespace plat {
 
@@ -47,6 +48,10 @@ PathOverrides& pathOverrides();
 // A base folder of the XDG rules: the variable's value when it is an absolute path, else
 // HOME joined with the fallback (".config", ".local/share").
 std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome);
+
+// A reader of SDL's over bytes in memory (a whole file the file layer read), for SDL's
+// loaders; null when they are too many for it.
+SDL_RWops* MemoryReader(const std::string& bytes);
 
 // The settings file that GetSetting and SaveSetting use for an application.
 std::filesystem::path SettingsFile(const std::string& app);

@@ -6,9 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/dx.h"
 #include "platform/dx_errors.h"
+#include "platform/file_layer.h"
+#include "platform/internal.h"
 
 namespace plat {
 
@@ -71,9 +75,10 @@ LoadedWave LoadWaveFile(const std::string& path, const MixFormat& format) {
   SDL_AudioSpec spec{};
   Uint8* raw = nullptr;
   Uint32 rawLen = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &raw, &rawLen)) {
+  const std::optional<std::string> file = Files().ReadFile(path);
+  if (!file) throw dx::DxError(DSERR_FILENOTFOUND, "cannot read wave file " + path);
+  if (!SDL_LoadWAV_RW(MemoryReader(*file), 1, &spec, &raw, &rawLen))
     throw dx::DxError(DSERR_FILENOTFOUND, "cannot read wave file " + path + ": " + SDL_GetError());
-  }
   std::unique_ptr<Uint8, WavFree> owned(raw);
 
   LoadedWave w;
