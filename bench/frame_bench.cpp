@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "bench_main.h"
 #include "bench_stats.h"
 #include "gfx/DR7Mdl.h"
 #include "platform/headless/headless.h"
@@ -135,4 +136,4 @@ BENCHMARK(BM_StageFrame)->Apply(AtEveryDepth)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VARNEL_BENCHMARK_MAIN();

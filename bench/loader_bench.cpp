@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench_main.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "stage/stage_state.h"
@@ -30,4 +31,4 @@ BENCHMARK(BM_LoadShippedScript)->ArgName("boss")->Arg(0)->Arg(1)->Unit(benchmark
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VARNEL_BENCHMARK_MAIN();

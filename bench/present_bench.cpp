@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "bench_main.h"
 #include "platform/frame_scale.h"
 
 namespace {
@@ -66,4 +67,4 @@ void ShowScaledFrame(benchmark::State& state) {
 
 BENCHMARK(ConvertFrame)->Arg(8)->Arg(16)->Arg(32);
 BENCHMARK(ShowScaledFrame)->Args({640, 480})->Args({1920, 1080})->Args({1600, 1000});
-BENCHMARK_MAIN();
+VARNEL_BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "bench_main.h"
 #include "platform/dx.h"
 #include "platform/headless/headless.h"
 #include "platform/internal.h"
@@ -50,4 +51,4 @@ BENCHMARK(BM_FrameRecorded)->Args({4, 8})->Args({34, 8});
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VARNEL_BENCHMARK_MAIN();

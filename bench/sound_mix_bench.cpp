@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_main.h"
 #include "platform/mixer.h"
 
 namespace {
@@ -27,4 +28,4 @@ BENCHMARK(BM_MixDevicePeriod)->Arg(1)->Arg(28);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VARNEL_BENCHMARK_MAIN();

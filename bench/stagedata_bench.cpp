@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_main.h"
 #include "platform/headless/headless.h"
 #include "stagedata/BinAngsDL.h"
 #include "stagedata/script_parser.h"
@@ -42,4 +43,4 @@ BENCHMARK(BM_DecipherFullScript)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VARNEL_BENCHMARK_MAIN();

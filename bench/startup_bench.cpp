@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "bench_main.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/internal.h"
@@ -105,4 +106,4 @@ BENCHMARK(BM_StartupToFirstLogoFrame)->UseManualTime()->Unit(benchmark::kMillise
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VARNEL_BENCHMARK_MAIN();

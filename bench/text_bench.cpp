@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bench_main.h"
 #include "platform/dx_factories.h"
 #include "platform/headless/headless.h"
 
@@ -25,4 +26,4 @@ void HitPointNumbers(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(HitPointNumbers)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+VARNEL_BENCHMARK_MAIN();

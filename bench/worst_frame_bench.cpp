@@ -5,6 +5,7 @@
 // stage is in frame_bench.)
 #include <benchmark/benchmark.h>
 
+#include "bench_main.h"
 #include "bench_stats.h"
 
 #include "gfx/DR7Mdl.h"
@@ -113,4 +114,4 @@ BENCHMARK(BM_WorstFrame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VARNEL_BENCHMARK_MAIN();

@@ -1,4 +1,4 @@
-# cpack -G DEB (run in the build tree) makes varnel_VERSION_amd64.deb from the
+# cpack -G DEB (run in the build tree) makes varnel_VERSION_ARCH.deb from the
 # install component "debian" (cmake/install.cmake): the game as Debian places a
 # game, its Depends worked out by dpkg-shlibdeps from the executable.
 set(CPACK_PACKAGE_NAME varnel)
@@ -13,6 +13,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "reads the keyboard and one game pad.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_GENERATOR DEB)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_project.cmake)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Varnel;debian;/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

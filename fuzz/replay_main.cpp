@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "platform/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -40,20 +42,37 @@ std::vector<uint8_t> Decode(const std::filesystem::path& file) {
   return bytes;
 }
 
+struct Inputs {
+  std::vector<std::filesystem::path> files;
+};
+
+// The program's own name: one replayer per fuzz target, each named after it.
+std::string programName;
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::filesystem::path> inputs;
-  for (int i = 1; i < argc; ++i) {
-    const std::filesystem::path p(argv[i]);
-    if (std::filesystem::is_directory(p)) {
-      for (const auto& e : std::filesystem::directory_iterator(p))
-        if (e.is_regular_file()) inputs.push_back(e.path());
-    } else {
-      inputs.push_back(p);
-    }
-  }
-  if (inputs.empty()) fuzz::Fail("no inputs named");
+  programName = std::filesystem::path(argv[0]).filename().string();
+  const cmdline::Program<Inputs> program{
+      programName.c_str(),
+      "INPUT...",
+      {},
+      [](Inputs& in, const std::string& word) -> std::string {
+        const std::filesystem::path p(word);
+        if (std::filesystem::is_directory(p)) {
+          for (const auto& e : std::filesystem::directory_iterator(p))
+            if (e.is_regular_file()) in.files.push_back(e.path());
+        } else {
+          in.files.push_back(p);
+        }
+        return "";
+      },
+      "Runs the fuzz target once on each INPUT: a file (\".hex\": its bytes as hexadecimal digit\n"
+      "pairs, \"#\" lines as remarks) or a folder of them. A broken rule aborts.\n"};
+  Inputs in;
+  if (std::optional<int> status = cmdline::Parse(program, argc, argv, in)) return *status;
+  const std::vector<std::filesystem::path>& inputs = in.files;
+  if (inputs.empty()) return cmdline::Refuse(program, "no inputs named");
   for (const auto& file : inputs) {
     const std::vector<uint8_t> bytes = Decode(file);
     std::printf("%s (%zu bytes)\n", file.filename().c_str(), bytes.size());

@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, running and testing Varnel need.
 # Safe to run again: when everything is present it changes nothing.
 # With --web it also installs what the browser build and its tests need
-# (scripts/build-web.sh): emscripten, binaryen, Chromium, fonttools and npm.
+# (scripts/build-web.sh): emscripten, binaryen, Chromium, fonttools and npm, and then,
+# if it can, the browser test's node packages.
 set -euo pipefail
 
 packages=(
@@ -41,11 +42,16 @@ else
 fi
 
 # The browser test's node packages (puppeteer-core), exactly as its lock file has them.
+# Only that test needs them, not the site: when they cannot be installed (no npm registry
+# within reach), this says so and goes on, and the test says what is missing when it runs.
 if [ "${1:-}" = "--web" ]; then
   web_tests=$(cd "$(dirname "$0")/.." && pwd)/tests/web
   if [ ! -f "$web_tests/node_modules/.package-lock.json" ] ||
     [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
     echo "install-deps: installing the browser test's node packages"
-    npm ci --prefix "$web_tests" --no-audit --no-fund
+    if ! npm ci --prefix "$web_tests" --no-audit --no-fund; then
+      echo "install-deps: the browser test's node packages could not be installed; the site needs none" \
+        "of them, tests/web/browser_test.js does (npm ci --prefix tests/web)" >&2
+    fi
   fi
 fi

@@ -37,3 +37,40 @@ stop_game_at_exit() {
   xvfb_pid=""; game_pid=""
   trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$game_scratch"' EXIT
 }
+
+# screen_still FILE [WINDOW]: the window (the whole screen by default) into FILE once it
+# has stayed the same for half a second. Returns 1 when it does not within 20 seconds.
+screen_still() {
+  local win=${2:-root} prev="$1.prev.png"
+  import -window "$win" "$prev" 2>/dev/null
+  for _ in $(seq 40); do
+    sleep 0.5
+    import -window "$win" "$1" 2>/dev/null
+    [ "$(compare -metric AE "$1" "$prev" null: 2>&1)" = "0" ] && return 0
+    cp "$1" "$prev"
+  done
+  return 1
+}
+
+# focus_other_window PROGRAM GEOMETRY: another X client's window (xlogo, xclock) in
+# front, holding the keyboard focus. Sets other_pid and other (its window id); returns
+# 1, saying why on standard error, when it shows no window or does not take the focus.
+focus_other_window() {
+  "$1" -geometry "$2" 2>/dev/null &
+  other_pid=$!
+  other=$(timeout 20 xdotool search --sync --onlyvisible --class "^$1\$" | head -n 1)
+  [ -n "$other" ] || { echo "$1 showed no window" >&2; return 1; }
+  xdotool windowfocus --sync "$other"
+  [ "$(xdotool getwindowfocus)" = "$other" ] || { echo "the other window did not take the focus" >&2; return 1; }
+}
+
+# screen_shows FILE [WINDOW]: waits until the window (the whole screen by default) shows
+# exactly the picture. Returns 1 when it does not within 20 seconds.
+screen_shows() {
+  local win=${2:-root} now="$1.now.png"
+  for _ in $(seq 200); do
+    import -window "$win" "$now" 2>/dev/null && [ "$(compare -metric AE "$now" "$1" null: 2>&1)" = "0" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -6,11 +6,14 @@
 #include <cstdint>
 
 #include "platform/dx.h"
+#include "platform/game_keys.h"
 
-// Key codes (DirectInput scan codes) that the game uses.
+// Key codes (DirectInput scan codes) that the game uses: every key it reads is one of
+// plat::keys::kRead, which is all a replay keeps of the keyboard.
 namespace Key {
-constexpr int32_t Escape = 0x01, Z = 0x2C, X = 0x2D, C = 0x2E, V = 0x2F;
-constexpr int32_t Up = 0xC8, Left = 0xCB, Right = 0xCD, Down = 0xD0;
+constexpr int32_t Escape = plat::keys::Escape, Z = plat::keys::Z, X = plat::keys::X, C = plat::keys::C,
+                  V = plat::keys::V;
+constexpr int32_t Up = plat::keys::Up, Left = plat::keys::Left, Right = plat::keys::Right, Down = plat::keys::Down;
 }  // namespace Key
 
 // One pad reading: axes -5000..5000 and BT0..BT7 as 16-bit booleans.

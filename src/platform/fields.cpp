@@ -1,5 +1,8 @@
 // The field registry: names the harness reads (expect, wait until, state).
+#include <cmath>
+#include <limits>
 #include <map>
+#include <type_traits>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -12,14 +15,22 @@ std::map<std::string, std::function<double()>>& Registry() {
   static std::map<std::string, std::function<double()>> fields;
   return fields;
 }
-std::map<std::string, std::function<void(double)>>& Setters() {
-  static std::map<std::string, std::function<void(double)>> setters;
+// A settable field: how to set it, and the range of its type (a double's is every finite value).
+struct Setter {
+  std::function<void(double)> set;
+  bool whole = false;
+  double lowest = 0, highest = 0;
+};
+std::map<std::string, Setter>& Setters() {
+  static std::map<std::string, Setter> setters;
   return setters;
 }
 template <class T>
 void RegisterSettable(const char* name, T* value) {
   RegisterField(name, static_cast<const T*>(value));
-  Setters()[name] = [value](double v) { *value = static_cast<T>(v); };
+  Setters()[name] =
+      Setter{[value](double v) { *value = static_cast<T>(v); }, std::is_integral_v<T>,
+             static_cast<double>(std::numeric_limits<T>::lowest()), static_cast<double>(std::numeric_limits<T>::max())};
 }
 }  // namespace
 
@@ -53,14 +64,24 @@ void ForEachField(const std::function<void(const std::string&, double)>& visit) 
 namespace plat {
 
 void ForEachSettableField(const std::function<void(const std::string&, double)>& visit) {
-  for (const auto& [name, set] : Setters()) visit(name, Registry()[name]());
+  for (const auto& [name, setter] : Setters()) visit(name, Registry()[name]());
 }
 
 bool SetField(const std::string& name, double value) {
   auto it = Setters().find(name);
-  if (it == Setters().end()) return false;
-  it->second(value);
+  if (it == Setters().end() || !CheckFieldValue(name, value).empty()) return false;
+  it->second.set(value);
   return true;
+}
+
+std::string CheckFieldValue(const std::string& name, double value) {
+  auto it = Setters().find(name);
+  if (it == Setters().end()) return "this build has no field " + name + " to set";
+  const Setter& s = it->second;
+  if (!std::isfinite(value)) return name + " is not a finite number";
+  if (s.whole && value != std::floor(value)) return name + " is not a whole number";
+  if (value < s.lowest || value > s.highest) return name + " is beyond the range of its type";
+  return "";
 }
 
 }  // namespace plat

@@ -191,25 +191,26 @@ bool AddServerKeys([[maybe_unused]] SDL_Window* window, [[maybe_unused]] uint8_t
   }
   if (!linuxCodes) return false;
   // One question to the server serves every reading within the same millisecond, as one
-  // pump serves SDL's state: a frame or a client's loop reads key after key.
-  static char keymap[32];  // one bit per X key code
+  // pump serves SDL's state: a frame or a client's loop reads key after key. The answer is
+  // kept as it is read, by scan code, so that a reading in between only merges it.
+  static uint8_t server[256] = {};
   static uint32_t askedAt = 0;
   static Display* askedOf = nullptr;
   const uint32_t now = SDL_GetTicks();
   if (now != askedAt || display != askedOf) {
+    char keymap[32];  // one bit per X key code
     XQueryKeymap(display, keymap);
+    uint8_t sdlKeys[SDL_NUM_SCANCODES] = {};
+    for (int x = kLinuxToX; x < 256; ++x) {
+      if (keymap[x / 8] & (1 << (x % 8))) {
+        const int sdl = SdlScancodeFromLinuxKey(x - kLinuxToX);
+        if (sdl != 0) sdlKeys[sdl] = 1;
+      }
+    }
+    KeyboardStateFromSdl(sdlKeys, SDL_NUM_SCANCODES, server);
     askedAt = now;
     askedOf = display;
   }
-  uint8_t sdlKeys[SDL_NUM_SCANCODES] = {};
-  for (int x = kLinuxToX; x < 256; ++x) {
-    if (keymap[x / 8] & (1 << (x % 8))) {
-      const int sdl = SdlScancodeFromLinuxKey(x - kLinuxToX);
-      if (sdl != 0) sdlKeys[sdl] = 1;
-    }
-  }
-  uint8_t server[256];
-  KeyboardStateFromSdl(sdlKeys, SDL_NUM_SCANCODES, server);
   for (int i = 0; i < 256; ++i) state[i] |= server[i];
   return true;
 #else

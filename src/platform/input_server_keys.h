@@ -1,6 +1,7 @@
-// The keyboard as the X server holds it, whichever window has the focus: what a
-// background keyboard reads. SDL reports keys only to a focused window of its own
-// process; the server knows every key.
+// The keyboard as the X server holds it, whichever window has the focus: what the input
+// library's background keyboard reads (every key typed anywhere on the display; the game
+// never reads it). SDL reports keys only to a focused window of its own process; the
+// server knows every key.
 #pragma once
 
 #include <cstdint>

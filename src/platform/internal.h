@@ -61,6 +61,9 @@ void ForEachField(const std::function<void(const std::string&, double)>& visit);
 // The fields registered with a pointer the platform may write through, in name order; and a write.
 void ForEachSettableField(const std::function<void(const std::string&, double)>& visit);
 bool SetField(const std::string& name, double value);
+// Whether a settable field can hold this value: "" or why not (no such field, not a
+// finite number, not a whole number for an integer field, beyond its type's range).
+std::string CheckFieldValue(const std::string& name, double value);
 
 // A short description of the window font found (face and file), or why there is none.
 std::string FontReport();

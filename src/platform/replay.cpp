@@ -1,6 +1,7 @@
 // Recording and playing back the journal of one game (replay.h).
 #include "platform/replay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,11 +10,14 @@
 #include <iterator>
 
 #include "platform/backend.h"
+#include "platform/game_keys.h"
 #include "platform/internal.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/replay_files.h"
 #include "platform/replay_format.h"
 #include "platform/replay_journal.h"
+#include "platform/rules_version.h"
 
 namespace plat::replay {
 
@@ -22,7 +26,6 @@ namespace {
 constexpr size_t kJournalReserve = 1u << 20;    // about 25 minutes of play, reserved before the stage
 constexpr size_t kJournalHeadroom = 64u << 10;  // more than any one frame writes
 constexpr size_t kCheckpointReserve = 1024;
-constexpr uint8_t kKeyEscape = 0x01, kKeyZ = 0x2C, kKeyX = 0x2D;
 
 enum class Phase {
   Idle,       // nothing to do (a playback before the start-up, or no recording wanted)
@@ -77,8 +80,9 @@ void StartRecording(int depth) {
   j.rec.checkpoints.reserve(kCheckpointReserve);
   j.writer.emplace(j.rec.journal);
   Header& h = j.rec.header;
-  h.rules = BuiltRules();
+  h.rules = kRulesVersion;
   h.stageData = StageDataHash();
+  h.gameData = GameDataHash();
   h.ship = FieldInt("shipType") == 0 ? 0 : 1;
   h.colorDepth = static_cast<uint8_t>(display().bpp);
   h.lifeSetting = FieldInt("lifeSetting");
@@ -98,6 +102,7 @@ void FinishRecording(bool endedEarly) {
   h.finalScore = FieldInt("score");
   h.frames = j.frames;
   if (endedEarly) h.flags |= kFlagEndedEarly;
+  if (FieldInt("stageCleared") != 0) h.flags |= kFlagCleared;
   std::filesystem::path written;
   if (std::string why = WriteReplayFile(j.folder, h, EncodeReplay(j.rec), &written); !why.empty()) {
     std::fprintf(stderr, "Varnel: the replay of this game was not saved: %s\n", why.c_str());
@@ -108,9 +113,24 @@ void FinishRecording(bool endedEarly) {
 
 // --- playback ---------------------------------------------------------------------
 
+// A recording of other rules or other game data is played all the same, and judged
+// by its checkpoints; the line after the verdict says so.
+void SayWhereItWasRecorded(const char* verdict) {
+  const Header& h = j.play.header;
+  if (h.rules != kRulesVersion) {
+    if (h.rules == 0)
+      std::printf("recorded before rules versions (format 1), played under rules %u: %s\n", kRulesVersion, verdict);
+    else
+      std::printf("recorded under rules %u, played under rules %u: %s\n", h.rules, kRulesVersion, verdict);
+  }
+  if (h.gameData != 0 && h.gameData != GameDataHash())
+    std::printf("recorded with other game data than this game loads: %s\n", verdict);
+}
+
 [[noreturn]] void Depart(const std::string& why) {
   j.phase = Phase::Done;
   std::printf("replay departs at frame %u: %s\n", j.frames, why.c_str());
+  SayWhereItWasRecorded("it departs");
   std::fflush(stdout);
   std::fprintf(stderr, "Varnel: the replay departs at frame %u: %s\n", j.frames, why.c_str());
   EndProcess(1);
@@ -120,6 +140,7 @@ void FinishRecording(bool endedEarly) {
   j.phase = Phase::Done;
   std::printf("replay ends: frame %u, score %d, %zu checkpoints matched\n", j.frames, j.play.header.finalScore,
               j.checkpoint);
+  SayWhereItWasRecorded("it plays exactly");
   std::fflush(stdout);
   if (j.viewer == Viewer::Window) {
     // The last frame stays until Escape or a close (which runs the unload, saving nothing).
@@ -127,7 +148,7 @@ void FinishRecording(bool endedEarly) {
       B().Wait();
       uint8_t keys[256];
       B().ReadKeyboard(keys);
-      if (keys[kKeyEscape] & 0x80) break;
+      if (keys[keys::Escape] & 0x80) break;
     }
   }
   EndProcess(0);
@@ -154,8 +175,8 @@ void StartReplaying(int depth) {
   j.frames = 0;
   if (FieldInt("shipType") != h.ship) Depart("the title started the game with the other ship");
   if (FieldInt("lifeSetting") != h.lifeSetting) Depart("the game starts with other lives than the recording");
-  for (const auto& [name, value] : j.play.startState)
-    if (!SetField(name, value)) Depart("the recording starts from a field this build does not have: " + name);
+  // Every value was checked when the file was read (CheckStartState).
+  for (const auto& [name, value] : j.play.startState) SetField(name, value);
   SetRandomState(h.randomState);
 }
 
@@ -177,10 +198,10 @@ void Pace(uint32_t recorded) {
 void ApproachKeys(uint8_t state[256]) {
   std::memset(state, 0, 256);
   const std::string screen = CurrentScreen();
-  if (screen == "logo") state[kKeyZ] = 0x80;
+  if (screen == "logo") state[keys::Z] = 0x80;
   if (screen == "title" && j.titleFlips >= 0 && display().flips > j.titleFlips) {
-    state[kKeyZ] = 0x80;
-    if (j.play.header.ship == 1) state[kKeyX] = 0x80;
+    state[keys::Z] = 0x80;
+    if (j.play.header.ship == 1) state[keys::X] = 0x80;
   }
 }
 
@@ -202,14 +223,15 @@ std::string PlayFile(const std::filesystem::path& file, Viewer viewer) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return "cannot be read";
   Replay r;
-  if (std::string why = DecodeReplay(bytes.data(), bytes.size(), BuiltRules(), r); !why.empty()) return why;
+  if (std::string why = DecodeReplay(bytes.data(), bytes.size(), r); !why.empty()) return why;
+  if (std::string why = CheckStartState(r); !why.empty()) return why;
   if (r.header.stageData != StageDataHash()) return "recorded with other stage scripts than the ones this game loads";
   j.writer.reset();
   j.rec = Replay{};
   j.playback = true;
   j.viewer = viewer;
   j.play = std::move(r);
-  j.reader.emplace(j.play.journal.data(), j.play.journal.size());
+  j.reader.emplace(j.play.journal.data(), j.play.journal.size(), j.play.header.version >= 2);
   j.phase = Phase::Approach;
   return "";
 }
@@ -239,9 +261,15 @@ uint32_t Seed(uint32_t live) {
 }
 
 void Keys(uint8_t state[256]) {
-  if (j.phase == Phase::Recording) j.writer->Keys(state);
+  if (j.phase == Phase::Recording) {
+    // The game is told only the keys it reads, which is all the journal keeps: what is
+    // typed meanwhile (into another window too) goes neither into the game nor the file.
+    for (int k = 0; k < 256; ++k)
+      if (!keys::TheGameReads(k)) state[k] = 0;
+    j.writer->Keys(state);
+  }
   if (!j.playback) return;
-  if (j.viewer == Viewer::Window && (state[kKeyEscape] & 0x80) && j.phase != Phase::Done) {
+  if (j.viewer == Viewer::Window && (state[keys::Escape] & 0x80) && j.phase != Phase::Done) {
     std::printf("replay stopped at frame %u\n", j.frames);
     std::fflush(stdout);
     EndProcess(0);
@@ -341,6 +369,52 @@ uint64_t StateHash() {
     if (value == 0) value = 0;  // -0 and 0 are the same state
     h = Fnv(h, &value, sizeof value);
   });
+  return h;
+}
+
+std::string CheckStartState(const Replay& r) {
+  const Header& h = r.header;
+  for (const auto& [name, value] : r.startState) {
+    if (std::string why = CheckFieldValue(name, value); !why.empty()) return "damaged: its start state's " + why;
+    // The header's ship, lives and pad are the ones the game uses: the start state must agree.
+    const auto differs = [&](const char* field, double headerValue, const char* what) {
+      return name == field && value != headerValue
+                 ? "damaged: its start state's " + name + " (" + std::to_string(value) + ") is not the header's " + what
+                 : std::string();
+    };
+    std::string why = differs("shipType", h.ship, "ship");
+    if (why.empty()) why = differs("lifeSetting", h.lifeSetting, "lives setting");
+    if (why.empty() && name == "joyExists" && (value != 0) != ((h.flags & kFlagPad) != 0))
+      why = "damaged: its start state's joyExists is not the header's pad flag";
+    if (!why.empty()) return why;
+  }
+  return "";
+}
+
+namespace {
+// The files besides the stage scripts that the rules read (the boss picture that the
+// contact test reads), registered by the game.
+std::vector<std::string>& RulesFiles() {
+  static std::vector<std::string> files;
+  return files;
+}
+}  // namespace
+
+RulesData::RulesData(const std::string& programPath) {
+  RulesFiles().emplace_back(programPath);
+  std::sort(RulesFiles().begin(), RulesFiles().end());
+}
+
+uint64_t GameDataHash() {
+  // The palette decides which colour a picture's pixel becomes at 8 bits.
+  uint64_t h = Fnv(kFnvStart, pal::Palette().data(), sizeof(pal::Palette()));
+  for (const std::string& name : RulesFiles()) {
+    std::ifstream in(ProgramPath(name), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const uint64_t size = bytes.size();
+    h = Fnv(h, &size, sizeof size);
+    h = Fnv(h, bytes.data(), bytes.size());
+  }
   return h;
 }
 

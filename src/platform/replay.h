@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/dx.h"
+#include "platform/replay_format.h"
 
 namespace plat::replay {
 
@@ -60,5 +61,18 @@ void SetRandomState(uint32_t state);
 uint64_t StateHash();
 // The two stage scripts the stage will load, hashed; 0 when neither can be read.
 uint64_t StageDataHash();
+// The other data that can change a game's course, hashed: the palette and every file
+// registered below (each as its size, then its bytes; a missing one as size 0).
+uint64_t GameDataHash();
+// Registers, at static-initialisation time, a program-folder file that the rules read
+// ("\\data\\grf\\boss.st1.bmp"): `static plat::replay::RulesData d("...");`
+struct RulesData {
+  explicit RulesData(const std::string& programPath);
+};
+
+// Whether every value of a decoded replay's start state can be applied: each names a
+// settable field of this build and fits it (finite, whole for an integer, in its type's
+// range), and the ship, lives and pad agree with the header. "" or a sentence naming the field.
+std::string CheckStartState(const Replay& replay);
 
 }  // namespace plat::replay

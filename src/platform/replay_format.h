@@ -13,9 +13,9 @@
 namespace plat::replay {
 
 constexpr char kMagic[8] = {'V', 'A', 'R', 'N', 'E', 'L', 'R', 'P'};
-constexpr uint16_t kFormatVersion = 1;
+constexpr uint16_t kFormatVersion = 2;     // what this build writes; it reads 1 and 2
 constexpr uint32_t kCheckpointEvery = 60;  // frames between two checkpoints
-constexpr size_t kHeaderBytes = 72;
+constexpr size_t kHeaderBytes = 76;        // format 2's header (format 1's was 72)
 // Bounds that keep a damaged length from asking for absurd memory: a day of play
 // at 30 frames a second, and far more journal than such a day could write.
 constexpr uint32_t kMaxFrames = 30u * 60 * 60 * 24;
@@ -24,12 +24,14 @@ constexpr uint32_t kMaxJournalBytes = 256u << 20;
 // Header flags.
 constexpr uint16_t kFlagPad = 1;         // a game pad was in use (the game's joyExists)
 constexpr uint16_t kFlagEndedEarly = 2;  // the process ended during the game (window closed, error report)
+constexpr uint16_t kFlagCleared = 4;     // the stage was cleared (the game's stageCleared)
 
 struct Header {
   uint16_t version = kFormatVersion;
   uint16_t flags = 0;
-  uint64_t rules = 0;      // the rules identifier of the build that recorded it
+  uint32_t rules = 0;      // the rules version (rules_version.h) of the build that recorded it; 0 in format 1
   uint64_t stageData = 0;  // StageDataHash of the two stage scripts it played
+  uint64_t gameData = 0;   // GameDataHash of the other data the rules read; 0 (not known) in format 1
   uint8_t ship = 0;        // 0 ship A, 1 ship B
   uint8_t colorDepth = 8;  // the display's bits per pixel
   int32_t lifeSetting = 4;
@@ -51,13 +53,15 @@ struct Replay {
 // The whole file.
 std::vector<uint8_t> EncodeReplay(const Replay& replay);
 
-// Reads a file's bytes: "" and out filled when it can be played by a build of these
-// rules, else a sentence naming what is wrong (truncated, damaged, foreign, a
-// future version, other rules). Never reads past size.
-std::string DecodeReplay(const uint8_t* data, size_t size, uint64_t rules, Replay& out);
+// Reads a file's bytes: "" and out filled when they are a well-formed replay of any
+// rules version, else a sentence naming what is wrong (empty, truncated, damaged,
+// foreign, a future format). Never reads past size. The values of the start state
+// are checked against this build's fields by CheckStartState (replay.h) before play.
+std::string DecodeReplay(const uint8_t* data, size_t size, Replay& out);
 
 // Checks that a journal is a well-formed sequence of events: "" or where it is not.
-std::string CheckJournal(const std::vector<uint8_t>& journal);
+// From format 2 on a keyboard reading may name only keys the game reads.
+std::string CheckJournal(const std::vector<uint8_t>& journal, uint16_t version = kFormatVersion);
 
 // 64-bit FNV-1a, for the stage data and the state checkpoints.
 constexpr uint64_t kFnvStart = 0xCBF29CE484222325ull;
@@ -66,8 +70,5 @@ inline uint64_t Fnv(uint64_t h, const void* data, size_t size) {
   for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
   return h;
 }
-
-// The identifier of the game's rules as this build was made (a hash of the game's sources).
-uint64_t BuiltRules();
 
 }  // namespace plat::replay

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/game_keys.h"
 #include "platform/replay_pack.h"
 
 namespace plat::replay {
@@ -10,6 +11,11 @@ namespace {
 constexpr uint8_t kClockSmallLimit = 0x40;
 constexpr uint8_t kClockJump = 0x40, kSeed = 0x41, kKeysSame = 0x42, kKeysChanged = 0x43;
 constexpr uint8_t kPollOk = 0x44, kPollFailed = 0x45, kPadSame = 0x46, kPadChanged = 0x47, kPadFailed = 0x48;
+
+std::string Hex2(uint8_t v) {
+  const char* digits = "0123456789ABCDEF";
+  return {digits[v >> 4], digits[v & 15]};
+}
 }  // namespace
 
 const char* EventName(EventKind kind) {
@@ -43,18 +49,18 @@ void JournalWriter::Seed(uint32_t seed) {
 
 void JournalWriter::Keys(const uint8_t state[256]) {
   int changed = 0;
-  for (int i = 0; i < 256; ++i) changed += state[i] != keys_[i];
+  for (uint8_t k : keys::kRead) changed += state[k] != keys_[k];
   if (changed == 0) {
     out_.push_back(kKeysSame);
     return;
   }
   out_.push_back(kKeysChanged);
   Varint(static_cast<uint64_t>(changed));
-  for (int i = 0; i < 256; ++i) {
-    if (state[i] == keys_[i]) continue;
-    out_.push_back(static_cast<uint8_t>(i));
-    out_.push_back(state[i]);
-    keys_[i] = state[i];
+  for (uint8_t k : keys::kRead) {
+    if (state[k] == keys_[k]) continue;
+    out_.push_back(k);
+    out_.push_back(state[k]);
+    keys_[k] = state[k];
   }
 }
 
@@ -130,7 +136,14 @@ bool JournalReader::Next(Event& e, std::string& why) {
     case kKeysChanged: {
       if (!Varint(u) || u == 0 || u > 256) return bad("a bad count of changed keys");
       if (size_ - pos_ < 2 * u) return bad("a cut keyboard reading");
-      for (uint64_t i = 0; i < u; ++i, pos_ += 2) keys_[data_[pos_]] = data_[pos_ + 1];
+      for (uint64_t i = 0; i < u; ++i, pos_ += 2) {
+        const uint8_t code = data_[pos_];
+        if (keys::TheGameReads(code)) {
+          keys_[code] = data_[pos_ + 1];
+        } else if (gameKeysOnly_) {
+          return bad(("key 0x" + Hex2(code) + ", which the game does not read,").c_str());
+        }
+      }
       e.kind = EventKind::Keys;
       e.keys = keys_;
       return true;

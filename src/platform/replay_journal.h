@@ -7,6 +7,7 @@
 //   0x41        random seed: varint
 //   0x42        keyboard: the same 256 bytes as the previous keyboard read
 //   0x43        keyboard: varint n (1..256), then n pairs of scan code and new byte
+//               (from format 2 on only the keys the game reads, platform/game_keys.h)
 //   0x44        pad poll succeeded
 //   0x45        pad poll failed: zigzag varint error number
 //   0x46        pad state: the same as the previous pad state
@@ -38,7 +39,7 @@ class JournalWriter {
   explicit JournalWriter(std::vector<uint8_t>& out) : out_(out) {}
   void Clock(uint32_t ms);
   void Seed(uint32_t seed);
-  void Keys(const uint8_t state[256]);
+  void Keys(const uint8_t state[256]);                 // keeps only the keys the game reads
   void PadPoll(int32_t error);                         // 0: succeeded
   void PadState(const PadAnswer& pad, int32_t error);  // error 0: pad is the reading
 
@@ -63,7 +64,10 @@ struct Event {
 
 class JournalReader {
  public:
-  JournalReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  // gameKeysOnly: a keyboard reading that names another key is damage (format 2 on);
+  // otherwise such a key (a format 1 journal kept them all) reads as up.
+  JournalReader(const uint8_t* data, size_t size, bool gameKeysOnly = true)
+      : data_(data), size_(size), gameKeysOnly_(gameKeysOnly) {}
   bool AtEnd() const { return pos_ >= size_; }
   size_t Position() const { return pos_; }
   // The next event; false (with why) when the bytes do not form one.
@@ -75,6 +79,7 @@ class JournalReader {
 
   const uint8_t* data_;
   size_t size_;
+  bool gameKeysOnly_;
   size_t pos_ = 0;
   uint32_t clock_ = 0;
   uint8_t keys_[256] = {};

@@ -2,7 +2,9 @@
 // only where its picture is not background, scoring when destroyed.
 #include "gfx/DR7Mdl.h"
 #include "platform/platform.h"
+#include "platform/replay.h"
 #include "platform/rounding.h"
+#include "shell/asset_table.h"
 #include "shell/assets.h"
 #include "shell/devices.h"
 #include "stage/collisions.h"
@@ -14,6 +16,9 @@ namespace {
 // Only boss picture 0 is ever loaded: entries 1..5 are empty and any other index
 // lies outside the tables, so the boss uses picture 0 whatever the header says.
 constexpr int32_t kBossPictureIndex = 0;
+// The contact test reads the picture's pixels: the file is data that can change a game's
+// course, which a replay identifies besides the stage scripts.
+const plat::replay::RulesData bossPictureData("\\data\\grf\\" + std::string(bossPictures[kBossPictureIndex].file));
 
 plat::FieldRegistrar bossXField("bossX", &stage.enemies[kBossSlot].x);
 plat::FieldRegistrar bossYField("bossY", &stage.enemies[kBossSlot].y);

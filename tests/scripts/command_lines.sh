@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every program answers --help with its usage on standard output and status 0, and
-# refuses an unknown option or a bad value with the usage on standard error and
-# status 2, before it does anything else. The game's options are the same in its
+# Every program in the program folder answers --help with its usage on standard output
+# and status 0, and refuses an unknown option or a bad value with the usage on standard
+# error and status 2, before it does anything else. The game's options are the same in its
 # --help, its manual page and the README.
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -u
@@ -12,19 +12,22 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "command_lines: $*"; failed=1; }
 
-# program | a bad value that the program must refuse
-cases=(
-  "Varnel|--window extra"
-  "varnel-sim|--scenario x --out $work/o --wall-limit 0"
-  "varnel-script|encode a b --seed nine"
-  "varnel-autopilot|$work/plan --lives ten"
-  "varnel-bots|--seeds nine"
-  "varnel-pacing-probe|0"
-  "braskclient|--virtual-pad 1"
+# The programs are what the folder holds: every executable file that is no library.
+mapfile -t names < <(find "$prog" -maxdepth 1 -type f -perm -u+x ! -name '*.so' ! -name '*.so.*' -printf '%f\n' | sort)
+[ "${#names[@]}" -ge 10 ] || fail "only ${#names[@]} programs in $prog: ${names[*]}"
+
+# Beside an unknown option, a bad value that the program must refuse.
+declare -A bad_value=(
+  [Varnel]="--window extra"
+  [varnel-sim]="--scenario x --out $work/o --wall-limit 0"
+  [varnel-script]="encode a b --seed nine"
+  [varnel-autopilot]="$work/plan --lives ten"
+  [varnel-bots]="--seeds nine"
+  [varnel-pacing-probe]="0"
+  [varnel-startup-probe]="$work 0"
+  [braskclient]="--virtual-pad 1"
 )
-for c in "${cases[@]}"; do
-  name=${c%%|*}
-  bad=${c#*|}
+for name in "${names[@]}"; do
   # Run in an empty folder of its own: nothing may be created by a refused or --help run.
   run=$work/run-$name
   mkdir -p "$run"
@@ -32,7 +35,9 @@ for c in "${cases[@]}"; do
   [ "$rc" = 0 ] || fail "$name --help: status $rc"
   grep -q "^usage: $name " "$work/out" || fail "$name --help printed no usage: $(head -c 300 "$work/out")"
   [ -s "$work/err" ] && fail "$name --help wrote to standard error: $(head -c 300 "$work/err")"
-  for args in "--no-such-option" "$bad"; do
+  refused=("--no-such-option")
+  [ -n "${bad_value[$name]:-}" ] && refused+=("${bad_value[$name]}")
+  for args in "${refused[@]}"; do
     # shellcheck disable=SC2086
     (cd "$run" && env -u DISPLAY timeout 20 "$prog/$name" $args > "$work/out" 2> "$work/err"); rc=$?
     [ "$rc" = 2 ] || fail "$name $args: status $rc, not 2"
@@ -40,6 +45,9 @@ for c in "${cases[@]}"; do
     [ -s "$work/out" ] && fail "$name $args: wrote to standard output: $(head -c 300 "$work/out")"
   done
   [ -z "$(ls -A "$run")" ] || fail "$name left files behind: $(ls -A "$run")"
+done
+for name in "${!bad_value[@]}"; do
+  [ -x "$prog/$name" ] || fail "$name is not in $prog"
 done
 
 version=$(sed -n 's/^project(Varnel VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The Debian package: cpack makes varnel_VERSION_amd64.deb with the control fields
+# The Debian package: cpack makes varnel_VERSION_ARCH.deb with the control fields
 # and files a Debian game has; lintian finds no error in it, and its desktop entry,
 # metainfo and manual page pass their validators. Then it is installed with apt-get
 # in a throwaway root (an overlay over this machine's own root, in a mount namespace
 # of its own, so the machine is never touched), the installed game is started under
 # Xvfb there until its title shows, and the package is purged, after which nothing
 # but dpkg's and apt's own records may differ from before. Where no such root can be
-# made (not root, or no overlay mounts), the package is unpacked with dpkg-deb
-# instead and the unpacked game started from there; the test says which it did.
+# made, whatever stands in the way, the package is unpacked with dpkg-deb instead
+# and the unpacked game started from there; the test says which it did.
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$(cd "$2" && pwd)
@@ -26,7 +26,8 @@ for tool in cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-vali
 done
 
 version=$(sed -n 's/^project(Varnel VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
-deb=$work/varnel_${version}_amd64.deb
+arch=$(dpkg --print-architecture)
+deb=$work/varnel_${version}_${arch}.deb
 (cd "$build" && cpack -G DEB -B "$work" > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
 [ -f "$deb" ] || fail "cpack made no $(basename "$deb"): $(ls "$work")"
 
@@ -34,7 +35,7 @@ deb=$work/varnel_${version}_amd64.deb
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = varnel ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
-[ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
 depends=$(field Depends)
 for lib in 'libc6 (>= ' 'libsdl2-2.0-0 (>= ' 'libsdl2-ttf-2.0-0 (>= ' 'libstdc++6 (>= ' 'fonts-vlgothic'; do
@@ -42,7 +43,8 @@ for lib in 'libc6 (>= ' 'libsdl2-2.0-0 (>= ' 'libsdl2-ttf-2.0-0 (>= ' 'libstdc++
 done
 
 # Contents: the game and its data in /usr/lib/games/varnel, the link, and the rest.
-dpkg-deb -c "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' > "$work/contents"
+# Listed under a UTF-8 locale, so that tar prints the names as they are, not escaped.
+LC_ALL=C.UTF-8 dpkg-deb -c "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' > "$work/contents"
 for f in './usr/games/varnel -> ../lib/games/varnel/Varnel' ./usr/lib/games/varnel/Varnel \
          ./usr/lib/games/varnel/data/1.std ./usr/lib/games/varnel/data/1.bsd ./usr/lib/games/varnel/data/grf/logo.bmp \
          ./usr/lib/games/varnel/data/grf/bast/bast30.bmp ./usr/lib/games/varnel/shot.wav './usr/lib/games/varnel/仮.wav' \
@@ -90,58 +92,41 @@ rm -rf "$dir"
 exit "$shown"
 EOF
 
-# The throwaway root: this machine's root under an overlay whose upper layer is ours.
-root_install() {
-  local upper=$work/upper merged=$work/merged
-  mkdir -p "$upper" "$work/ovl-work" "$merged"
-  cat > "$work/inroot.sh" <<EOF
+# In the throwaway root (tests/scripts/lib/throwaway_root.sh): installed with apt-get,
+# started to its title, purged.
+cat > "$work/body.sh" <<'EOF'
 set -u
-mount -t overlay overlay -o lowerdir=/,upperdir=$upper,workdir=$work/ovl-work $merged || exit 3
-for d in proc sys dev; do mount --rbind /\$d $merged/\$d || exit 3; done
-mkdir -p $merged/tmp/varnel-test
-cp "$deb" "$work/title.sh" "$src/scripts/lib/xvfb.sh" $merged/tmp/varnel-test/ || exit 3
-# What the root holds before, beside what the package may leave: dpkg's and apt's records,
-# logs and caches, the caches that the desktop, icon and manual triggers rebuild, and
-# the X server's compiled key maps. A folder the root already had is no change (the
-# overlay copies it up when something is made inside it).
-snapshot() {
-  (cd $upper && find . -path ./tmp -prune -o -path ./var/lib/dpkg -prune -o -path ./var/lib/apt -prune \
-     -o -path ./var/cache -prune -o -path ./var/log -prune -o -path ./root -prune -o -path ./run -prune \
-     -o -path ./usr/share/applications/mimeinfo.cache -prune -o -path ./usr/share/icons/hicolor/icon-theme.cache -prune \
-     -o -path ./var/lib/xkb -prune -o \( -type d -exec test -d "/{}" \; \) -o -print | sort)
-}
-snapshot > $work/before
-in_root() { chroot $merged env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root DEBIAN_FRONTEND=noninteractive "\$@"; }
-in_root apt-get install -y /tmp/varnel-test/$(basename "$deb") > $work/apt-install.log 2>&1 || exit 4
-[ -x $merged/usr/games/varnel ] && [ -f $merged/usr/lib/games/varnel/data/1.std ] || exit 5
-in_root bash /tmp/varnel-test/title.sh /tmp/varnel-test/xvfb.sh /usr/games/varnel /tmp/varnel-test/config > $work/title.log 2>&1 || exit 6
-in_root apt-get purge -y varnel > $work/apt-purge.log 2>&1 || exit 7
+mkdir -p "$root_dir/tmp/varnel-test"
+cp "$deb" "$work/title.sh" "$src/scripts/lib/xvfb.sh" "$root_dir/tmp/varnel-test/" || exit 3
+in_root apt-get install -y "/tmp/varnel-test/$(basename "$deb")" > "$work/apt-install.log" 2>&1 || exit 4
+[ -x "$root_dir/usr/games/varnel" ] && [ -f "$root_dir/usr/lib/games/varnel/data/1.std" ] || exit 5
+in_root bash /tmp/varnel-test/title.sh /tmp/varnel-test/xvfb.sh /usr/games/varnel /tmp/varnel-test/config \
+  > "$work/title.log" 2>&1 || exit 6
+in_root apt-get purge -y varnel > "$work/apt-purge.log" 2>&1 || exit 7
 in_root dpkg-query -W varnel > /dev/null 2>&1 && exit 8
-snapshot > $work/after
-(cd $merged && find usr etc var opt -name '*varnel*' -o -name Varnel) > $work/left 2>/dev/null
+left_pattern='*varnel*'
 exit 0
 EOF
-  unshare -m --propagation private bash "$work/inroot.sh"
-}
+export deb src work
+. "$src/tests/scripts/lib/throwaway_root.sh"
 
 how=""
-if [ "$(id -u)" = 0 ]; then
-  root_install; rc=$?
-  case $rc in
-    0) how="installed with apt-get in a throwaway root, started to its title and purged" ;;
-    3) echo "debian_package: no throwaway root can be made here (overlay mount refused)" ;;
-    4) cat "$work/apt-install.log"; fail "apt-get install failed in the throwaway root" ;;
-    5) fail "after apt-get install the game is not in /usr/games and /usr/lib/games/varnel" ;;
-    6) cat "$work/title.log"; fail "the installed game did not show its title" ;;
-    7) cat "$work/apt-purge.log"; fail "apt-get purge failed" ;;
-    8) fail "the package is still installed after apt-get purge" ;;
-    *) fail "the throwaway root failed (status $rc)" ;;
-  esac
-  if [ -n "$how" ]; then
-    diff "$work/before" "$work/after" > "$work/diff" || { cat "$work/diff"; fail "the purge left the root changed (above)"; }
-    [ -s "$work/left" ] && { cat "$work/left"; fail "the purge left these behind"; }
-    grep -q 'Setting up varnel' "$work/apt-install.log" || fail "apt-get did not set the package up"
-  fi
+throwaway_root "$work" "$work/body.sh"; rc=$?
+case $rc in
+  0) how="installed with apt-get in a throwaway root, started to its title and purged" ;;
+  90) echo "debian_package: no throwaway root can be made here: $(tail -n 1 "$work/root.err")" ;;
+  3) fail "the package could not be copied into the throwaway root: $(cat "$work/root.err")" ;;
+  4) cat "$work/apt-install.log"; fail "apt-get install failed in the throwaway root" ;;
+  5) fail "after apt-get install the game is not in /usr/games and /usr/lib/games/varnel" ;;
+  6) cat "$work/title.log"; fail "the installed game did not show its title" ;;
+  7) cat "$work/apt-purge.log"; fail "apt-get purge failed" ;;
+  8) fail "the package is still installed after apt-get purge" ;;
+  *) cat "$work/root.err"; fail "the throwaway root failed (status $rc)" ;;
+esac
+if [ -n "$how" ]; then
+  diff "$work/before" "$work/after" > "$work/diff" || { cat "$work/diff"; fail "the purge left the root changed (above)"; }
+  [ -s "$work/left" ] && { cat "$work/left"; fail "the purge left these behind"; }
+  grep -q 'Setting up varnel' "$work/apt-install.log" || fail "apt-get did not set the package up"
 fi
 if [ -z "$how" ]; then
   # No root to install into: the unpacked package, started from its own folder.

@@ -51,12 +51,7 @@ wait_for "keys Z;"
 xdotool keyup z
 wait_for "keys -;"
 # In the background: another program's window takes the focus, and the keys still read.
-xlogo -geometry 100x100+400+0 2>/dev/null &
-other_pid=$!
-other=$(timeout 20 xdotool search --sync --onlyvisible --class "^xlogo$" | head -n 1)
-[ -n "$other" ] || { echo "xlogo showed no window"; exit 1; }
-xdotool windowfocus --sync "$other"
-[ "$(xdotool getwindowfocus)" = "$other" ] || { echo "the other window did not take the focus"; exit 1; }
+focus_other_window xlogo 100x100+400+0
 xdotool keydown x
 wait_for "keys X;"
 xdotool keyup x

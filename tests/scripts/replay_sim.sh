@@ -45,6 +45,20 @@ sim --scenario "$tmp/two.scn" --out "$tmp/two" --replays "$tmp/two-replays" > "$
 [ "$(ls "$tmp/two-replays" | wc -l)" = 2 ] || fail "two games left $(ls "$tmp/two-replays")"
 for f in "$tmp"/two-replays/*.replay; do plays_back "$f" "two games, $(basename "$f")"; done
 
+# "hunter2", Enter and Space typed during a game (in the stage and in the pause): the
+# replay keeps none of them, as the page's reader checks, and still plays back.
+sed 's/^wait flips 100$/down 0x23 0x16 0x31 0x14 0x12 0x13 0x03 ENTER SPACE\nwait flips 100\nup 0x23 0x16 0x31 0x14 0x12 0x13 0x03 ENTER SPACE/; s/^wait ms 200$/down 0x1E ENTER\nwait ms 200\nup 0x1E ENTER/' \
+  <(game "") > "$tmp/typed.scn"
+sim --scenario "$tmp/typed.scn" --out "$tmp/typed" --replays "$tmp/typed-replays" > "$tmp/typed.log" 2>&1 \
+  || fail "typed letters: $(cat "$tmp/typed.log")"
+fileT=$(recorded typed-replays)
+if [ -n "$fileT" ]; then
+  python3 "$3/tests/replays/read_replays.py" "$fileT" > "$tmp/typed-read.log" || fail "typed letters: $(cat "$tmp/typed-read.log")"
+  plays_back "$fileT" "typed letters"
+else
+  fail "typed letters left no replay"
+fi
+
 # Ship B, steered and fired with the pad.
 sed 's/^down LEFT$/pad x -5000/; s/^up LEFT$/pad x 0/; s/^down C$/pad down 2/; s/^up C$/pad up 2/' \
   <(game X) > "$tmp/b.scn"
@@ -70,7 +84,7 @@ if [ -n "$fileA" ]; then
   python3 - "$fileA" "$tmp/changed.replay" <<'EOF'
 import sys, zlib
 b = bytearray(open(sys.argv[1], 'rb').read())
-b[72] ^= 1  # the first checkpoint
+b[76] ^= 1  # the first checkpoint
 b[-4:] = (zlib.crc32(bytes(b[:-4])) & 0xFFFFFFFF).to_bytes(4, 'little')
 open(sys.argv[2], 'wb').write(b)
 EOF

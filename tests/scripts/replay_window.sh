@@ -58,18 +58,8 @@ end_game() {
   game_pid=""
 }
 
-# screen_until FILE: the screen, once it has stayed the same for half a second.
-screen_until_still() {
-  local prev=$tmp/prev.png
-  import -window root "$prev" 2>/dev/null
-  for _ in $(seq 40); do
-    sleep 0.5
-    import -window root "$1" 2>/dev/null
-    [ "$(compare -metric AE "$1" "$prev" null: 2>&1)" = "0" ] && return 0
-    cp "$1" "$prev"
-  done
-  fail "the screen never stood still"
-}
+# screen_until_still FILE: the screen, once it has stayed the same for half a second.
+screen_until_still() { screen_still "$1" || fail "the screen never stood still"; }
 
 # hold KEY SECONDS: a key held long enough for every loop that polls it to see it.
 hold() {
@@ -79,14 +69,7 @@ hold() {
 }
 
 # until_screen FILE: waits until the screen shows exactly the picture (up to 20 s).
-until_screen() {
-  for _ in $(seq 200); do
-    import -window root "$tmp/now.png" 2>/dev/null && [ "$(compare -metric AE "$tmp/now.png" "$1" null: 2>&1)" = "0" ] \
-      && return 0
-    sleep 0.1
-  done
-  fail "the screen never showed $(basename "$1")"
-}
+until_screen() { screen_shows "$1" || fail "the screen never showed $(basename "$1")"; }
 
 # --- 1. played in the window, played back by the harness --------------------------
 printf 'wait screen logo\nwait ms 100\nshot logo.png\n' > "$tmp/logo.scn"

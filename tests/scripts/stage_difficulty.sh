@@ -1,52 +1,75 @@
 #!/usr/bin/env bash
 # The shipped stage keeps the difficulty it was laid out for, as varnel-bots
-# measures it: fire held with random movement loses its first life after 45 s at
-# the median of 25 seeds (a few seeds alone say little); a ship that kills what
-# it meets never waits more than 8 s for an enemy, nor more than 5 s for the
-# boss; a ship at full power parked under the boss's square brings it down in 45
-# to 75 s, and one at level 1 that never leaves its place there, taking only the
-# items that fall onto it, within three minutes.
-# Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
+# measures it with bots that can be hit, against bands measured on it (the bands
+# and their margins are in stage_difficulty.py):
+# - 25 random bots with lives 9 and 99 continues play the whole stage and the boss
+#   for 4 minutes: the hits each part of the stage brings, and the enemy shots on
+#   screen in every 10 s; their first life still falls after 45 s at the median;
+# - the skilled bot clears the stage with at most one life lost in any part, and
+#   brings the boss down in the time it was measured to take;
+# - a ship that kills what it meets never waits more than 8 s for an enemy, nor
+#   more than 5 s for the boss; one at full power parked under the boss's square
+#   brings it down in 45 to 75 s, one at level 1 within three minutes.
+# The test then proves it can fail: the shipped stage made harder (every stage shot
+# after frame 2,000 and every boss volley a ring of 71 shots) and made easier (no
+# fire after the first minute) by tools/stagegen/stage_variant.py must each leave
+# the hit and the fire bands, the one above, the other below.
+# Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR [STAGE_DIR]; with STAGE_DIR (a folder
+# of enciphered 1.std and 1.bsd), that stage alone gets every check.
 set -u
-bots=$1/varnel-bots
+program=$1 build=$2 src=$3 only=${4:-}
+bots=$program/varnel-bots
+check="python3 $src/tests/scripts/stage_difficulty.py"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$bots" --bots random --seeds 25 > "$work/random.txt" || exit 1
-"$bots" --bots park > "$work/stage.txt" || exit 1
-"$bots" --boss full --bots park > "$work/boss.txt" || exit 1
-"$bots" --boss level1 --bots park > "$work/level1.txt" || exit 1
-python3 - "$work" <<'PY'
-import re, sys
-work = sys.argv[1]
-failed = []
 
-def row(name, text):
-    """The bot's row of the table."""
-    return next(l for l in text.splitlines() if l.startswith(name + " "))
+# The bots' runs for one stage into OUT; `full` adds the skilled and parked runs.
+measure() {
+  local stage=$1 out=$2 what=$3
+  local from=()
+  [ -n "$stage" ] && from=(--stage-scripts "$stage")
+  mkdir -p "$out"
+  "$bots" "${from[@]}" --bots random --seeds 25 --lives 9 --continues 99 --minutes 4 > "$out/random.txt" || return 1
+  [ "$what" = full ] || return 0
+  "$bots" "${from[@]}" --bots park > "$out/stage.txt" || return 1
+  "$bots" "${from[@]}" --boss full --bots park > "$out/boss.txt" || return 1
+  "$bots" "${from[@]}" --boss level1 --bots park > "$out/level1.txt" || return 1
+}
 
-random = open(f"{work}/random.txt").read()
-median = float(re.search(r"median (\d+\.\d) s", random).group(1))
-if median < 45:
-    failed.append(f"random movement loses its first life at the median {median} s, before 45 s")
+if [ -n "$only" ]; then
+  "$bots" --stage-scripts "$only" --bots skilled > "$work/skilled.txt" || exit 1
+  measure "$only" "$work" full || exit 1
+  $check figures "$work"
+  $check check "$work"
+  exit
+fi
 
-stage = open(f"{work}/stage.txt").read()
-line = row("park", stage)
-gap = float(re.search(r"(\d+\.\d) s@", line).group(1))
-quiet = re.search(r"s@\d+\s+(\S+) s", line)
-if "clear" not in line:
-    failed.append(f"the parked ship does not clear the stage: {line}")
-if gap > 8:
-    failed.append(f"{gap} s without an enemy on screen: {line}")
-if not quiet or float(quiet.group(1)) > 5:
-    failed.append(f"more than 5 s of quiet before the boss: {line}")
+# The counter-examples, in the plain form, then enciphered as the game reads them.
+for kind in harder easier; do
+  python3 "$src/tools/stagegen/stage_variant.py" "$kind" "$src/data" "$work/$kind" --rules "$build/stagegen/rules.json" ||
+    exit 1
+  for f in 1.std 1.bsd; do
+    "$program/varnel-script" encode "$work/$kind/$f.txt" "$work/$kind/$f" --seed 1 > /dev/null || exit 1
+  done
+done
 
-for name, low, high in (("boss", 45, 75), ("level1", 0, 180)):
-    line = row("park", open(f"{work}/{name}.txt").read())
-    took = re.search(r"clear \S+ s\s+\S+ s\s+(\d+\.\d) s", line)
-    if not took or not low <= float(took.group(1)) <= high:
-        failed.append(f"{name}: the boss does not fall in {low} to {high} s: {line}")
+# The skilled bot takes longest: every run goes at once.
+mkdir -p "$work/shipped"
+"$bots" --bots skilled > "$work/shipped/skilled.txt" &
+skilled=$!
+measure "" "$work/shipped" full &
+shipped=$!
+measure "$work/harder" "$work/harder/runs" random &
+harder=$!
+measure "$work/easier" "$work/easier/runs" random &
+easier=$!
+status=0
+for job in $skilled $shipped $harder $easier; do
+  wait "$job" || status=1
+done
+[ $status -eq 0 ] || exit 1
 
-for f in failed:
-    print("stage_difficulty:", f)
-sys.exit(1 if failed else 0)
-PY
+$check check "$work/shipped" || status=1
+$check rejects harder "$work/harder/runs" || status=1
+$check rejects easier "$work/easier/runs" || status=1
+exit $status

@@ -4,8 +4,8 @@
 # exactly as the harness's logo frame (at 1x, and at 2x letterboxed on a larger
 # screen), Alt+Enter switches to a 2x window and back, and a close (SIGTERM) runs
 # the shutdown, which writes the settings and ends with status 0. Without any
-# display it ends with the error report instead of running unseen. Keys read while
-# another window has the focus.
+# display it ends with the error report instead of running unseen. Keys typed into
+# another window never reach the game; typed into its own, they do.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 prog=$1
@@ -117,31 +117,28 @@ close_game
 # --window: the game starts in the 2x window, and Alt+Enter takes it to full screen.
 start_game 1600x1000 --window
 expect_geometry "" 1280x960 "--window"
-# The keyboard is read in the background. On the title (reached when the logo's time
-# is up), "Start" shows in pure red at 256,250 of the picture, 672,520 of this screen
-# (the 2x window holds no grab of the keyboard). With another program's window in
-# front, Down still moves the red to "Option", 50 pixels lower.
+# The game hears only its own window's keys. On the title (reached when the logo's time
+# is up), "Start" shows in pure red at 256,250 of the picture, 672,520 of this screen.
+# With another program's window in front, Down leaves it there; with the focus back in
+# the game's window, Down moves the red to "Option", 50 pixels lower.
 red_at() {
   import -window root "$tmp/title.png" 2>/dev/null && convert "$tmp/title.png" -crop "160x40+672+$1" txt:- > "$tmp/title.txt" &&
     grep -q '#FF0000' "$tmp/title.txt"
 }
 wait_red_at() {
-  for _ in $(seq 100); do red_at "$1" && return 0; sleep 0.1; done
+  for _ in $(seq "${2:-100}"); do red_at "$1" && return 0; sleep 0.1; done
   return 1
 }
 wait_red_at 510 || fail "the title did not show after the logo"
-xlogo -geometry 100x100+1460+0 2>/dev/null &
-other_pid=$!
-other=$(timeout 20 xdotool search --sync --onlyvisible --class '^xlogo$' | head -n 1)
-[ -n "$other" ] || fail "xlogo showed no window"
-xdotool windowfocus --sync "$other"
-[ "$(xdotool getwindowfocus)" = "$other" ] || fail "the other window did not take the focus"
+focus_other_window xlogo 100x100+1460+0 || fail "no other window in front"
 xdotool keydown Down; sleep 0.1; xdotool keyup Down
-wait_red_at 610 && moved=1 || moved=0
+wait_red_at 610 10 && fail "Down typed into another window moved the game's title to Option"
 [ "$(xdotool getwindowfocus)" = "$other" ] || fail "the focus left the other window"
 kill "$other_pid"; wait "$other_pid" 2>/dev/null
-[ "$moved" = 1 ] || fail "Down pressed while another window had the focus did not reach the game"
-red_at 510 && fail "Start is still highlighted after Down"
+red_at 510 || fail "Start is no longer highlighted after Down was typed into another window"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool keydown Down; sleep 0.1; xdotool keyup Down
+wait_red_at 610 || fail "Down typed into the game's own window did not reach it"
 xdotool windowfocus --sync "$wid" 2>/dev/null
 xdotool key --window "$wid" alt+Return
 expect_geometry 0,0 1600x1000 "Alt+Enter after --window"

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
 #include <tuple>
 
 #include "platform/png_write.h"
+#include "platform/replay.h"
 #include "platform/replay_files.h"
 #include "platform/replay_format.h"
 #include "platform/replay_journal.h"
@@ -26,8 +28,6 @@ using plat::replay::JournalReader;
 using plat::replay::JournalWriter;
 using plat::replay::PadAnswer;
 using plat::replay::Replay;
-
-constexpr uint64_t kRules = 0x1234567890ABCDEFull;
 
 // What a writer was given, to compare with what a reader gives back.
 struct Given {
@@ -54,7 +54,7 @@ TEST(ReplayJournal, EveryEventReadsBackAsWritten) {
       keys({}),  // nothing down: the same as the start
       keys({{0x2C, 0x80}, {0xC8, 0x80}}),
       keys({{0x2C, 0x80}, {0xC8, 0x80}}),  // unchanged
-      keys({{0x01, 0x80}, {0xFF, 0x7F}}),  // two up, two down
+      keys({{0x01, 0x80}, {0xD0, 0x7F}}),  // two up, two down
       poll(0),
       poll(-2147024866),  // a lost pad's error
       pad({-5000, 5000, 0x81}, 0),
@@ -100,6 +100,45 @@ TEST(ReplayJournal, EveryEventReadsBackAsWritten) {
   EXPECT_TRUE(r.AtEnd());
 }
 
+TEST(ReplayJournal, KeepsOnlyTheKeysTheGameReads) {
+  // A game played while "hunter2" and Enter are typed: the journal keeps Z and the arrows only.
+  std::vector<uint8_t> bytes;
+  JournalWriter w(bytes);
+  uint8_t state[256] = {};
+  const char* typed = "hunter2";
+  for (const char* c = typed; *c; ++c) {
+    std::memset(state, 0, sizeof state);
+    state[0x2C] = 0x80;                                      // Z held throughout
+    state[0xC8] = (*c % 2) ? 0x80 : 0;                       // Up now and then
+    state[static_cast<uint8_t>(0x10 + (*c % 0x1C))] = 0x80;  // a letter or digit
+    state[0x1C] = 0x80;                                      // Enter
+    state[0x39] = 0x80;                                      // Space
+    state[0x9C] = 0x80;                                      // the pad's Enter
+    w.Keys(state);
+  }
+  JournalReader r(bytes.data(), bytes.size());
+  Event e;
+  std::string why;
+  while (!r.AtEnd()) {
+    ASSERT_TRUE(r.Next(e, why)) << why;
+    for (int k = 0; k < 256; ++k) {
+      const bool gameKey = k == 0x2C || k == 0xC8;
+      if (!gameKey) EXPECT_EQ(e.keys[k], 0) << "key " << k;
+    }
+    EXPECT_EQ(e.keys[0x2C], 0x80);
+  }
+
+  // A journal that names another key is damage from format 2 on; format 1 kept every
+  // key, and reads the others as up.
+  const std::vector<uint8_t> foreign = {0x43, 0x02, 0x2C, 0x80, 0x1E, 0x80};  // Z and A down
+  EXPECT_NE(plat::replay::CheckJournal(foreign).find("key 0x1E, which the game does not read"), std::string::npos);
+  ASSERT_EQ(plat::replay::CheckJournal(foreign, 1), "");
+  JournalReader old(foreign.data(), foreign.size(), false);
+  ASSERT_TRUE(old.Next(e, why)) << why;
+  EXPECT_EQ(e.keys[0x2C], 0x80);
+  EXPECT_EQ(e.keys[0x1E], 0);
+}
+
 TEST(ReplayPack, EveryInputUnpacksToItself) {
   std::vector<std::pair<const char*, std::vector<uint8_t>>> inputs = {{"empty", {}}, {"one byte", {7}}};
   std::vector<uint8_t> v;
@@ -132,12 +171,13 @@ TEST(ReplayPack, EveryInputUnpacksToItself) {
 
 Replay Sample() {
   Replay r;
-  r.header.rules = kRules;
+  r.header.rules = 7;
   r.header.stageData = 0xFEEDFACECAFEBEEFull;
+  r.header.gameData = 0x0123456789ABCDEFull;
   r.header.ship = 1;
   r.header.colorDepth = 16;
   r.header.lifeSetting = -3;
-  r.header.flags = plat::replay::kFlagPad;
+  r.header.flags = plat::replay::kFlagPad | plat::replay::kFlagCleared;
   r.header.date = 1797600000;
   r.header.randomState = 0x2545F491u;
   r.header.finalScore = 250000;
@@ -157,14 +197,14 @@ TEST(ReplayFile, ReadsBackAsWritten) {
   const Replay in = Sample();
   const std::vector<uint8_t> bytes = EncodeReplay(in);
   Replay out;
-  ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), kRules, out), "");
+  ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), out), "");
   const auto& a = in.header;
   const auto& b = out.header;
   EXPECT_EQ(b.version, plat::replay::kFormatVersion);
   // Every other field as written (the tuple names them all, and shows both when they differ).
   const auto fields = [](const auto& h) {
-    return std::tie(h.flags, h.rules, h.stageData, h.ship, h.colorDepth, h.lifeSetting, h.date, h.randomState,
-                    h.finalScore, h.frames);
+    return std::tie(h.flags, h.rules, h.stageData, h.gameData, h.ship, h.colorDepth, h.lifeSetting, h.date,
+                    h.randomState, h.finalScore, h.frames);
   };
   EXPECT_EQ(fields(b), fields(a));
   EXPECT_EQ(out.checkpoints, in.checkpoints);
@@ -205,18 +245,18 @@ TEST(ReplayFile, EveryDamageIsNamed) {
       {"cut before the checksum", [](auto& f) { f.resize(f.size() - 1); }, "truncated:"},
       {"a byte more", [](auto& f) { f.push_back(0); }, "damaged: 1 bytes more"},
       {"a changed journal byte", [&](auto& f) { f[body + 3] ^= 0x40; }, "checksum does not match"},
-      {"a changed score", [](auto& f) { f[48] ^= 1; }, "checksum does not match"},
-      {"a future version", [](auto& f) { SetField(f, 8, 2, 2), Reseal(f); }, "newer Varnel (replay format 2"},
+      {"a changed score", [](auto& f) { f[52] ^= 1; }, "checksum does not match"},
+      {"a future version", [](auto& f) { SetField(f, 8, 3, 2), Reseal(f); }, "newer Varnel (replay format 3"},
       {"version 0", [](auto& f) { SetField(f, 8, 0, 2), Reseal(f); }, "format version 0"},
-      {"other rules", [](auto& f) { SetField(f, 12, 42, 8), Reseal(f); }, "other game rules"},
-      {"a third ship", [](auto& f) { SetField(f, 28, 7, 1), Reseal(f); }, "ship 7 does not exist"},
-      {"a colour depth of 12", [](auto& f) { SetField(f, 29, 12, 1), Reseal(f); }, "colour depth 12"},
+      {"a third ship", [](auto& f) { SetField(f, 32, 7, 1), Reseal(f); }, "ship 7 does not exist"},
+      {"a colour depth of 12", [](auto& f) { SetField(f, 33, 12, 1), Reseal(f); }, "colour depth 12"},
+      {"the zero after the depth", [](auto& f) { SetField(f, 34, 1, 2), Reseal(f); }, "are not zero"},
       {"unknown flags", [](auto& f) { SetField(f, 10, 0x80, 2), Reseal(f); }, "unknown header flags"},
-      {"checkpoints that miss frames", [](auto& f) { SetField(f, 52, 500, 4), Reseal(f); },
+      {"checkpoints that miss frames", [](auto& f) { SetField(f, 56, 500, 4), Reseal(f); },
        "2 checkpoints for 500 frames"},
-      {"a journal claimed huge", [](auto& f) { SetField(f, 60, 300u << 20, 4), Reseal(f); },
+      {"a journal claimed huge", [](auto& f) { SetField(f, 64, 300u << 20, 4), Reseal(f); },
        "larger than any game writes"},
-      {"a journal claimed shorter", [](auto& f) { SetField(f, 60, 10, 4), Reseal(f); }, "does not unpack"},
+      {"a journal claimed shorter", [](auto& f) { SetField(f, 64, 10, 4), Reseal(f); }, "does not unpack"},
       {"a journal that is not packed", [&](auto& f) { f[body] ^= 0xFF, f[body + 1] ^= 0xFF, Reseal(f); },
        "does not unpack"},
       {"an unknown event",
@@ -245,9 +285,63 @@ TEST(ReplayFile, EveryDamageIsNamed) {
     std::vector<uint8_t> f = good;
     c.damage(f);
     Replay out;
-    const std::string why = DecodeReplay(f.data(), f.size(), kRules, out);
+    const std::string why = DecodeReplay(f.data(), f.size(), out);
     EXPECT_NE(why.find(c.message), std::string::npos) << why;
   }
+}
+
+TEST(ReplayFile, AStartStateIsCheckedBeforeAnythingIsApplied) {
+  // The header says ship B, 3 lives, no pad; each case is one start-state value.
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* field;
+    double value;
+    const char* message;  // a part of the sentence, "" when it is played
+  };
+  const std::vector<Case> cases = {
+      {"lifeSetting", 3, ""},
+      {"shipType", 1, ""},
+      {"joyExists", 0, ""},
+      {"fireCooldown", 7, ""},
+      {"bossX", -12.25, ""},
+      {"lifeSetting", nan, "lifeSetting is not a finite number"},
+      {"fireCooldown", nan, "fireCooldown is not a finite number"},
+      {"bossX", inf, "bossX is not a finite number"},
+      {"bossX", -inf, "bossX is not a finite number"},
+      {"lifeSetting", 1e12, "lifeSetting is beyond the range of its type"},
+      {"playerX", -3e9, "playerX is beyond the range of its type"},
+      {"joyExists", 40000, "joyExists is beyond the range of its type"},  // a 16-bit field
+      {"fireCooldown", 2.5, "fireCooldown is not a whole number"},
+      {"lifeSetting", 5, "lifeSetting (5.000000) is not the header's lives setting"},
+      {"shipType", 0, "shipType (0.000000) is not the header's ship"},
+      {"joyExists", -1, "joyExists is not the header's pad flag"},
+      {"noSuchField", 0, "this build has no field noSuchField"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+    Replay r = Sample();
+    r.header.ship = 1;
+    r.header.lifeSetting = 3;
+    r.header.flags = 0;
+    r.startState = {{"score", 0}, {c.field, c.value}};
+    // The start state is read back from the file as written, then checked.
+    const std::vector<uint8_t> bytes = EncodeReplay(r);
+    Replay back;
+    ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), back), "");
+    const std::string why = plat::replay::CheckStartState(back);
+    if (*c.message == 0) {
+      EXPECT_EQ(why, "");
+    } else {
+      EXPECT_EQ(why.rfind("damaged: its start state's ", 0), 0u) << why;
+      EXPECT_NE(why.find(c.message), std::string::npos) << why;
+    }
+  }
+  // A field named twice is damage in the file itself.
+  Replay twice = Sample();
+  twice.startState = {{"score", 0}, {"score", 5}};
+  const std::vector<uint8_t> bytes = EncodeReplay(twice);
+  Replay back;
+  EXPECT_EQ(DecodeReplay(bytes.data(), bytes.size(), back), "damaged: its start state names the field score twice");
 }
 
 TEST(ReplayFolder, NamesSayTheTimeTheShipAndTheScore) {

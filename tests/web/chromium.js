@@ -7,7 +7,17 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+// The browser test's node package, which the site does not need (scripts/install-deps.sh --web
+// installs it when the npm registry is within reach).
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch (e) {
+  if (e.code !== 'MODULE_NOT_FOUND') throw e;
+  console.error('the browser test needs the node package puppeteer-core, which is not installed in ' +
+                path.join(__dirname, 'node_modules') + ': run "npm ci --prefix tests/web"');
+  process.exit(1);
+}
 
 const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream'};

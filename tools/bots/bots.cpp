@@ -1,7 +1,8 @@
 // varnel-bots: plays the stage headless with bots of several skills and prints
 // what they meet: when each loses its first life, when its game ends (game over
-// or clear), how long the boss takes, how quiet the stage gets, and how many enemy
-// shots are on screen in every 10 s. Run it again after any change to the stage.
+// or clear), how long the boss takes, how quiet the stage gets, how many enemy
+// shots are on screen in every 10 s, and when each hit on the ship came. Run it
+// again after any change to the stage.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,9 +22,8 @@
 namespace {
 
 constexpr int32_t kFps = 30;
-constexpr int32_t kWindow = 10 * kFps;           // the shot table's rows
-constexpr int32_t kFrameLimit = kFps * 60 * 12;  // no run is longer than 12 minutes
-constexpr int32_t kRandomStep = kFps / 2;        // the random bot's new direction
+constexpr int32_t kWindow = 10 * kFps;     // the shot table's rows
+constexpr int32_t kRandomStep = kFps / 2;  // the random bot's new direction
 // The park bot stands 2 px left of the planner's spot under the square, where the
 // right-hand piercing side shot of power 20 and more also meets the square.
 constexpr double kParkShift = 2;
@@ -34,6 +34,12 @@ struct Bot {
   std::string Name() const { return kind == "random" ? "random " + std::to_string(seed) : kind; }
 };
 
+// A hit on the ship: the stage time, and whether it took a life or a shield level.
+struct Hit {
+  double at = 0;
+  bool life = false;
+};
+
 struct Figures {
   const char* firstCause = "";
   double firstLoss = -1, gameOver = -1, clear = -1, bossFight = -1, bossTime = -1;
@@ -42,6 +48,7 @@ struct Figures {
   int32_t powerAtEnd = 0, attackAtEnd = 0, powerAtBoss = -1, attackAtBoss = -1;
   std::vector<double> shotSum;
   std::vector<int32_t> shotMost, windowFrames;
+  std::vector<Hit> hits;
 };
 
 double Seconds(int32_t frame) { return frame / static_cast<double>(kFps); }
@@ -94,9 +101,16 @@ struct Level {
   int32_t power = 5, attack = 1;
 };
 
-Figures Play(const Bot& bot, const Stage& fresh, const std::string& folder, const Level& level, int32_t continues) {
+struct BotOptions {
+  std::string bots, folder;
+  int32_t seeds = 6, lives = 4, continues = 0, minutes = 12;
+  Level level;
+};
+
+Figures Play(const Bot& bot, const Stage& fresh, const BotOptions& o) {
   stage = fresh;  // as the program starts: a stage leaves values behind that the next one uses
-  Planner::StartStage(folder);
+  Planner::StartStage(o.folder);
+  const Level& level = o.level;
   if (level.set) {
     SkipToBoss();
     stage.shotPower = level.power;
@@ -105,10 +119,11 @@ Figures Play(const Bot& bot, const Stage& fresh, const std::string& folder, cons
   std::mt19937 random(bot.seed);
   std::uniform_int_distribution<int> pick(0, 8);
   Figures f;
-  int32_t frame = 0, lives = stage.livesLeft, lastEnemy = -1, bossEnter = -1, fightStart = -1;
+  int32_t frame = 0, lives = stage.livesLeft, shield = stage.shieldLevel, lastEnemy = -1, bossEnter = -1,
+          fightStart = -1;
   int move = 0;
   bool cleared = false;
-  while (!cleared && frame < kFrameLimit) {
+  while (!cleared && frame < o.minutes * 60 * kFps) {
     const bool fire = bot.kind != "idle";
     if (bot.kind == "skilled" && frame % Planner::kStep == 0) move = Planner::ChooseMove();
     if (bot.kind == "random" && frame % kRandomStep == 0) move = Planner::kMoves[pick(random)];
@@ -145,9 +160,13 @@ Figures Play(const Bot& bot, const Stage& fresh, const std::string& folder, cons
     f.windowFrames[w] += 1;
 
     if (stage.livesLeft < lives && f.firstLoss < 0) f.firstLoss = Seconds(frame), f.firstCause = Cause();
-    lives = stage.livesLeft;
+    // A hit takes a shield level when there is one, else a life; the boss's body
+    // takes a level a frame.
+    for (int32_t n = stage.shieldLevel; n < shield; ++n) f.hits.push_back({Seconds(frame), false});
+    for (int32_t n = stage.livesLeft; n < lives; ++n) f.hits.push_back({Seconds(frame), true});
+    lives = stage.livesLeft, shield = stage.shieldLevel;
     if (stage.livesLeft < 0) {
-      if (f.continues >= continues) {
+      if (f.continues >= o.continues) {
         f.gameOver = Seconds(frame);
         break;
       }
@@ -207,16 +226,11 @@ const char* const kNotes =
     "start of the boss fight and how long the boss took, the boss's hit points left,\n"
     "the longest stretch without an enemy on screen (and when it began), the quiet\n"
     "before the boss, power/attack when the boss fight began and at the end; then\n"
-    "the enemy shots on screen (mean/most) in every 10 s.\n"
+    "the stage time of every hit on the ship (L when it took a life, S a shield\n"
+    "level), and the enemy shots on screen (mean/most) in every 10 s.\n"
     "\n"
     "After changing the stage: python3 tools/stagegen/stagegen.py, cmake --build build\n"
     "(which enciphers data/*.txt into build/bin/data), then build/bin/varnel-bots.\n";
-
-struct BotOptions {
-  std::string bots, folder;
-  int32_t seeds = 6, lives = 4, continues = 0;
-  Level level;
-};
 
 template <int32_t BotOptions::*field, long low, long high>
 std::string ReadCount(BotOptions& o, const std::string& v) {
@@ -229,7 +243,7 @@ std::string ReadCount(BotOptions& o, const std::string& v) {
 
 const cmdline::Program<BotOptions> program{
     "varnel-bots",
-    "[--bots LIST] [--seeds N] [--lives N] [--continues N] [--boss LEVEL] [--stage-scripts DIR]",
+    "[--bots LIST] [--seeds N] [--lives N] [--continues N] [--minutes N] [--boss LEVEL] [--stage-scripts DIR]",
     {
         {"--bots", "LIST", "idle, random, skilled, park, comma-separated",
          [](BotOptions& o, const std::string& v) -> std::string {
@@ -244,6 +258,8 @@ const cmdline::Program<BotOptions> program{
          ReadCount<&BotOptions::lives, 0, 9>},
         {"--continues", "N", "continues a bot may take before its game is over (default 0)",
          ReadCount<&BotOptions::continues, 0, 99>},
+        {"--minutes", "N", "stops a run that has not ended after N minutes of stage time (default 12)",
+         ReadCount<&BotOptions::minutes, 1, 60>},
         {"--boss", "LEVEL",
          "start at the boss: full (power 30, attack 10), level1 (power 5, attack 1) or POWER,ATTACK; "
          "bots default to skilled,park",
@@ -279,7 +295,7 @@ const cmdline::Program<BotOptions> program{
 int main(int argc, char** argv) {
   BotOptions o;
   if (std::optional<int> status = cmdline::Parse(program, argc, argv, o)) return *status;
-  std::string botList = o.bots, folder = o.folder;
+  std::string botList = o.bots;
   const int32_t seeds = o.seeds, lives = o.lives, continues = o.continues;
   const Level level = o.level;
   if (botList.empty()) botList = level.set ? "skilled,park" : "idle,random,skilled";
@@ -300,7 +316,7 @@ int main(int argc, char** argv) {
   std::printf("%-10s %-16s %-18s %11s %10s %9s %12s %12s %7s %6s\n", "bot", "first loss", "end", "boss fight",
               "boss took", "boss hp", "longest gap", "before boss", "at boss", "at end");
   for (const Bot& bot : bots) {
-    figures.push_back(Play(bot, *fresh, folder, level, continues));
+    figures.push_back(Play(bot, *fresh, o));
     const Figures& f = figures.back();
     std::string end = f.clear >= 0      ? "clear " + Time(f.clear)
                       : f.gameOver >= 0 ? "game over " + Time(f.gameOver)
@@ -321,6 +337,13 @@ int main(int argc, char** argv) {
   if (!randomLosses.empty())
     std::printf("random: first life lost at the median %s (%zu seeds; a run that never lost one counts as last)\n",
                 Time(Median(randomLosses)).c_str(), randomLosses.size());
+
+  std::printf("\nhits on the ship, stage time (L a life lost, S a shield level)\n");
+  for (size_t b = 0; b < bots.size(); ++b) {
+    std::printf("%-10s", bots[b].Name().c_str());
+    for (const Hit& h : figures[b].hits) std::printf(" %.1f %c", h.at, h.life ? 'L' : 'S');
+    std::printf("%s\n", figures[b].hits.empty() ? " -" : "");
+  }
 
   std::printf("\nenemy shots on screen, mean/most, every 10 s of stage time\n%-8s", "time");
   size_t windows = 0;

@@ -9,6 +9,17 @@
 #include "stage/fire_patterns.h"
 #include "stage/stage_state.h"
 
+namespace {
+
+// The first pattern number that fires `volley`.
+int32_t PatternOf(StageRules::Volley volley) {
+  for (size_t p = 0; p < StageRules::firePatterns.size(); ++p)
+    if (StageRules::firePatterns[p].volley == volley) return static_cast<int32_t>(p);
+  return -1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: stagegen-rules OUT\n", stderr);
@@ -33,6 +44,7 @@ int main(int argc, char** argv) {
   std::fprintf(out, "  \"bossSlot\": %d,\n", kBossSlot);
   std::fprintf(out, "  \"firstFirePattern\": %d,\n  \"lastFirePattern\": %d,\n  \"laserPattern\": %d,\n",
                kFirstFirePattern, kLastFirePattern, kLaserPattern);
+  std::fprintf(out, "  \"ring71Pattern\": %d,\n", PatternOf(Volley::Ring71));
   // Frames from the pattern's row to the beam's end: the warning, then the beam
   // until its timer falls below kLaserEnd.
   std::fprintf(out, "  \"laserLife\": %d\n}\n", kLaserWarning - kLaserEnd + 1);

@@ -15,8 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/command_line.h"
 
 namespace {
 
@@ -51,17 +54,41 @@ double OneStart(const std::string& game, const std::string& preload) {
   return got ? static_cast<double>(shown - t0) / 1e6 : -1;
 }
 
+struct ProbeOptions {
+  std::string programDir;
+  int runs = 11;
+  int operands = 0;
+};
+
+const cmdline::Program<ProbeOptions> program{
+    "varnel-startup-probe",
+    "PROGRAM_DIR [RUNS]",
+    {},
+    [](ProbeOptions& o, const std::string& word) -> std::string {
+      if (o.operands == 0) {
+        o.programDir = word;
+      } else {
+        long n = 0;
+        if (o.operands > 1 || !cmdline::ReadInteger(word, 1, 1000, n)) return "RUNS is one number from 1 to 1000";
+        o.runs = static_cast<int>(n);
+      }
+      ++o.operands;
+      return "";
+    },
+    "Starts PROGRAM_DIR/Varnel RUNS times (default 11), each a fresh process with\n"
+    "libvarnel-firstframe.so preloaded, and prints the milliseconds from the exec to the first\n"
+    "logo frame of each run, and their minimum, median and maximum. Needs a display.\n"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: varnel-startup-probe PROGRAM_DIR [RUNS]\n");
-    return 2;
-  }
+  ProbeOptions o;
+  if (std::optional<int> status = cmdline::Parse(program, argc, argv, o)) return *status;
+  if (o.operands == 0) return cmdline::Refuse(program, "PROGRAM_DIR is missing");
   namespace fs = std::filesystem;
-  const std::string game = (fs::path(argv[1]) / "Varnel").string();
+  const std::string game = (fs::path(o.programDir) / "Varnel").string();
   const std::string preload = (fs::canonical("/proc/self/exe").parent_path() / "libvarnel-firstframe.so").string();
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
+  const int runs = o.runs;
   std::vector<double> ms;
   for (int i = 0; i < runs; ++i) {
     const double m = OneStart(game, preload);

@@ -16,7 +16,6 @@
 
 #include "platform/dx.h"
 #include "platform/frame_scale.h"
-#include "platform/input_server_keys.h"
 #include "platform/internal.h"
 #include "platform/page.h"
 #include "platform/sdl/sdl_io.h"
@@ -142,10 +141,10 @@ class SdlBackend final : public Backend {
       SDL_PumpEvents();
     else if (Ticks() - lastPump_ >= kPumpEveryMs)
       PumpEvents();
-    // The keyboard is read in the background: the X server's keys join SDL's own state
-    // where SDL runs on X11; elsewhere SDL's state holds keys only while the window has the focus.
+    // Only the keys typed into the game's window: SDL's state, which holds keys while the
+    // window has the keyboard focus and lets them all go when it loses it. Keys typed into
+    // another program never reach the game (nor its replay).
     SdlReadKeyboard(state);
-    AddServerKeys(window_, state);
   }
 
   bool StartAudio(Mixer& mixer) override { return SdlStartAudio(mixer); }
