@@ -25,13 +25,17 @@ void UseSilentBackend() {
   static bool installed = false;
   if (!installed) {
     plat::InstallBackend(&backend);
-    plat::UseFileLayer(&Files());
+    Files();
   }
   installed = true;
 }
 
 plat::MemoryFiles& Files() {
-  static plat::MemoryFiles files;
+  static plat::MemoryFiles& files = []() -> plat::MemoryFiles& {
+    static plat::MemoryFiles memory;
+    plat::UseFileLayer(&memory);
+    return memory;
+  }();
   return files;
 }
 

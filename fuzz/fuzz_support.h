@@ -15,7 +15,8 @@ namespace fuzz {
 
 // Installs the silent backend and the files in memory once; later calls do nothing.
 void UseSilentBackend();
-// The files in memory that the code under test reads and writes instead of the disk.
+// The files in memory that the code under test reads and writes instead of the disk,
+// put in place of the disk at the first call.
 plat::MemoryFiles& Files();
 // The folder, in memory, where the targets put their files.
 const std::filesystem::path& Scratch();

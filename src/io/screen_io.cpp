@@ -2,6 +2,7 @@
 
 #include "gfx/DR7Mdl.h"
 #include "platform/platform.h"
+#include "platform/ticks.h"
 #include "shell/Form1.h"
 #include "shell/devices.h"
 
@@ -37,11 +38,11 @@ void ReadPad(JoyReading& pad) {
 
 int32_t Ticks() { return Need(devices.dxRoot).TickCount(); }
 
-bool Elapsed(int32_t since, int32_t span) { return static_cast<int64_t>(Ticks()) - since >= span; }
+bool Elapsed(int32_t since, int32_t span) { return plat::TicksElapsed(Ticks(), since, span); }
 
 void WaitUntilElapsed(int32_t since, int32_t span) {
   // Nothing is read until then, so the platform may sleep the whole span at once.
-  const auto due = static_cast<int32_t>(static_cast<uint32_t>(since) + static_cast<uint32_t>(span));
+  const int32_t due = plat::TickAfter(since, span);
   while (!Elapsed(since, span)) plat::WaitUntil(due);
 }
 

@@ -26,7 +26,7 @@ bool KeyDown(int32_t key);
 void ReadPad(JoyReading& pad);
 // The DirectX millisecond clock.
 int32_t Ticks();
-// TickCount - since >= span, without overflow.
+// True once span ms have passed since `since`, across the clock's wrap too (platform/ticks.h).
 bool Elapsed(int32_t since, int32_t span);
 // Waits through the platform until span ms have passed since `since` (sleeping, not polling).
 void WaitUntilElapsed(int32_t since, int32_t span);

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   plat::HeadlessBackend& backend = plat::UseHeadlessBackend();
   backend.OpenLogs(o.out);
   backend.SetPollLimit(o.pollLimit);
+  backend.SetClockStart(o.clockStart);
   if (o.audio && !backend.RecordAudio(*o.audio)) {
     std::fprintf(stderr, "varnel-sim: cannot write %s\n", o.audio->c_str());
     return 1;

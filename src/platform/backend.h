@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ticks.h"
+
 struct SDL_Surface;
 
 namespace plat {
@@ -36,7 +38,7 @@ class Backend {
   // Sleeps until Ticks() reaches tick (at once when it has), handing messages over as Wait does;
   // by default Wait after Wait, so the harness still moves 1 virtual ms at a time and runs at each.
   virtual void WaitUntil(uint32_t tick) {
-    while (static_cast<int32_t>(Ticks() - tick) < 0) Wait();
+    while (!TickReached(Ticks(), tick)) Wait();
   }
   // Milliseconds since the run began (virtual headless).
   virtual uint32_t Ticks() = 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/decoded_files.h"
 #include "platform/dx_factories.h"
 #include "platform/file_layer.h"
 #include "platform/internal.h"
@@ -83,6 +84,13 @@ class DirectDrawObject final : public dx::DirectDraw {
     if (!SizeWithinLimit(*file))
       throw dx::DxError(DDERR_NOTFOUND, "the bitmap " + path + " claims more than " + std::to_string(kMaxBitmapSide) +
                                             " pixels a side");
+    const std::string kept =
+        path + "|" + std::to_string(width) + "x" + std::to_string(height) + "|" + std::to_string(display().bpp);
+    if (const auto it = decodedFiles().bitmaps.find(kept); it != decodedFiles().bitmaps.end()) {
+      auto s = std::make_shared<PlatSurface>(width, height);
+      s->CopyPixelsFrom(*it->second);
+      return s;
+    }
     SDL_Surface* loaded = SDL_LoadBMP_RW(MemoryReader(*file), 1);
     if (!loaded) throw dx::DxError(DDERR_NOTFOUND, "cannot read the bitmap " + path + ": " + SDL_GetError());
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -112,6 +120,11 @@ class DirectDrawObject final : public dx::DirectDraw {
       }
     }
     SDL_FreeSurface(rgb);
+    if (decodedFiles().keep) {
+      auto copy = std::make_shared<PlatSurface>(width, height);
+      copy->CopyPixelsFrom(*s);
+      decodedFiles().bitmaps.emplace(kept, std::move(copy));
+    }
     return s;
   }
 
@@ -126,6 +139,11 @@ Display::~Display() {
 Display& display() {
   static Display d;
   return d;
+}
+
+DecodedFiles& decodedFiles() {
+  static DecodedFiles files;
+  return files;
 }
 
 std::shared_ptr<dx::DirectDraw> CreateDirectDrawObject() { return std::make_shared<DirectDrawObject>(); }

@@ -1,14 +1,12 @@
 // The file layer on the disk, the choice of layer, and the layer in memory.
 #include "platform/file_layer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "platform/internal.h"
 
 namespace plat {
 
@@ -36,24 +34,7 @@ class DiskFiles final : public FileLayer {
   }
 
   bool ReplaceFile(const fs::path& file, std::string_view bytes) override {
-    fs::path tmp = file;
-    tmp += ".tmp" + std::to_string(::getpid());
-    // A file-size limit would end the process with SIGXFSZ halfway through the write,
-    // leaving the temporary behind; ignored, the write fails (EFBIG) like a full disk.
-    struct IgnoreFileSizeSignal {
-      void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-      ~IgnoreFileSizeSignal() { std::signal(SIGXFSZ, previous); }
-    } ignoreFileSizeSignal;
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), file.c_str()) == 0;
-    std::error_code ec;
-    if (!ok) fs::remove(tmp, ec);
-    return ok;
+    return WriteFileAtomically(file, bytes.data(), bytes.size()).empty();
   }
 
   bool MakeFolders(const fs::path& folder) override {
@@ -94,21 +75,44 @@ std::string MemoryFiles::Key(const fs::path& path) {
 
 bool MemoryFiles::FolderAt(const std::string& key) const { return key == "/" || folders_.contains(key); }
 
+void MemoryFiles::TakeFromDisk(const std::string& key) {
+  if (files_.contains(key) || FolderAt(key)) return;
+  for (const std::string& folder : fromDisk_) {
+    if (!key.starts_with(folder) || (key.size() > folder.size() && key[folder.size()] != '/' && folder != "/"))
+      continue;
+    if (disk.KindOf(key) == PathKind::Folder) {
+      MakeFolders(key);
+    } else if (auto bytes = disk.ReadFile(key); bytes && MakeFolders(fs::path(key).parent_path())) {
+      files_.insert_or_assign(key, std::move(*bytes));
+    }
+    return;
+  }
+}
+
+void MemoryFiles::KeepFromDisk(const fs::path& folder) {
+  fromDisk_.push_back(Key(folder));
+  TakeFromDisk(fromDisk_.back());
+}
+
 std::optional<std::string> MemoryFiles::ReadFile(const fs::path& file) {
-  const auto it = files_.find(Key(file));
+  const std::string key = Key(file);
+  if (!fromDisk_.empty()) TakeFromDisk(key);
+  const auto it = files_.find(key);
   if (it == files_.end()) return std::nullopt;
   return it->second;
 }
 
 PathKind MemoryFiles::KindOf(const fs::path& path) {
   const std::string key = Key(path);
+  if (!fromDisk_.empty()) TakeFromDisk(key);
   if (files_.contains(key)) return PathKind::File;
   return FolderAt(key) ? PathKind::Folder : PathKind::Nothing;
 }
 
 bool MemoryFiles::ReplaceFile(const fs::path& file, std::string_view bytes) {
   const std::string key = Key(file);
-  if (key == "/" || FolderAt(key) || !FolderAt(Key(fs::path(key).parent_path()))) return false;
+  if (key == "/" || KindOf(key) == PathKind::Folder || KindOf(fs::path(key).parent_path()) != PathKind::Folder)
+    return false;
   files_.insert_or_assign(key, std::string(bytes));
   return true;
 }
@@ -149,6 +153,7 @@ std::vector<fs::path> MemoryFiles::Paths() const {
 void MemoryFiles::Clear() {
   files_.clear();
   folders_.clear();
+  fromDisk_.clear();
 }
 
 }  // namespace plat

@@ -50,6 +50,10 @@ class MemoryFiles final : public FileLayer {
   bool Put(const std::filesystem::path& file, std::string_view bytes);
   // Copies every regular file below a folder of the disk to the same paths here; the count.
   size_t CopyFromDisk(const std::filesystem::path& folder);
+  // From now on a file or folder below this folder of the disk that is not held here is
+  // looked up on the disk at first use and kept from then on (a program folder's data,
+  // for a target that starts the game again and again). Nothing is ever written there.
+  void KeepFromDisk(const std::filesystem::path& folder);
   // Every file's path, in order.
   std::vector<std::filesystem::path> Paths() const;
   // Forgets every file and folder.
@@ -58,9 +62,12 @@ class MemoryFiles final : public FileLayer {
  private:
   static std::string Key(const std::filesystem::path& path);
   bool FolderAt(const std::string& key) const;
+  // Looks a path below a KeepFromDisk folder up on the disk and keeps what it finds.
+  void TakeFromDisk(const std::string& key);
 
   std::map<std::string, std::string, std::less<>> files_;
   std::set<std::string, std::less<>> folders_;
+  std::vector<std::string> fromDisk_;
 };
 
 }  // namespace plat

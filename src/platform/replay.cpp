@@ -18,6 +18,7 @@
 #include "platform/replay_format.h"
 #include "platform/replay_journal.h"
 #include "platform/rules_version.h"
+#include "platform/ticks.h"
 
 namespace plat::replay {
 
@@ -55,7 +56,7 @@ struct Journal {
   int32_t titleFlips = -1;  // display flips when the title was entered
   uint32_t lastClock = 0;   // the last clock answer the game was given
   bool paced = false;
-  int64_t paceLive = 0, paceRecorded = 0;
+  uint32_t paceLive = 0, paceRecorded = 0;
 };
 Journal j;
 
@@ -181,16 +182,16 @@ void StartReplaying(int depth) {
 }
 
 void Pace(uint32_t recorded) {
-  const int64_t live = B().Ticks();
   if (!j.paced) {
     j.paced = true;
-    j.paceLive = live;
+    j.paceLive = B().Ticks();
     j.paceRecorded = recorded;
     return;
   }
   // The backend's own wait: it hands window messages over meanwhile (and a page its thread).
-  const int64_t due = j.paceLive + (static_cast<int64_t>(recorded) - j.paceRecorded);
-  if (static_cast<int64_t>(B().Ticks()) < due) B().WaitUntil(static_cast<uint32_t>(due));
+  // Both clocks count in wrapping 32-bit ticks, the recording's and the live one.
+  const uint32_t due = j.paceLive + (recorded - j.paceRecorded);
+  if (!TickReached(B().Ticks(), due)) B().WaitUntil(due);
 }
 
 // Before the game starts, the playback answers as a player who goes straight to Start:
@@ -250,7 +251,7 @@ uint32_t Clock(uint32_t live) {
 uint32_t LiveTick(uint32_t tick) {
   if (j.phase != Phase::Replaying) return tick;
   // The game counts in the recording's clock: it waits as long as it would have then.
-  const int32_t ahead = static_cast<int32_t>(tick - j.lastClock);
+  const int32_t ahead = TicksSince(tick, j.lastClock);
   return B().Ticks() + static_cast<uint32_t>(ahead > 0 ? ahead : 0);
 }
 
@@ -363,8 +364,8 @@ std::optional<std::string> SettingAnswer(const std::string& app, const std::stri
 uint64_t StateHash() {
   uint64_t h = kFnvStart;
   ForEachField([&h](const std::string& name, double value) {
-    // The harness's own clock and flip count differ between a recording and its playback.
-    if (name == "ms" || name == "flips") return;
+    // The harness's own clock (and the live tick) and flip count differ between a recording and its playback.
+    if (name == "ms" || name == "tickCount" || name == "flips") return;
     h = Fnv(h, name.data(), name.size());
     if (value == 0) value = 0;  // -0 and 0 are the same state
     h = Fnv(h, &value, sizeof value);

@@ -5,6 +5,7 @@
 #include "gfx/DR7Mdl.h"
 #include "io/screen_io.h"
 #include "platform/platform.h"
+#include "platform/ticks.h"
 #include "screens/screens.h"
 #include "shell/devices.h"
 #include "stage/stage_state.h"
@@ -27,7 +28,7 @@ int16_t AskContinue() {
     ScreenIO::SelectFont(50);
     back.DrawText(100, 10, "Continue?", false);
     ScreenIO::SelectFont(160);
-    const int64_t remaining = static_cast<int64_t>(start) + kCountdownMs - ScreenIO::Ticks();
+    const int32_t remaining = kCountdownMs - plat::TicksSince(ScreenIO::Ticks(), start);
     back.DrawText(230, 150, std::to_string(remaining < 0 ? 0 : remaining / 1000), false);
     ScreenIO::Flip();
     if (PressedButton() == 1) {
@@ -36,7 +37,7 @@ int16_t AskContinue() {
     }
     if (PressedButton() != 0 && !buttonHeld) {
       buttonHeld = True16;
-      start -= 1000;
+      start = plat::TickAfter(start, -1000);
     } else if (PressedButton() == 0) {
       buttonHeld = False16;
     }

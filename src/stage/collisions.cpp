@@ -2,8 +2,10 @@
 #include "stage/collisions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "platform/rounding.h"
 #include "shell/assets.h"
@@ -112,31 +114,46 @@ int32_t BeamDamage(int32_t hp) {
   return Clamp32(static_cast<int64_t>(hp) - damage);
 }
 
-void TakePlayerShots(const Box& target, int32_t& hp, int32_t& flash) {
-  ShotBoxes shots;
-  MakeShotBoxes(shots, ShotsFor::Hits);
-  TakePlayerShots(target, shots, hp, flash);
-}
-
 namespace {
 // A beam reaches from the top of the screen down to its height field, so only the
 // target's top is compared.
 bool BeamReaches(const PlayerShot& beam, const Box& target) {
   return target.x + target.width > beam.x && beam.x + beam.width > target.x && target.y < beam.height;
 }
-}  // namespace
 
-void TakePlayerShots(const Box& target, const ShotBoxes& shots, int32_t& hp, int32_t& flash) {
+// Which of the beams (laserBeamSlot, in its order) reach the target: each tested once.
+using BeamReach = std::array<bool, std::tuple_size_v<decltype(Stage::laserBeamSlot)>>;
+
+// Fills reach; true when any beam reaches the target.
+bool TestBeams(const Box& target, BeamReach& reach) {
   const auto& beams = stage.laserBeamSlot;
-  bool beamReaches = false;
-  for (int32_t slot : beams)
-    beamReaches = beamReaches || (slot >= 0 && slot < kPlayerShotSlots && BeamReaches(stage.playerShots[slot], target));
-  if (!beamReaches && !MayOverlapAny(shots, target)) return;
+  bool any = false;
+  for (size_t k = 0; k < beams.size(); ++k) {
+    const int32_t slot = beams[k];
+    reach[k] = slot >= 0 && slot < kPlayerShotSlots && BeamReaches(stage.playerShots[slot], target);
+    any = any || reach[k];
+  }
+  return any;
+}
+
+// True when slot j holds a beam that reaches (a slot named twice reaches when either does).
+bool Reaches(const BeamReach& reach, int32_t j) {
+  const auto& beams = stage.laserBeamSlot;
+  for (size_t k = 0; k < beams.size(); ++k)
+    if (beams[k] == j && reach[k]) return true;
+  return false;
+}
+
+// The exact test, shot by shot in slot order, that both forms of TakePlayerShots end in.
+// isBeam(j) says whether slot j is one of the beams, boxOf(j) gives shot j's box.
+template <class IsBeam, class BoxOf>
+void HitBySlot(const Box& target, const BeamReach& reach, IsBeam isBeam, BoxOf boxOf, int32_t& hp, int32_t& flash) {
+  const auto& beams = stage.laserBeamSlot;
   for (int32_t j = 0; j < kPlayerShotSlots; ++j) {
     PlayerShot& shot = stage.playerShots[j];
-    if (shots.beam[j]) {
+    if (isBeam(j)) {
       // A beam hits in every frame of contact.
-      if (!BeamReaches(shot, target)) continue;
+      if (!Reaches(reach, j)) continue;
       hp = BeamDamage(hp);
       flash = 15;
       assets.SndHit.Restart();
@@ -146,7 +163,7 @@ void TakePlayerShots(const Box& target, const ShotBoxes& shots, int32_t& hp, int
       }
       if (stage.comboCount >= 1) stage.comboTimer = 240;
     } else if (shot.active != 0) {
-      if (!Overlap(shots.box[j], target)) continue;
+      if (!Overlap(boxOf(j), target)) continue;
       hp = ShotDamage(hp, shot.kind);
       flash = 15;
       if (shot.pierce == 0) shot.active = False16;
@@ -154,6 +171,25 @@ void TakePlayerShots(const Box& target, const ShotBoxes& shots, int32_t& hp, int
       if (stage.comboCount >= 1) stage.comboTimer = 240;
     }
   }
+}
+}  // namespace
+
+void TakePlayerShots(const Box& target, int32_t& hp, int32_t& flash) {
+  // One target: the exact test at once, since making the filter would cost more than it saves.
+  BeamReach reach;
+  TestBeams(target, reach);
+  const auto& beams = stage.laserBeamSlot;
+  HitBySlot(
+      target, reach, [&beams](int32_t j) { return std::find(beams.begin(), beams.end(), j) != beams.end(); },
+      [](int32_t j) { return ShotBox(stage.playerShots[j]); }, hp, flash);
+}
+
+void TakePlayerShots(const Box& target, const ShotBoxes& shots, int32_t& hp, int32_t& flash) {
+  BeamReach reach;
+  if (!TestBeams(target, reach) && !MayOverlapAny(shots, target)) return;
+  HitBySlot(
+      target, reach, [&shots](int32_t j) { return shots.beam[j]; }, [&shots](int32_t j) { return shots.box[j]; }, hp,
+      flash);
 }
 
 void ScoreKill(int32_t points) {

@@ -68,8 +68,10 @@ int32_t BeamDamage(int32_t hp);
 // Beams (laserBeamSlot, active or not) hit when they cover the box's columns and
 // reach below its top; other active shots when their box overlaps. Lowers hp,
 // sets flash to 15, uses up non-piercing shots, plays the hit sound, feeds the combo.
+// This form, for a single target (the boss), tests shot after shot at once.
 void TakePlayerShots(const Box& target, int32_t& hp, int32_t& flash);
-// The same with the shots' boxes made beforehand by MakeShotBoxes in this step.
+// The same with the shots' boxes made beforehand by MakeShotBoxes in this step, for a
+// step of many targets: the filter turns away a target that nothing touches.
 void TakePlayerShots(const Box& target, const ShotBoxes& shots, int32_t& hp, int32_t& flash);
 
 // A kill: the combo count grows (or restarts at 1), its timer is renewed, and the

@@ -324,4 +324,21 @@ TEST(MemoryFiles, CopyFromDiskTakesEveryFileBelowTheFolder) {
   fs::remove_all(dir);
 }
 
+TEST(MemoryFiles, KeepFromDiskReadsAFolderOnceAndNeverWritesThere) {
+  const fs::path dir = testsupport::TempDir("file-layer-keep");
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "1.std", std::ios::binary) << "script";
+  plat::MemoryFiles m;
+  m.KeepFromDisk(dir);
+  EXPECT_EQ(m.KindOf(dir / "data"), plat::PathKind::Folder);
+  EXPECT_EQ(m.KindOf(dir / "none"), plat::PathKind::Nothing);
+  EXPECT_EQ(m.ReadFile(dir / "data" / "1.std"), "script");
+  fs::remove(dir / "data" / "1.std");
+  EXPECT_EQ(m.ReadFile(dir / "data" / "1.std"), "script") << "kept from its first use";
+  EXPECT_TRUE(m.ReplaceFile(dir / "data" / "new", "x")) << "its folders are folders here too";
+  EXPECT_FALSE(fs::exists(dir / "data" / "new")) << "written in memory only";
+  EXPECT_EQ(m.KindOf("/elsewhere" / dir.relative_path()), plat::PathKind::Nothing) << "only below that folder";
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "stage/collisions.h"
@@ -89,6 +90,68 @@ TEST_F(StageTest, ShotFilterAgreesWithTheBoxTest) {
   PutPlayerShot(100, kMax - 3, 0, 7, 28, 0, false);
   StageRules::MakeShotBoxes(shots, ShotsFor::Hits);
   EXPECT_TRUE(StageRules::MayOverlapAny(shots, Box{1000, 1000, 1, 1}));
+}
+
+// The boss's form (one target, the exact test at once) and the enemies' form (the filter
+// first) leave the same hit points, flash, shots, combo and hit sounds, over many random
+// layouts of shots, beams (some named twice or out of range) and targets near them.
+TEST_F(StageTest, OneTargetFormHitsAsTheFilteredForm) {
+  using StageRules::Box;
+  std::mt19937 random(24);
+  auto pick = [&random](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(random); };
+  auto place = [&random](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  int32_t hitLayouts = 0, missLayouts = 0;
+  for (int32_t layout = 0; layout < 3000; ++layout) {
+    SCOPED_TRACE(testing::Message() << "layout " << layout);
+    stage.playerShots = {};
+    const int32_t spread = pick(0, 1) ? 40 : 8;  // sparse or crowded
+    for (int32_t j = 0; j < kPlayerShotSlots; ++j) {
+      if (pick(0, spread) != 0) continue;
+      PutPlayerShot(j, pick(-40, 680), pick(-40, 520), pick(0, 40), pick(0, 40), pick(0, 7), pick(0, 3) == 0).active =
+          pick(0, 5) ? True16 : False16;
+    }
+    for (int32_t& slot : stage.laserBeamSlot) {
+      slot = pick(0, 2) ? -1 : pick(-2, 202);
+      if (slot >= 0 && slot < kPlayerShotSlots)
+        PutPlayerShot(slot, pick(-40, 680), 0, 39, pick(0, 480), 0, true).active = pick(0, 1) ? True16 : False16;
+    }
+    stage.attackLevel = pick(1, 10);
+    stage.damageFactor = pick(1, 3);
+    stage.comboCount = pick(0, 3);
+    stage.comboTimer = pick(0, 240);
+    const Box target{place(-60, 680), place(-60, 520), place(0, 222), place(0, 222)};
+    const int32_t hp = pick(-100, 2000);
+    const auto shotsBefore = stage.playerShots;
+    const int32_t comboCount = stage.comboCount, comboTimer = stage.comboTimer;
+
+    int32_t hpOne = hp, flashOne = 0;
+    StageRules::TakePlayerShots(target, hpOne, flashOne);
+    const auto shotsOne = stage.playerShots;
+    const int32_t comboCountOne = stage.comboCount, comboTimerOne = stage.comboTimer;
+    const size_t soundsOne = hitSound->ops.size();
+
+    stage.playerShots = shotsBefore;
+    stage.comboCount = comboCount;
+    stage.comboTimer = comboTimer;
+    hitSound->ops.clear();
+    StageRules::ShotBoxes shots;
+    StageRules::MakeShotBoxes(shots, StageRules::ShotsFor::Hits);
+    int32_t hpMany = hp, flashMany = 0;
+    StageRules::TakePlayerShots(target, shots, hpMany, flashMany);
+
+    EXPECT_EQ(hpOne, hpMany);
+    EXPECT_EQ(flashOne, flashMany);
+    EXPECT_EQ(comboCountOne, stage.comboCount);
+    EXPECT_EQ(comboTimerOne, stage.comboTimer);
+    EXPECT_EQ(soundsOne, hitSound->ops.size()) << "hit sounds";
+    for (int32_t j = 0; j < kPlayerShotSlots; ++j)
+      EXPECT_EQ(shotsOne[j].active, stage.playerShots[j].active) << "shot " << j;
+    hitSound->ops.clear();
+    ++(hpOne != hp ? hitLayouts : missLayouts);
+  }
+  // Both kinds of layout are common enough for the comparison to mean something.
+  EXPECT_GT(hitLayouts, 500);
+  EXPECT_GT(missLayouts, 500);
 }
 
 struct DamageCase {

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
+#include "platform/ticks.h"
 #include "stage/pacing.h"
 #include "stage/stage_state.h"
 
 namespace {
 
 // A clock that a wait moves on to the tick waited for, and the frame's work after
-// each release. A wait for a tick already reached (one short of the release, say)
-// would spin on the real clock: here it counts as idle and moves 1 ms.
+// each release; it counts as the game's does, wrapping from 2147483647 to -2147483648.
+// A wait for a tick already reached (one short of the release, say) would spin on the
+// real clock: here it counts as idle and moves 1 ms.
 struct SimClock {
   int32_t now = 0;
   int32_t idleWaits = 0;          // waits that found their tick already reached
@@ -21,14 +25,15 @@ struct SimClock {
   void Frame(int32_t workMs) {
     StagePacing::PaceFrameWith([this] { return now; }, [] {},
                                [this](int32_t tick) {
-                                 if (now >= tick) {
-                                   ++idleWaits;
-                                   ++now;
+                                 if (plat::TickReached(now, tick)) {
+                                   // A pacing that waits for a tick long reached spins: stop it.
+                                   if (++idleWaits > 1000) throw std::runtime_error("the pacing's wait spins");
+                                   now = plat::TickAfter(now, 1);
                                  }
-                                 now = std::max(now, tick);
+                                 if (!plat::TickReached(now, tick)) now = tick;
                                });
     releases.push_back(now);
-    now += workMs;
+    now = plat::TickAfter(now, workMs);
   }
 };
 
@@ -82,6 +87,53 @@ TEST(StagePacing, AWindowThatOverrunsStartsAnewFromNow) {
   EXPECT_EQ(stage.framesLastPeriod, 6);
   EXPECT_EQ(stage.periodStartTick, 3200);
   EXPECT_EQ(clock.releases.back(), 3234);  // the new window's first slot, not a burst of old ones
+}
+
+// Started anywhere, across the clock's wraps too, the pacing releases every frame as long
+// after the stage's start as it does from tick 0, and counts the same frames a window.
+TEST(StagePacing, TheClocksWrapChangesNoRelease) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  struct Run {
+    std::vector<int32_t> sinceStart;  // each release, in ms after the stage's start
+    std::vector<int32_t> framesLastPeriod;
+    int32_t idleWaits = 0;
+  };
+  auto play = [](int32_t start) {
+    StartStage(start);
+    SimClock clock;
+    clock.now = start;
+    Run run;
+    // Frames on time, slow ones, one that overruns its window, then on time again.
+    const int32_t work[] = {10, 10, 10, 50, 50, 2500, 0, 0, 33, 20};
+    for (int32_t i = 0; i < 400; ++i) {
+      clock.Frame(work[i % 40 / 4]);
+      run.sinceStart.push_back(plat::TicksSince(clock.releases.back(), start));
+      run.framesLastPeriod.push_back(stage.framesLastPeriod);
+    }
+    run.idleWaits = clock.idleWaits;
+    return run;
+  };
+  const Run fromZero = play(0);
+  EXPECT_EQ(fromZero.idleWaits, 0);
+  for (int32_t start : {kMax - 1000, kMax - 16, kMax, -3000, -1}) {
+    SCOPED_TRACE(testing::Message() << "started at tick " << start);
+    const Run run = play(start);
+    EXPECT_EQ(run.sinceStart, fromZero.sinceStart);
+    EXPECT_EQ(run.framesLastPeriod, fromZero.framesLastPeriod);
+    EXPECT_EQ(run.idleWaits, 0) << "a wait found its tick reached: on the real clock, a spin";
+  }
+}
+
+// A window whose start the clock has gone round past (a pause of 24.8 days or more) is
+// over, as one that overran: the next frame starts a window anew instead of waiting.
+TEST(StagePacing, AWindowTheClockWentRoundPastStartsAnew) {
+  StartStage(1000);
+  SimClock clock;
+  clock.now = plat::TickAfter(1000, std::numeric_limits<int32_t>::min() + 5);
+  clock.Frame(0);
+  EXPECT_EQ(stage.periodStartTick, plat::TickAfter(1000, std::numeric_limits<int32_t>::min() + 5));
+  EXPECT_EQ(clock.releases.back(), plat::TickAfter(stage.periodStartTick, 34));
+  EXPECT_EQ(clock.idleWaits, 0);
 }
 
 TEST(StagePacing, EachFrameCountsTheClocksAndTheInvulnerability) {

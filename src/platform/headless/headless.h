@@ -16,7 +16,22 @@
 
 namespace plat {
 
-class Harness;
+// What drives a headless run from inside the platform calls: the scenario harness
+// (harness.h), or the game fuzzer's journal. It never calls the game itself.
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  // The virtual clock has moved on 1 ms (inside Wait).
+  virtual void OnWait() = 0;
+  // A frame was shown (after a flip, or a start-up log line).
+  virtual void OnFrame() = 0;
+  // A screen routine was entered or left.
+  virtual void OnScreen() = 0;
+  // Too many polls without a wait: ends the run.
+  [[noreturn]] virtual void Runaway(uint64_t polls) = 0;
+  // The game is ending with this status: gives the run's status.
+  virtual int OnExit(int status) = 0;
+};
 
 // Thrown by EndProcess instead of ending the process, when a test asks for it.
 struct ProcessEnded : std::runtime_error {
@@ -31,7 +46,7 @@ class HeadlessBackend final : public Backend {
 
   // Writes sounds.log, messages.log and trace.log into this folder (otherwise logs stay in memory).
   void OpenLogs(const std::filesystem::path& outDir);
-  void SetHarness(Harness* harness) { harness_ = harness; }
+  void SetHarness(Driver* harness) { harness_ = harness; }
   // Key state by DirectInput scan code, as the scenario holds it.
   void SetKey(int32_t code, bool down);
   // The next Wait or event pump delivers a window close (the unload runs there).
@@ -40,7 +55,7 @@ class HeadlessBackend final : public Backend {
   void SetPollLimit(uint64_t limit) { pollLimit_ = limit; }
   // Tests: EndProcess throws ProcessEnded instead of ending the process.
   void SetEndThrows(bool throws) { endThrows_ = throws; }
-  // Tests: back to the state it was made in (clock 0, no keys, no harness or poll limit,
+  // Tests: back to the state it was made in (clock 0 from tick 0, no keys, no harness or poll limit,
   // EndProcess ends the process, no close pending, no messages, nothing shown); the
   // mixer it feeds and any open logs stay.
   void Reset();
@@ -58,7 +73,10 @@ class HeadlessBackend final : public Backend {
   // 11025 Hz), so a run's mix can be measured without a sound card; false when it
   // cannot be made.
   bool RecordAudio(const std::filesystem::path& file);
+  // Virtual milliseconds since the run began (what `wait ms`, the timeouts and the logs count).
   uint32_t Ms() const { return ms_; }
+  // The clock the game reads starts at this tick instead of 0, to cross its wrap in a run.
+  void SetClockStart(uint32_t tick) { clockStart_ = tick; }
 
   void Present(SDL_Surface* frame) override;
   void KeepShownFrame() override;
@@ -67,7 +85,7 @@ class HeadlessBackend final : public Backend {
   int32_t WindowHandle() override { return 1; }
   void PumpEvents() override;
   void Wait() override;
-  uint32_t Ticks() override { return ms_; }
+  uint32_t Ticks() override { return clockStart_ + ms_; }
   void CountPoll() override;
   void ReadKeyboard(uint8_t state[256]) override;
   bool StartAudio(Mixer& mixer) override;
@@ -82,10 +100,11 @@ class HeadlessBackend final : public Backend {
   void DeliverClose();
 
   uint32_t ms_ = 0;
+  uint32_t clockStart_ = 0;
   uint64_t polls_ = 0, pollLimit_ = 0;
   uint8_t keys_[256] = {};
   Mixer* mixer_ = nullptr;
-  Harness* harness_ = nullptr;
+  Driver* harness_ = nullptr;
   bool closeRequested_ = false;
   bool endThrows_ = false;
   // The frame last shown is read where it lies (frame_) until its surface is about to

@@ -45,6 +45,8 @@ std::string Stamp(uint32_t ms) { return "ms=" + std::to_string(ms) + " flips=" +
 
 HeadlessBackend::HeadlessBackend() {
   RegisterField("ms", [this] { return static_cast<double>(ms_); });
+  // The clock as TickCount gives it to the game: signed, so a scenario can see it wrap.
+  RegisterField("tickCount", [this] { return static_cast<double>(static_cast<int32_t>(Ticks())); });
   RegisterField("flips", [] { return static_cast<double>(display().flips); });
 }
 
@@ -68,7 +70,7 @@ void HeadlessBackend::SetKey(int32_t code, bool down) {
 }
 
 void HeadlessBackend::Reset() {
-  ms_ = 0;
+  ms_ = clockStart_ = 0;
   polls_ = pollLimit_ = 0;
   std::memset(keys_, 0, sizeof keys_);
   harness_ = nullptr;

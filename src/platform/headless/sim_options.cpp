@@ -1,5 +1,6 @@
 #include "platform/headless/sim_options.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +31,15 @@ std::string AddPads(SimOptions& o, const std::string& shapesText) {
   });
   return "";
 }
+// Any tick, unsigned (0 to 4294967295) or as the game's signed TickCount reads it (from -2147483648).
+std::string ClockStart(SimOptions& o, const std::string& v) {
+  int64_t tick = 0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), tick);
+  if (v.empty() || ec != std::errc() || end != v.data() + v.size() || tick < INT32_MIN || tick > UINT32_MAX)
+    return "--clock-start needs a tick from -2147483648 to 4294967295";
+  o.clockStart = static_cast<uint32_t>(tick);
+  return "";
+}
 }  // namespace
 
 const cmdline::Program<SimOptions>& Program() {
@@ -57,6 +67,8 @@ const cmdline::Program<SimOptions>& Program() {
            [](SimOptions& o, const std::string&) { return AddPads(o, "2x8"); }},
           {"--pads", "AxB[xH],...", "attaches pads in order, A axes, B buttons and H hats each (2x4,2x8x1)",
            [](SimOptions& o, const std::string& v) { return AddPads(o, v); }},
+          {"--clock-start", "MS",
+           "the tick the game's clock starts at (default 0); its signed count wraps after 2147483647", ClockStart},
           {"--wall-limit", "SECONDS", "real seconds after which the run fails (default 240)",
            [](SimOptions& o, const std::string& v) -> std::string {
              long s = 0;

@@ -16,6 +16,7 @@ struct SimOptions {
   std::filesystem::path scenario, out;
   std::optional<std::filesystem::path> settings, programFolder, stageScripts, audio;
   std::optional<std::filesystem::path> replay, replays;  // a replay to play back; a folder to record into
+  uint32_t clockStart = 0;                               // the game's clock reads this at the start
   uint32_t wallSeconds = 240;                            // a hung run fails instead of stalling CI
   uint64_t pollLimit = 2000000;                          // polls without a wait that count as a runaway loop
   // Run once the headless backend is installed, before the start-up (e.g. attaching pads).

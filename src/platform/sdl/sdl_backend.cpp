@@ -20,6 +20,7 @@
 #include "platform/page.h"
 #include "platform/sdl/sdl_io.h"
 #include "platform/sdl/window_manager.h"
+#include "platform/ticks.h"
 
 namespace plat {
 
@@ -116,7 +117,7 @@ class SdlBackend final : public Backend {
     // longer than a frame, to hand messages over now and then.
     for (;;) {
       const uint32_t now = Ticks();
-      if (Reached(now, tick)) return;
+      if (TickReached(now, tick)) return;
       if (now - lastPump_ >= kPumpInLongWaitMs)
         PumpEvents();
       else
@@ -200,14 +201,13 @@ class SdlBackend final : public Backend {
     clock_gettime(CLOCK_MONOTONIC, &t);
     return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
   }
-  // True once the clock has reached tick (ticks compared as a 32-bit wrapping count).
-  static bool Reached(uint32_t now, uint32_t tick) { return static_cast<int32_t>(now - tick) >= 0; }
-  static uint32_t Earlier(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0 ? a : b; }
+  static uint32_t Earlier(uint32_t a, uint32_t b) { return TicksSince(a, b) < 0 ? a : b; }
 
-  // The one place that sleeps: until the clock reads tick. Tick t falls at startNs_ + t ms, so
-  // an absolute deadline wakes just after it, however late the sleep began.
+  // The one place that sleeps: until the clock reads tick. The clock's millisecond m falls at
+  // startNs_ + m ms, so an absolute deadline wakes just after it, however late the sleep began;
+  // the tick is the 32 bits of the m nearest the present, after the clock's wrap too.
   void SleepUntil(uint32_t tick) {
-    const int64_t at = startNs_ + int64_t{tick} * 1000000;
+    const int64_t at = startNs_ + TickOnTimeline((MonotonicNs() - startNs_) / 1000000, tick) * 1000000;
     // A web page has one thread, which a sleeping call would hold: the page sleeps its own way.
     if (page::SleepUntil(at)) return;
     const timespec deadline{static_cast<time_t>(at / 1000000000), static_cast<long>(at % 1000000000)};
