@@ -376,13 +376,13 @@ uint64_t StateHash() {
 std::string CheckStartState(const Replay& r) {
   const Header& h = r.header;
   for (const auto& field : r.startState) {
-    // Named, not bound: clang before 16 cannot capture a structured binding in the lambda.
-    const std::string& name = field.first;
-    const double value = field.second;
+    // Named copies: emscripten's clang does not let a lambda capture structured bindings.
+    const auto& name = field.first;
+    const auto& value = field.second;
     if (std::string why = CheckFieldValue(name, value); !why.empty()) return "damaged: its start state's " + why;
     // The header's ship, lives and pad are the ones the game uses: the start state must agree.
-    const auto differs = [&](const char* wanted, double headerValue, const char* what) {
-      return name == wanted && value != headerValue
+    const auto differs = [&](const char* field, double headerValue, const char* what) {
+      return name == field && value != headerValue
                  ? "damaged: its start state's " + name + " (" + std::to_string(value) + ") is not the header's " + what
                  : std::string();
     };
