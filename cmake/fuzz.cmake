@@ -7,6 +7,6 @@ if(VARNEL_FUZZ)
     message(FATAL_ERROR "VARNEL_FUZZ needs clang: CC=clang CXX=clang++ cmake -DVARNEL_FUZZ=ON ...")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer)
+                      -fno-omit-frame-pointer -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage_ignore.txt)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
 endif()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a VARNEL_FUZZ build for a bounded time each.
 #   [FUZZ_TARGETS="cipher ..."] fuzz/run.sh FUZZ_BUILD_DIR SECONDS [PROGRAM_DIR]
+# The game target (fuzz_game) plays the program folder of PROGRAM_DIR (a plain build's
+# bin, with its stage-scripts beside it), or else the fuzz build's own.
 # The seeds are fuzz/corpus/NAME/*.hex (hexadecimal text) and, when a plain build's
 # program folder is named, its shipped stage scripts and a shipped picture. An input
 # that breaks a rule or crashes is printed as hexadecimal text, ready to be kept
@@ -22,7 +24,14 @@ prefixed() { { printf '%s' "$2" | perl -ne 'print pack("H*", $_)'; cat "$3"; } >
 status=0
 passed=0
 failed=0
-for target in ${FUZZ_TARGETS:-stage_loader cipher settings surface replay}; do
+# The game fuzzer plays the plain build's program folder and test stages; the leaks that
+# fontconfig keeps for itself are the suppressed ones of the sanitizer build.
+export LSAN_OPTIONS=suppressions=$here/../tests/sanitizer-suppressions/lsan.supp
+if [ -n "$program" ]; then
+  export VARNEL_FUZZ_PROGRAM=$program VARNEL_FUZZ_STAGES=$program/../stage-scripts
+fi
+
+for target in ${FUZZ_TARGETS:-stage_loader cipher settings surface replay game}; do
   exe=$build/bin/fuzz_$target
   [ -x "$exe" ] || { echo "fuzz: $exe is missing (build with -DVARNEL_FUZZ=ON)"; exit 1; }
   corpus=$work/$target
@@ -39,7 +48,17 @@ for target in ${FUZZ_TARGETS:-stage_loader cipher settings surface replay}; do
     esac
   fi
   log=$work/$target.log
-  if "$exe" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 -timeout=10 \
+  # Every game starts and ends with the settings store's atomic write, which syncs the
+  # disk: the game fuzzer keeps its scratch folder in memory where the machine has one.
+  # Its games free some 15 MB each: a smaller quarantine than AddressSanitizer's 256 MB
+  # default still catches a use after free within a game, without the page faults of a
+  # heap that grows by that much for every input.
+  scratch=$work asan=${ASAN_OPTIONS:-}
+  if [ "$target" = game ]; then
+    [ -d /dev/shm ] && scratch=/dev/shm
+    asan=${asan:+$asan:}quarantine_size_mb=16
+  fi
+  if TMPDIR=$scratch ASAN_OPTIONS=$asan "$exe" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 -timeout=10 \
        -artifact_prefix="$work/found-$target/" "$corpus" > "$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*' || echo '?')

@@ -24,6 +24,14 @@ wait screen pause
 # Z held into the pause: the fire cooldown the next game starts with is not 0.
 expect fireCooldown > 0
 up V Z
+EOF
+  quit_from_pause
+}
+
+# quit_from_pause prints the end of a game from the pause, its keys let go: Escape, the
+# results, and back to the title, where the replay is written.
+quit_from_pause() {
+  cat <<EOF
 wait ms 200
 down ESC
 wait screen results

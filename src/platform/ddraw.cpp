@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/decoded_files.h"
 #include "platform/dx_factories.h"
 #include "platform/internal.h"
 #include "platform/palette.h"
@@ -80,6 +81,13 @@ class DirectDrawObject final : public dx::DirectDraw {
     if (!SizeWithinLimit(path))
       throw dx::DxError(DDERR_NOTFOUND, "the bitmap " + path + " claims more than " + std::to_string(kMaxBitmapSide) +
                                             " pixels a side");
+    const std::string kept =
+        path + "|" + std::to_string(width) + "x" + std::to_string(height) + "|" + std::to_string(display().bpp);
+    if (const auto it = decodedFiles().bitmaps.find(kept); it != decodedFiles().bitmaps.end()) {
+      auto s = std::make_shared<PlatSurface>(width, height);
+      s->CopyPixelsFrom(*it->second);
+      return s;
+    }
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
     if (!loaded) throw dx::DxError(DDERR_NOTFOUND, "cannot read the bitmap " + path + ": " + SDL_GetError());
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -109,6 +117,11 @@ class DirectDrawObject final : public dx::DirectDraw {
       }
     }
     SDL_FreeSurface(rgb);
+    if (decodedFiles().keep) {
+      auto copy = std::make_shared<PlatSurface>(width, height);
+      copy->CopyPixelsFrom(*s);
+      decodedFiles().bitmaps.emplace(kept, std::move(copy));
+    }
     return s;
   }
 
@@ -123,6 +136,11 @@ Display::~Display() {
 Display& display() {
   static Display d;
   return d;
+}
+
+DecodedFiles& decodedFiles() {
+  static DecodedFiles files;
+  return files;
 }
 
 std::shared_ptr<dx::DirectDraw> CreateDirectDrawObject() { return std::make_shared<DirectDrawObject>(); }

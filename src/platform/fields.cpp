@@ -1,5 +1,6 @@
 // The field registry: names the harness reads (expect, wait until, state).
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <type_traits>
@@ -10,9 +11,14 @@
 namespace plat {
 
 namespace {
+// A field: how to read it, and the range its owner declared (none: any finite value).
+struct Field {
+  std::function<double()> get;
+  std::optional<Range> range;
+};
 // Function-local so that registrars in other files' static initialisers find it built.
-std::map<std::string, std::function<double()>>& Registry() {
-  static std::map<std::string, std::function<double()>> fields;
+std::map<std::string, Field>& Registry() {
+  static std::map<std::string, Field> fields;
   return fields;
 }
 // A settable field: how to set it, and the range of its type (a double's is every finite value).
@@ -25,6 +31,15 @@ std::map<std::string, Setter>& Setters() {
   static std::map<std::string, Setter> setters;
   return setters;
 }
+std::map<std::string, std::function<std::string()>>& TableChecks() {
+  static std::map<std::string, std::function<std::string()>> checks;
+  return checks;
+}
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
 template <class T>
 void RegisterSettable(const char* name, T* value) {
   RegisterField(name, static_cast<const T*>(value));
@@ -35,28 +50,45 @@ void RegisterSettable(const char* name, T* value) {
 }  // namespace
 
 void RegisterField(const char* name, const int32_t* value) {
-  Registry()[name] = [value] { return static_cast<double>(*value); };
+  Registry()[name].get = [value] { return static_cast<double>(*value); };
 }
 void RegisterField(const char* name, const int16_t* value) {
-  Registry()[name] = [value] { return static_cast<double>(*value); };
+  Registry()[name].get = [value] { return static_cast<double>(*value); };
 }
 void RegisterField(const char* name, const double* value) {
-  Registry()[name] = [value] { return *value; };
+  Registry()[name].get = [value] { return *value; };
 }
 void RegisterField(const char* name, int32_t* value) { RegisterSettable(name, value); }
 void RegisterField(const char* name, int16_t* value) { RegisterSettable(name, value); }
 void RegisterField(const char* name, double* value) { RegisterSettable(name, value); }
-void RegisterField(const char* name, std::function<double()> getter) { Registry()[name] = std::move(getter); }
+void RegisterField(const char* name, std::function<double()> getter) { Registry()[name].get = std::move(getter); }
 
 std::optional<double> ReadField(const std::string& name) {
   auto& r = Registry();
   auto it = r.find(name);
   if (it == r.end()) return std::nullopt;
-  return it->second();
+  return it->second.get();
 }
 
 void ForEachField(const std::function<void(const std::string&, double)>& visit) {
-  for (const auto& [name, get] : Registry()) visit(name, get());
+  for (const auto& [name, field] : Registry()) visit(name, field.get());
+}
+
+void RegisterRange(const char* name, Range range) { Registry()[name].range = range; }
+void RegisterTableCheck(const char* name, std::function<std::string()> check) {
+  TableChecks()[name] = std::move(check);
+}
+
+std::string CheckFields() {
+  for (const auto& [name, field] : Registry()) {
+    const double v = field.get();
+    if (!std::isfinite(v)) return name + " = " + Number(v) + ", not a finite number";
+    if (field.range && (v < field.range->lo || v > field.range->hi))
+      return name + " = " + Number(v) + ", outside " + Number(field.range->lo) + ".." + Number(field.range->hi);
+  }
+  for (const auto& [name, check] : TableChecks())
+    if (std::string why = check(); !why.empty()) return name + ": " + why;
+  return "";
 }
 
 }  // namespace plat
@@ -64,7 +96,7 @@ void ForEachField(const std::function<void(const std::string&, double)>& visit) 
 namespace plat {
 
 void ForEachSettableField(const std::function<void(const std::string&, double)>& visit) {
-  for (const auto& [name, setter] : Setters()) visit(name, Registry()[name]());
+  for (const auto& [name, setter] : Setters()) visit(name, Registry()[name].get());
 }
 
 bool SetField(const std::string& name, double value) {

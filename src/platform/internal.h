@@ -30,11 +30,16 @@ SDL_Surface* NewDisplaySurface(int32_t width, int32_t height);
 
 // The innermost screen routine running, or "" before the first.
 const char* CurrentScreen();
+// "" when every screen routine running is one of the game's screens, else which is not.
+std::string CheckScreens();
 
 // Runs the unload handler (or ends the process when there is none); does not return.
 [[noreturn]] void RunUnloadHandler();
 // A close request from the window system: runs the unload unless it already runs.
 void HandleCloseRequest();
+// The window as before the first run, with no unload handler: a headless run whose end
+// was thrown out of the unload (the game fuzzer's) plays the next game in the same process.
+void ReopenWindow();
 
 // Overrides that the harness sets before the game starts.
 struct PathOverrides {
@@ -48,6 +53,13 @@ PathOverrides& pathOverrides();
 // HOME joined with the fallback (".config", ".local/share").
 std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome);
 
+// Writes size bytes into file through a temporary beside it and a rename, so that a crash
+// leaves the old file or the new one, never half of one. A file-size limit (ulimit -f)
+// does not end the process: SIGXFSZ is ignored while writing, and the write then fails
+// (EFBIG) as on a full disk. After a failure the temporary is removed. "" when written,
+// else why not, in the system's words.
+std::string WriteFileAtomically(const std::filesystem::path& file, const void* data, size_t size);
+
 // The settings file that GetSetting and SaveSetting use for an application.
 std::filesystem::path SettingsFile(const std::string& app);
 
@@ -56,6 +68,9 @@ void ForEachField(const std::function<void(const std::string&, double)>& visit);
 // The fields registered with a pointer the platform may write through, in name order; and a write.
 void ForEachSettableField(const std::function<void(const std::string&, double)>& visit);
 bool SetField(const std::string& name, double value);
+// The first broken rule of the registered fields (a value outside its range, or not a
+// finite number) and of the table checks, as "NAME = VALUE, outside LO..HI"; "" when all hold.
+std::string CheckFields();
 // Whether a settable field can hold this value: "" or why not (no such field, not a
 // finite number, not a whole number for an integer field, beyond its type's range).
 std::string CheckFieldValue(const std::string& name, double value);

@@ -66,11 +66,31 @@ void RegisterField(const char* name, int16_t* value);
 void RegisterField(const char* name, double* value);
 // A derived value (counts such as activeEnemies).
 void RegisterField(const char* name, std::function<double()> getter);
-// Registers at static-initialisation time: `static plat::FieldRegistrar r("score", &stage.score);`
+// The values a field may hold by the game's rules, declared by the field's owner beside
+// it. Every registered field must also be a number (not NaN, not infinite).
+struct Range {
+  double lo, hi;
+};
+void RegisterRange(const char* name, Range range);
+// A rule over a whole table (every slot's kind, every position finite), by the table's
+// owner: the check gives "" while the rule holds, else which slot breaks it and how.
+void RegisterTableCheck(const char* name, std::function<std::string()> check);
+// Registers at static-initialisation time: `static plat::FieldRegistrar r("score", &stage.score);`,
+// or with its range: `{"livesLeft", &stage.livesLeft, {-1, 9}}`.
 struct FieldRegistrar {
   template <class T>
   FieldRegistrar(const char* name, T value) {
     RegisterField(name, value);
+  }
+  template <class T>
+  FieldRegistrar(const char* name, T value, Range range) {
+    RegisterField(name, value);
+    RegisterRange(name, range);
+  }
+};
+struct TableCheckRegistrar {
+  TableCheckRegistrar(const char* name, std::function<std::string()> check) {
+    RegisterTableCheck(name, std::move(check));
   }
 };
 // The value of a registered field, or nothing when no field has that name.

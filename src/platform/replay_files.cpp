@@ -1,13 +1,15 @@
 #include "platform/replay_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <set>
+
+#include "platform/internal.h"
+#include "platform/replay_journal.h"
 
 namespace plat::replay {
 
@@ -21,28 +23,6 @@ bool Digits(const std::string& s, size_t from, size_t count) {
   return true;
 }
 
-// Writes through a temporary beside the file and a rename, so the folder never holds half a replay.
-std::string WriteAtomically(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-  std::filesystem::path tmp = file;
-  tmp += ".tmp" + std::to_string(::getpid());
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return std::strerror(errno);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  std::string why = ok ? "" : std::strerror(errno);
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) {
-    ok = false;
-    why = std::strerror(errno);
-  }
-  if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(tmp, ec);
-    return why.empty() ? "the write failed" : why;
-  }
-  return "";
-}
 }  // namespace
 
 std::string ReplayName(const Header& h, int suffix) {
@@ -119,12 +99,112 @@ std::string WriteReplayFile(const std::filesystem::path& folder, const Header& h
     if (!std::filesystem::exists(file, ec)) break;
     if (suffix > 1000) return "no free name in " + folder.string();
   }
-  if (std::string why = WriteAtomically(file, bytes); !why.empty()) return "cannot write " + file.string() + ": " + why;
+  // Through a temporary and a rename, so the folder never holds half a replay, and under
+  // a file-size limit as the settings are: the write fails, the game goes on.
+  if (std::string why = WriteFileAtomically(file, bytes.data(), bytes.size()); !why.empty())
+    return "cannot write " + file.string() + ": " + why;
   if (written) *written = file;
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.push_back(entry.path().filename());
   for (const std::string& n : NamesToRemove(names)) std::filesystem::remove(folder / n, ec);
   return "";
+}
+
+namespace {
+
+// No replay comes near this (a day of play packs to a few megabytes): a larger file is
+// skipped unread.
+constexpr std::uintmax_t kMaxReplayFileBytes = 64u << 20;
+
+// The game a replay file holds, or why it cannot be read.
+std::string ReadKeptGame(const std::filesystem::path& file, KeptGame& game) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) return ec.message();
+  if (size > kMaxReplayFileBytes) return "larger than any replay";
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.good() && !in.eof()) return "cannot be read";
+  Replay r;
+  if (std::string why = DecodeReplay(bytes.data(), bytes.size(), r); !why.empty()) return why;
+  const Header& h = r.header;
+  game.score = h.finalScore;
+  game.ship = h.ship;
+  game.date = h.date;
+  game.cleared = h.version < 2 ? Cleared::NotKnown : (h.flags & kFlagCleared) ? Cleared::Yes : Cleared::No;
+  game.frames = h.frames;
+  // The clock the game read is its own time, pauses and the continue prompt included
+  // (frames are not: the prompt flips faster than the stage).
+  JournalReader reader(r.journal.data(), r.journal.size());
+  Event e;
+  std::string why;
+  bool first = true;
+  uint32_t start = 0, end = 0;
+  while (!reader.AtEnd() && reader.Next(e, why)) {
+    if (e.kind != EventKind::Clock) continue;
+    if (first) start = e.value, first = false;
+    end = e.value;
+  }
+  game.lengthMs = end - start;
+  game.file = file;
+  return "";
+}
+
+// The order of ranks: the better score, then the earlier game, then the file's name.
+bool Better(const KeptGame& a, const KeptGame& b) {
+  if (a.score != b.score) return a.score > b.score;
+  if (a.date != b.date) return a.date < b.date;
+  return a.file.filename() < b.file.filename();
+}
+
+}  // namespace
+
+KeptGames BestKeptGames(const std::filesystem::path& folder) {
+  KeptGames kept;
+  std::vector<KeptGame> all;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::filesystem::path& file = entry.path();
+    if (file.extension() != kExtension || !entry.is_regular_file(ec)) continue;
+    KeptGame game;
+    if (std::string why = ReadKeptGame(file, game); !why.empty())
+      kept.skipped.emplace_back(file.filename().string(), why);
+    else
+      all.push_back(game);
+  }
+  std::sort(all.begin(), all.end(), Better);
+  size_t perShip[2] = {0, 0};
+  for (const KeptGame& g : all)
+    if (g.ship <= 1 && perShip[g.ship]++ < kKeepBest) kept.games.push_back(g);
+  for (size_t i = 0; i < kept.games.size(); ++i) kept.games[i].rank = static_cast<int>(i + 1);
+  std::stable_sort(kept.games.begin(), kept.games.end(),
+                   [](const KeptGame& a, const KeptGame& b) { return a.ship < b.ship; });
+  std::sort(kept.skipped.begin(), kept.skipped.end());
+  return kept;
+}
+
+std::string ScoreTable(const KeptGames& kept) {
+  std::string table = "rank    score  ship  date (UTC)           cleared  length\n";
+  for (const KeptGame& g : kept.games) {
+    const std::time_t t = static_cast<std::time_t>(g.date);
+    std::tm utc{};
+    char date[32] = "?";
+    if (gmtime_r(&t, &utc)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &utc);
+    const char* cleared = g.cleared == Cleared::Yes ? "yes" : g.cleared == Cleared::No ? "no" : "?";
+    const uint32_t seconds = g.lengthMs / 1000;
+    char line[128];
+    std::snprintf(line, sizeof line, "%4d %8d  %c     %-19s  %-7s  %3u:%02u\n", g.rank, g.score,
+                  g.ship == 0 ? 'A' : 'B', date, cleared, seconds / 60, seconds % 60);
+    table += line;
+  }
+  return table;
+}
+
+bool NamesARank(const std::string& value, int& rank) {
+  if (value == "best") return rank = 1, true;
+  if (value.empty() || value.size() > 6 || !Digits(value, 0, value.size())) return false;
+  rank = std::stoi(value);
+  return true;
 }
 
 }  // namespace plat::replay

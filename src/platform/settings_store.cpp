@@ -2,10 +2,7 @@
 // A write rewrites the whole file through a temporary and a rename, so a crash
 // leaves either the old file or the new one; lines it cannot parse are kept as
 // they are but never read, and other sections and keys survive.
-#include <unistd.h>
-
 #include <cctype>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -77,28 +74,6 @@ std::vector<Line> ReadLines(const std::filesystem::path& file, bool* bom = nullp
   return lines;
 }
 
-bool WriteAtomically(const std::filesystem::path& file, const std::string& content) {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path tmp = file;
-  tmp += ".tmp" + std::to_string(::getpid());
-  // A file-size limit would end the process with SIGXFSZ halfway through the write,
-  // leaving the temporary behind; ignored, the write fails (EFBIG) like a full disk.
-  struct IgnoreFileSizeSignal {
-    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    ~IgnoreFileSizeSignal() { std::signal(SIGXFSZ, previous); }
-  } ignoreFileSizeSignal;
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(tmp.c_str(), file.c_str()) == 0;
-  if (!ok) std::filesystem::remove(tmp, ec);
-  return ok;
-}
-
 }  // namespace
 
 std::filesystem::path SettingsFile(const std::string& app) {
@@ -156,7 +131,10 @@ bool SaveSetting(const std::string& app, const std::string& section, const std::
   std::ostringstream out;
   if (bom) out << kUtf8Bom;  // the file stays as its editor wrote it
   for (const Line& l : lines) out << l.text << '\n';
-  if (!WriteAtomically(file, out.str())) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  const std::string content = out.str();
+  if (!WriteFileAtomically(file, content.data(), content.size()).empty()) {
     std::fprintf(stderr, "Varnel: could not write the settings file %s\n", file.c_str());
     return false;
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/decoded_files.h"
 #include "platform/dx.h"
 #include "platform/dx_errors.h"
 
@@ -67,7 +68,8 @@ const std::array<int16_t, 256>& EightBitTable() {
   return table;
 }
 
-LoadedWave LoadWaveFile(const std::string& path, const MixFormat& format) {
+namespace {
+LoadedWave DecodeWaveFile(const std::string& path, const MixFormat& format) {
   SDL_AudioSpec spec{};
   Uint8* raw = nullptr;
   Uint32 rawLen = 0;
@@ -90,6 +92,16 @@ LoadedWave LoadWaveFile(const std::string& path, const MixFormat& format) {
     Keep8BitMono(raw, static_cast<int32_t>(rawLen), ratio, w);
   else
     ConvertWithSdl(path, spec, raw, rawLen, format, w);
+  return w;
+}
+
+}  // namespace
+
+LoadedWave LoadWaveFile(const std::string& path, const MixFormat& format) {
+  const std::string kept = path + "|" + std::to_string(format.freq) + "|" + std::to_string(format.channels);
+  if (const auto it = decodedFiles().waves.find(kept); it != decodedFiles().waves.end()) return it->second;
+  LoadedWave w = DecodeWaveFile(path, format);
+  if (decodedFiles().keep) decodedFiles().waves.emplace(kept, w);
   return w;
 }
 

@@ -123,6 +123,13 @@ void PlatSurface::PutRaw(int32_t x, int32_t y, uint32_t raw) {
 
 uint32_t PlatSurface::ForeRaw() const { return RawOfBgr(fore_, bpp_); }
 
+void PlatSurface::CopyPixelsFrom(const PlatSurface& other) {
+  if (other.width_ != width_ || other.height_ != height_ || other.bpp_ != bpp_)
+    throw dx::DxError(dx::DDERR_INVALIDPARAMS, "the surfaces differ in size or format");
+  Touch();
+  std::memcpy(pixels_, other.pixels_, static_cast<size_t>(pitch_) * height_);
+}
+
 int32_t PlatSurface::BltFast(int32_t x, int32_t y, const dx::SurfacePtr& src, const dx::Rect& rect, int32_t flags) {
   if (!src) return dx::DDERR_NOSOURCE;
   auto* s = static_cast<PlatSurface*>(src.get());  // every surface of the program is a PlatSurface

@@ -50,6 +50,8 @@ class PlatSurface final : public dx::Surface {
     if (x >= 0 && y >= 0 && x < width_ && y < height_) PutRaw(x, y, raw);
   }
   uint32_t ForeRaw() const;
+  // Takes every pixel of a surface of the same size and format (a decoded bitmap kept for later loads).
+  void CopyPixelsFrom(const PlatSurface& other);
 
  private:
   void SetPixels(uint8_t* pixels);

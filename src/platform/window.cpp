@@ -40,6 +40,11 @@ void HandleCloseRequest() {
 
 void UnloadWindow() { RunUnloadHandler(); }
 
+void ReopenWindow() {
+  window.unload = nullptr;
+  window.unloading = false;
+}
+
 void DoEvents() {
   B().CountPoll();
   B().PumpEvents();

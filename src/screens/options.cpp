@@ -24,12 +24,13 @@ struct Row {
 };
 constexpr std::array<Row, 3> kRows{{{"color bit", 80}, {"Life", 120}, {"Exit", 160}}};
 
-plat::FieldRegistrar optionRowField("optionRow", &optionsScreen.optionRow);
+plat::FieldRegistrar optionRowField("optionRow", &optionsScreen.optionRow, {0, 2});
 // One field for both screens' delay: the options' while they run, else the title's.
 plat::FieldRegistrar repeatDelayField("repeatDelay", std::function<double()>([] {
                                         return static_cast<double>(optionsScreen.running ? optionsScreen.repeatDelay
                                                                                          : titleMenu.repeatDelay);
-                                      }));
+                                      }),
+                                      {0, 10});
 
 void DrawRows(dx::Surface& back) {
   back.SetForeColor(ScreenIO::kWhite);

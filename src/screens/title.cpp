@@ -26,8 +26,8 @@ struct Label {
 };
 constexpr std::array<Label, 4> kLabels{{{"Start", 250}, {"Option", 300}, {"Rec", 350}, {"Exit", 400}}};
 
-plat::FieldRegistrar menuCursorField("menuCursor", &titleMenu.menuCursor);
-plat::FieldRegistrar shipTypeField("shipType", &stage.shipType);
+plat::FieldRegistrar menuCursorField("menuCursor", &titleMenu.menuCursor, {0, 3});
+plat::FieldRegistrar shipTypeField("shipType", &stage.shipType, {0, 1});
 
 int32_t RandomDx() { return ScreenIO::RandomBelow(8) - 4; }  // -4 to 3
 

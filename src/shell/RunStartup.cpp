@@ -22,9 +22,10 @@ constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kRed = 0x0000FF;              // red sits in the low byte
 constexpr int32_t kFullScreenExclusive = 0x51;  // full screen, exclusive, Mode X allowed
 
-plat::FieldRegistrar colorDepthField("colorDepth", &settings.colorDepth);
-plat::FieldRegistrar lifeSettingField("lifeSetting", &settings.lifeSetting);
-plat::FieldRegistrar joyExistsField("joyExists", &devices.joyExists);
+plat::FieldRegistrar colorDepthField("colorDepth", &settings.colorDepth, {8, 32});
+// A stored "Life" is read without a bound; the options screen keeps 0..9, which the game fuzzer stores.
+plat::FieldRegistrar lifeSettingField("lifeSetting", &settings.lifeSetting, {0, 9});
+plat::FieldRegistrar joyExistsField("joyExists", &devices.joyExists, {-1, 0});
 
 // A status line of the log: its own line at (0, y).
 void Log(int32_t y, const std::string& text) {

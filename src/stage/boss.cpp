@@ -23,7 +23,7 @@ const plat::replay::RulesData bossPictureData("\\data\\grf\\" + std::string(boss
 plat::FieldRegistrar bossXField("bossX", &stage.enemies[kBossSlot].x);
 plat::FieldRegistrar bossYField("bossY", &stage.enemies[kBossSlot].y);
 plat::FieldRegistrar bossHpField("bossHp", &stage.enemies[kBossSlot].hp);
-plat::FieldRegistrar bossActiveField("bossActive", &stage.enemies[kBossSlot].active);
+plat::FieldRegistrar bossActiveField("bossActive", &stage.enemies[kBossSlot].active, {-1, 0});
 plat::FieldRegistrar bossMaxHpField("bossMaxHp", &stage.bossMaxHp);
 plat::FieldRegistrar bossTargetYField("bossTargetY", &stage.bossTargetY);
 plat::FieldRegistrar bossPictureField("bossPicture", &stage.bossPicture);

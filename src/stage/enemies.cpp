@@ -54,7 +54,8 @@ int32_t CountActiveEnemies() {
   return n;
 }
 
-plat::FieldRegistrar activeEnemiesField("activeEnemies", std::function<double()>([] { return CountActiveEnemies(); }));
+plat::FieldRegistrar activeEnemiesField("activeEnemies", std::function<double()>([] { return CountActiveEnemies(); }),
+                                        {0, kBossSlot});
 
 }  // namespace
 

@@ -95,7 +95,8 @@ plat::FieldRegistrar activeEnemyShotsField("activeEnemyShots", std::function<dou
                                              return static_cast<double>(
                                                  std::count_if(stage.enemyShots.begin(), stage.enemyShots.end(),
                                                                [](const EnemyShot& s) { return s.active != 0; }));
-                                           }));
+                                           }),
+                                           {0, kEnemyShotSlots});
 
 }  // namespace
 

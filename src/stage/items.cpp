@@ -30,12 +30,14 @@ plat::FieldRegistrar activeItemsField("activeItems", std::function<double()>([] 
                                         return static_cast<double>(
                                             std::count_if(stage.items.begin(), stage.items.end(),
                                                           [](const Item& it) { return it.type > 0; }));
-                                      }));
+                                      }),
+                                      {0, kItemSlots});
 plat::FieldRegistrar activeExplosionsField("activeExplosions", std::function<double()>([] {
                                              return static_cast<double>(std::count_if(stage.blastTimer.begin(),
                                                                                       stage.blastTimer.end(),
                                                                                       [](int32_t t) { return t > 0; }));
-                                           }));
+                                           }),
+                                           {0, kBlastSlots});
 
 }  // namespace
 

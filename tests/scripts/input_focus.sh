@@ -8,6 +8,7 @@
 # keyboard, which does read behind another window, is inputlib_client.sh's.)
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../window_game.sh"
 prog=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 tmp=$(mktemp -d)
@@ -25,28 +26,9 @@ keys_of="$build/tests/replay_keys"
 
 start_Xvfb "$tmp" || fail "no X server"
 export SDL_AUDIODRIVER=dummy
-
-XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data "$prog/Varnel" > "$tmp/game.log" 2>&1 &
-game_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Varnel$' | head -n 1)
-[ -n "$wid" ] || fail "no Varnel window appeared: $(cat "$tmp/game.log")"
-xdotool windowfocus --sync "$wid" 2>/dev/null
-
-# hold KEY SECONDS: long enough for every loop that polls the key to see it.
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
-# still FILE: the game's window once it has stayed the same for half a second.
-still() { screen_still "$1" "$wid" || fail "the game's window never stood still"; }
+start_window_game "$tmp/game.log" "$prog/Varnel"
 alive() { kill -0 "$game_pid" 2>/dev/null || fail "the game ended $1: $(cat "$tmp/game.log")"; }
-
-printf 'wait screen logo\nwait ms 100\nshot logo.png\n' > "$tmp/logo.scn"
-"$prog/varnel-sim" --scenario "$tmp/logo.scn" --out "$tmp/logo" > /dev/null 2>&1 || fail "no logo from the harness"
-screen_shows "$tmp/logo/logo.png" "$wid" || fail "the game never showed its logo"
-hold z 0.3   # the logo
-sleep 1
-hold z 0.3   # Start: the stage
-sleep 4
-hold v 0.3   # the pause: nothing moves, and Escape here would end the game
-still "$tmp/paused.png"
+to_the_pause "$tmp/paused.png"
 
 focus_other_window xclock 100x100+500+0 || fail "no other window in front"
 # Each key held long enough that a background reading could not miss it.
@@ -55,21 +37,19 @@ sleep 1
 alive "while keys went to another window"
 f=$(xdotool getwindowfocus); [ "$f" = "$other" ] || fail "the focus left the other window (for $f; the game $wid)"
 kill "$other_pid"; wait "$other_pid" 2>/dev/null; other_pid=""
-still "$tmp/after.png"
+window_still "$tmp/after.png"
 diff=$(compare -metric AE "$tmp/paused.png" "$tmp/after.png" null: 2>&1)
 [ "$diff" = "0" ] || fail "keys typed into another window left the pause ($diff pixels changed)"
 
 xdotool windowfocus --sync "$wid" 2>/dev/null
 hold Escape 0.3   # now the game's own: the results
-still "$tmp/results.png"
+window_still "$tmp/results.png"
 diff=$(compare -metric AE "$tmp/paused.png" "$tmp/results.png" null: 2>&1)
 [ "$diff" != "0" ] || fail "Escape in the game's own window did not leave the pause"
 hold z 1.5        # back to the title: the replay is written
 sleep 1
 alive "before it was closed"
-kill -TERM "$game_pid"
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$game_pid"; status=$?; game_pid=""
+close_window_game
 [ "$status" = 0 ] || fail "the close ended with status $status: $(cat "$tmp/game.log")"
 
 file=$(ls "$tmp"/data/Orvindel/Varnel/replays/*.replay 2>/dev/null | head -n 1)

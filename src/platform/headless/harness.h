@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace plat {
+#include "platform/headless/headless.h"
 
-class HeadlessBackend;
+namespace plat {
 
 // One line of a scenario: its verb and its words, comments removed.
 struct Command {
@@ -30,7 +30,7 @@ struct Scenario {
 // Reads a scenario; false with "line N: why" in error when a line is not a command.
 bool ParseScenario(const std::string& text, Scenario& out, std::string& error);
 
-class Harness {
+class Harness final : public Driver {
  public:
   // Virtual milliseconds a wait may take unless it names its own timeout, and a shutdown.
   static constexpr uint32_t kDefaultTimeout = 60000;
@@ -40,13 +40,13 @@ class Harness {
 
   // Runs the commands that come before the first wait (before the start-up begins).
   void Start() { Advance(); }
-  void OnWait() { Advance(); }
-  void OnFrame() { Advance(); }
-  void OnScreen() { Advance(); }
+  void OnWait() override { Advance(); }
+  void OnFrame() override { Advance(); }
+  void OnScreen() override { Advance(); }
   // Too many polls without a wait: fails the run.
-  [[noreturn]] void Runaway(uint64_t polls);
+  [[noreturn]] void Runaway(uint64_t polls) override;
   // The game is ending with this status: finishes the scenario and gives the run's status.
-  int OnExit(int status);
+  int OnExit(int status) override;
   // Ends the run with status 1, naming the scenario line.
   [[noreturn]] void Fail(const Command* at, const std::string& why);
 

@@ -16,7 +16,22 @@
 
 namespace plat {
 
-class Harness;
+// What drives a headless run from inside the platform calls: the scenario harness
+// (harness.h), or the game fuzzer's journal. It never calls the game itself.
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  // The virtual clock has moved on 1 ms (inside Wait).
+  virtual void OnWait() = 0;
+  // A frame was shown (after a flip, or a start-up log line).
+  virtual void OnFrame() = 0;
+  // A screen routine was entered or left.
+  virtual void OnScreen() = 0;
+  // Too many polls without a wait: ends the run.
+  [[noreturn]] virtual void Runaway(uint64_t polls) = 0;
+  // The game is ending with this status: gives the run's status.
+  virtual int OnExit(int status) = 0;
+};
 
 // Thrown by EndProcess instead of ending the process, when a test asks for it.
 struct ProcessEnded : std::runtime_error {
@@ -31,7 +46,7 @@ class HeadlessBackend final : public Backend {
 
   // Writes sounds.log, messages.log and trace.log into this folder (otherwise logs stay in memory).
   void OpenLogs(const std::filesystem::path& outDir);
-  void SetHarness(Harness* harness) { harness_ = harness; }
+  void SetHarness(Driver* harness) { harness_ = harness; }
   // Key state by DirectInput scan code, as the scenario holds it.
   void SetKey(int32_t code, bool down);
   // The next Wait or event pump delivers a window close (the unload runs there).
@@ -89,7 +104,7 @@ class HeadlessBackend final : public Backend {
   uint64_t polls_ = 0, pollLimit_ = 0;
   uint8_t keys_[256] = {};
   Mixer* mixer_ = nullptr;
-  Harness* harness_ = nullptr;
+  Driver* harness_ = nullptr;
   bool closeRequested_ = false;
   bool endThrows_ = false;
   // The frame last shown is read where it lies (frame_) until its surface is about to
