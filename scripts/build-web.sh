@@ -130,7 +130,7 @@ cmake --build "$wasm" -j "$jobs"
 # program folder (the program sees it at /, its own folder there).
 site=$out/site
 mkdir -p "$site"
-cp web/index.html web/page.js "$site/"
+cp web/index.html web/frames.js web/page.js "$site/"
 cp "$wasm/bin/Varnel.js" "$wasm/bin/Varnel.wasm" "$site/"
 package_stamp=$out/package.stamp
 if [ ! -f "$site/varnel.data" ] || [ -n "$(find "$program" -newer "$package_stamp" -print -quit 2>/dev/null)" ] ||
@@ -140,12 +140,19 @@ if [ ! -f "$site/varnel.data" ] || [ -n "$(find "$program" -newer "$package_stam
   touch "$package_stamp"
 fi
 
+# The offline copy's worker: the site's files, and its version, a digest of them all (any
+# change makes a new worker, and its cache replaces the old one).
+(cd "$site" && files=$(ls | grep -v '^sw.js$' | sort) &&
+  version=$(echo "$files" | xargs sha256sum | sha256sum | cut -c1-16) &&
+  list=$(echo "$files" | sed "s/.*/'&'/" | paste -sd, -) &&
+  sed "s/@VERSION@/$version/; s/@FILES@/$list/" "$root/web/sw.js" >sw.js)
+
 # --- Beside the site, not part of it: the pacing probe in a page of its own, for
 # bench/web_measure.js.
 probe=$out/probe
 mkdir -p "$probe"
 sed 's/src="Varnel.js"/src="varnel-pacing-probe.js"/; /varnel-data.js/d' web/index.html >"$probe/index.html"
-cp web/page.js "$wasm/bin/varnel-pacing-probe.js" "$wasm/bin/varnel-pacing-probe.wasm" "$probe/"
+cp web/frames.js web/page.js "$wasm/bin/varnel-pacing-probe.js" "$wasm/bin/varnel-pacing-probe.wasm" "$probe/"
 
 echo "build-web: the site is in $site ($(du -sh "$site" | cut -f1)); serve it with"
 echo "  python3 -m http.server -d $site"

@@ -1,16 +1,50 @@
 // The program's side of the page (linked into the program's script; index.html is the rest).
 // The settings folder lives in the browser's storage: it is read before the program starts
 // and stored after every write. The program ends in Module.onExit, which the page sets.
+//
+// Each write is kept twice: at once in the page's localStorage (a write there is done when
+// the call returns, so one made as the tab closes is kept), and in IndexedDB, whose store
+// takes a while. At the start the localStorage copy, where there is one, is the newer.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(() => {
   const folder = '/home/web_user/.config/Orvindel';
+  const copyKey = 'varnel.settings';
   FS.mkdirTree(folder);
   FS.mount(IDBFS, {}, folder);
   addRunDependency('varnel-settings');
   FS.syncfs(true, (error) => {
     if (error) err('Varnel: the stored settings could not be read: ' + error);
+    restoreCopy();
     removeRunDependency('varnel-settings');
   });
+  // The copy: {file name: its bytes as Latin-1 text}, only plain names of the folder.
+  const restoreCopy = () => {
+    let files;
+    try {
+      files = JSON.parse(localStorage.getItem(copyKey) || '{}');
+    } catch (e) {
+      return;  // no storage, or not ours: the IndexedDB copy stands
+    }
+    if (!files || typeof files !== 'object') return;
+    for (const name of Object.keys(files)) {
+      const text = files[name];
+      if (!/^[\w.-]{1,64}$/.test(name) || typeof text !== 'string' || text.length > 65536) continue;
+      FS.writeFile(folder + '/' + name, Uint8Array.from(text, (c) => c.charCodeAt(0) & 0xff));
+    }
+  };
+  const keepCopy = () => {
+    const files = {};
+    for (const name of FS.readdir(folder)) {
+      const path = folder + '/' + name;
+      if (name === '.' || name === '..' || !FS.isFile(FS.stat(path).mode)) continue;
+      files[name] = Array.from(FS.readFile(path), (b) => String.fromCharCode(b)).join('');
+    }
+    try {
+      localStorage.setItem(copyKey, JSON.stringify(files));
+    } catch (e) {
+      err('Varnel: the settings could not be kept in the page\'s storage: ' + e);
+    }
+  };
   // A write replaces the file through a rename; storing it is one transaction, so the
   // browser keeps the old file or the new one. Writes that come during a store wait for it.
   let storing = false, again = false;
@@ -24,5 +58,8 @@ Module['preRun'].push(() => {
       else if (typeof Module['varnelSettingsStored'] === 'function') Module['varnelSettingsStored']();
     });
   };
-  Module['varnelSettingsWritten'] = store;
+  Module['varnelSettingsWritten'] = () => {
+    keepCopy();
+    store();
+  };
 });

@@ -1,7 +1,9 @@
-// The page around the game: the start gate, the picture's scaling, full screen, the end of
-// the game and its errors. The program (Varnel.js) starts only once the gate is passed: a
-// key unlocks the page's sound, and a pad button lets the browser reveal its game pads, so
-// the start-up finds both.
+// The page around the game: the start gate, the pictures and their scaling, full screen,
+// the sound's notice and its mute, the touch pad, the loading's progress, the end of the
+// game and its errors. The program (Varnel.js) starts only once the gate is passed: a
+// click, a tap or a key the browser counts as a gesture unlocks the page's sound, and a
+// pad button lets the browser reveal its game pads, so the start-up finds both (a pad
+// cannot unlock the sound: the notice asks for a click or a key).
 'use strict';
 
 const page = {
@@ -16,6 +18,8 @@ window.varnelPage = page;
 const canvas = document.getElementById('canvas');
 const stageBox = document.getElementById('stage');
 const messagesBox = document.getElementById('messages');
+const soundNotice = document.getElementById('sound-notice');
+const muteButton = document.getElementById('mute');
 
 function note(text) {
   page.messages.push(text);
@@ -37,6 +41,18 @@ function showEnd(failure) {
 
 var Module = {
   canvas,
+  // The data package's download: "Downloading data... (LOADED/TOTAL)".
+  setStatus(text) {
+    const got = /\((\d+)\/(\d+)\)/.exec(text || '');
+    if (!got || page.state !== 'loading') return;
+    const loaded = Number(got[1]), total = Number(got[2]);
+    const mb = (n) => (n / 1048576).toFixed(1);
+    document.getElementById('loading').textContent =
+      `loading… ${mb(loaded)} of ${mb(total)} MB (${Math.floor((100 * loaded) / Math.max(total, 1))} %)`;
+    const bar = document.getElementById('loading-bar');
+    bar.max = total;
+    bar.value = loaded;
+  },
   print: (text) => console.log(text),
   printErr: (text) => {
     console.warn(text);
@@ -45,6 +61,7 @@ var Module = {
   onRuntimeInitialized() {
     page.state = 'ready';
     document.getElementById('loading').hidden = true;
+    document.getElementById('loading-bar').hidden = true;
     if (page.gatePassed) start();
   },
   // A message box of the game: shown in the page, and the game goes on as after OK.
@@ -59,16 +76,46 @@ var Module = {
   onAbort(what) { showEnd(String(what)); },
 };
 
+// --- The pictures: SDL draws each into the canvas as it is finished; the page keeps it and
+// shows it on the animation frame that FrameRelease (frames.js) chooses. Two wait at the
+// most (a third replaces the older one). SDL fills the same picture each time: it is
+// given a free one for the next instead of the one kept, so nothing is copied.
+const release = new FrameRelease();
+const context = canvas.getContext('2d');
+const showPicture = CanvasRenderingContext2D.prototype.putImageData;
+const pictures = {free: [], waiting: []};
+context.putImageData = function(image) {
+  if (pictures.waiting.length >= 2) pictures.free.push(pictures.waiting.shift());
+  pictures.waiting.push(image);
+  release.arrived(performance.now());
+  let next = pictures.free.pop();
+  if (!next || next.width !== image.width || next.height !== image.height) {
+    next = new ImageData(image.width, image.height);
+  }
+  Module.SDL2.image = next;
+};
+function showPictures(t) {
+  if (release.frame(t, pictures.waiting.length > 0)) {
+    const picture = pictures.waiting.shift();
+    showPicture.call(context, picture, 0, 0);
+    pictures.free.push(picture);
+  }
+  requestAnimationFrame(showPictures);
+}
+requestAnimationFrame(showPictures);
+
 window.addEventListener('error', (e) => showEnd(e.message || String(e.error)));
 window.addEventListener('unhandledrejection', (e) => showEnd(String(e.reason)));
 
 // --- The scaling: the largest whole factor of 640 x 480 (in device pixels) that fits the
-// picture's box; a box smaller than the picture shrinks it as a whole.
+// picture's box, where it fills most of the box; else (a phone, whose whole factor would
+// leave most of the screen empty, or a box smaller than the picture) the box's own size.
 function fit() {
   const ratio = window.devicePixelRatio || 1;
   const w = stageBox.clientWidth * ratio, h = stageBox.clientHeight * ratio;
-  let k = Math.floor(Math.min(w / 640, h / 480));
-  if (k < 1) k = Math.min(w / 640, h / 480);
+  const most = Math.min(w / 640, h / 480);
+  let k = Math.floor(most);
+  if (k < 1 || k < 0.8 * most) k = most;
   canvas.style.setProperty('--width', (640 * k) / ratio + 'px');
   canvas.style.setProperty('--height', (480 * k) / ratio + 'px');
   page.scale = k;
@@ -89,6 +136,7 @@ function start() {
   if (page.state !== 'ready') return;
   page.state = 'running';
   document.getElementById('gate').hidden = true;
+  showSound();
   canvas.focus();
   if (page.replay) {
     // A replay chosen or dropped: the program shows it instead of a game (Escape ends it).
@@ -111,7 +159,7 @@ function takeReplay(file) {
 const replayInput = document.getElementById('replay-file');
 replayInput.addEventListener('change', () => takeReplay(replayInput.files[0]));
 // The chooser takes its own clicks; they do not pass the gate.
-replayInput.addEventListener('pointerdown', (e) => e.stopPropagation());
+document.getElementById('replay-choice').addEventListener('click', (e) => e.stopPropagation());
 stageBox.addEventListener('dragover', (e) => {
   e.preventDefault();
   stageBox.classList.add('dropping');
@@ -132,15 +180,24 @@ function passGate() {
   start();
 }
 
+// Keys a browser does not count as a gesture (so they would not start the sound), or keeps
+// for itself: they leave the gate closed.
+const notGestures = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Escape', 'CapsLock', 'NumLock',
+                             'ScrollLock', 'Fn', 'FnLock', 'Hyper', 'Super', 'Symbol', 'SymbolLock', 'Tab',
+                             'Dead', 'Unidentified', 'Process']);
+function isGestureKey(e) {
+  return !notGestures.has(e.key) && !e.ctrlKey && !e.metaKey && !e.altKey;
+}
+page.isGestureKey = isGestureKey;
+
 function onGateKey(e) {
   if (e.target && e.target.id === 'replay-file') return;  // the replay chooser's own keys
-  // Keys the browser keeps for itself (reload, tab switching, full screen) pass the gate
-  // only as they always act; the game's own keys do not scroll the page.
-  if (!e.ctrlKey && !e.metaKey && !e.altKey) e.preventDefault();
+  if (!isGestureKey(e)) return;
+  e.preventDefault();  // the game's own keys do not scroll the page
   passGate();
 }
 window.addEventListener('keydown', onGateKey, true);
-document.getElementById('gate').addEventListener('pointerdown', passGate);
+document.getElementById('gate').addEventListener('click', passGate);
 
 function watchPads() {
   if (page.gatePassed) return;
@@ -154,3 +211,165 @@ function watchPads() {
   requestAnimationFrame(watchPads);
 }
 requestAnimationFrame(watchPads);
+
+// --- The sound. SDL makes the page's audio (an AudioContext) when the program starts it.
+// A browser lets it run only after a gesture on the page: whenever it is suspended and not
+// muted, the notice asks for one, and the next click, tap or gesture key resumes it. M and
+// the button mute it; the choice is kept in the page's storage.
+const muteKey = 'varnel.muted';
+function readMuted() {
+  try {
+    return localStorage.getItem(muteKey) === '1';
+  } catch (e) {
+    return false;
+  }
+}
+page.muted = readMuted();
+function audio() {
+  return Module.SDL2 && Module.SDL2.audioContext;
+}
+function showSound() {
+  const context = audio();
+  page.soundState = context ? context.state : 'none';
+  soundNotice.hidden = page.muted || !context || context.state === 'running' || page.state !== 'running';
+  muteButton.textContent = page.muted ? 'Sound: off (M)' : 'Sound: on (M)';
+  muteButton.setAttribute('aria-pressed', String(page.muted));
+}
+function applySound() {
+  const context = audio();
+  if (context && !context.varnelWatched) {
+    context.varnelWatched = true;
+    context.addEventListener('statechange', showSound);
+  }
+  if (context && page.muted && context.state === 'running') context.suspend().catch(() => {});
+  if (context && !page.muted && context.state === 'suspended') context.resume().then(showSound, () => {});
+  showSound();
+}
+function toggleMute() {
+  page.muted = !page.muted;
+  try {
+    localStorage.setItem(muteKey, page.muted ? '1' : '0');
+  } catch (e) {
+    // no storage: the choice lasts as long as the page
+  }
+  applySound();
+}
+muteButton.addEventListener('click', (e) => {
+  e.currentTarget.blur();
+  toggleMute();
+});
+window.addEventListener('keydown', (e) => {
+  if (e.code === 'KeyM' && !e.repeat && !e.ctrlKey && !e.metaKey && !e.altKey) toggleMute();
+  else if (isGestureKey(e)) applySound();
+});
+window.addEventListener('click', applySound);
+window.addEventListener('touchend', applySound);
+soundNotice.addEventListener('click', applySound);
+// The audio comes some time after the start; until then the page looks for it now and then.
+const soundWatch = setInterval(() => {
+  if (audio()) {
+    clearInterval(soundWatch);
+    applySound();
+  }
+}, 250);
+showSound();
+
+// --- Closing the tab (or reloading it) ends the program as closing its window does: the
+// game's unload runs and writes the settings, within this call.
+window.addEventListener('pagehide', () => {
+  if (page.state !== 'running' || typeof Module._VarnelPageClosing !== 'function') return;
+  try {
+    Module._VarnelPageClosing();
+  } catch (e) {
+    // the program's end comes as an exception out of the call
+  }
+});
+
+// --- The touch pad: where the screen is touched, a stick and the buttons BT0 to BT3 over
+// the page, which the game reads as a pad (the browser's Gamepad API shows it beside any
+// real pad, from the start, so the start-up finds it).
+const touchScreen = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
+if (touchScreen) {
+  const pad = {id: 'touch pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+               axes: [0, 0, 0, 0], buttons: Array.from({length: 16}, () => ({pressed: false, touched: false, value: 0}))};
+  page.touchPad = pad;
+  const realPads = navigator.getGamepads ? navigator.getGamepads.bind(navigator) : () => [];
+  const padList = [null, null, null, null];
+  navigator.getGamepads = () => {
+    const real = realPads() || [];
+    let free = -1;
+    for (let i = 0; i < padList.length; ++i) {
+      padList[i] = real[i] || null;
+      if (!padList[i] && free < 0) free = i;
+    }
+    if (free < 0) return padList;
+    pad.index = free;
+    padList[free] = pad;
+    return padList;
+  };
+  const changed = () => { pad.timestamp += 1; };
+  const box = document.getElementById('touch-pad');
+  box.hidden = false;
+  for (const button of box.querySelectorAll('[data-button]')) {
+    const b = pad.buttons[Number(button.dataset.button)];
+    const set = (down) => (e) => {
+      e.preventDefault();
+      if (b.pressed === down) return;
+      b.pressed = b.touched = down;
+      b.value = down ? 1 : 0;
+      button.classList.toggle('down', down);
+      changed();
+    };
+    button.addEventListener('pointerdown', (e) => {
+      button.setPointerCapture(e.pointerId);
+      set(true)(e);
+    });
+    button.addEventListener('pointerup', set(false));
+    button.addEventListener('pointercancel', set(false));
+  }
+  // The stick: the touch's place against the area's middle, out to its edge.
+  const stick = document.getElementById('touch-stick');
+  const knob = stick.querySelector('.knob');
+  const move = (e) => {
+    e.preventDefault();
+    const r = stick.getBoundingClientRect();
+    const half = r.width / 2;
+    const x = Math.max(-1, Math.min(1, (e.clientX - r.left - half) / half));
+    const y = Math.max(-1, Math.min(1, (e.clientY - r.top - half) / half));
+    pad.axes[0] = x;
+    pad.axes[1] = y;
+    knob.style.transform = `translate(${x * 50}%, ${y * 50}%)`;
+    changed();
+  };
+  const centre = (e) => {
+    e.preventDefault();
+    pad.axes[0] = pad.axes[1] = 0;
+    knob.style.transform = '';
+    changed();
+  };
+  stick.addEventListener('pointerdown', (e) => {
+    stick.setPointerCapture(e.pointerId);
+    move(e);
+  });
+  stick.addEventListener('pointermove', (e) => {
+    if (stick.hasPointerCapture(e.pointerId)) move(e);
+  });
+  stick.addEventListener('pointerup', centre);
+  stick.addEventListener('pointercancel', centre);
+}
+
+// --- Where there is neither a keyboard (a fine pointer goes with one), nor a pad, nor touch.
+function showNeeds() {
+  const fine = window.matchMedia && window.matchMedia('(any-pointer: fine)').matches;
+  const pads = navigator.getGamepads ? [...navigator.getGamepads()].some((p) => p) : false;
+  document.getElementById('needs').hidden = fine || pads || touchScreen;
+}
+window.addEventListener('gamepadconnected', showNeeds);
+showNeeds();
+
+// --- After the first visit the site is kept for offline play (sw.js).
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('Varnel: no offline copy: ' + error));
+  });
+}

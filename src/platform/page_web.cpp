@@ -2,9 +2,13 @@
 // which may be absent (the harness under node), in which case nothing happens.
 #include <emscripten.h>
 
+#include "platform/internal.h"
 #include "platform/page.h"
 
 namespace {
+
+// The page is being closed: the program ends within the page's call, so it sleeps no more.
+bool closing = false;
 
 // The bodies are JavaScript, which the C++ layout must leave alone.
 // clang-format off
@@ -18,42 +22,18 @@ EM_JS(int, PageShowMessage, (const char* text, const char* caption), {
   return 1;
 });
 
-// The browser's timers fire a millisecond or more late, and at 4 ms at the least once they
-// are nested: a sleep long enough for a timer of its own takes one to 1.5 ms before its end
-// and passes the rest on the page's message loop, which has no such step; a shorter one
-// (a poll between two reads) takes one timer, as it would in any page. It wakes from the
-// browser's timer or message through callUserCallback, which takes the program's end as
-// an end. Linked as an asyncify import (cmake/web.cmake).
+// One timer to the due moment, and the page idles until then. A timer fires a millisecond
+// or so late, and once nested at 4 ms at the least: the page shows each picture on an
+// animation frame of its own choosing (web/frames.js), so this lateness never reaches the
+// screen. It wakes through callUserCallback, which takes the program's end as an end.
+// Linked as an asyncify import (cmake/web.cmake).
 EM_JS(void, PageSleepUntil, (double atMs), {
   Asyncify.handleSleep(function(wakeUp) {
     runtimeKeepalivePush();
-    var done = function() {
+    setTimeout(function() {
       runtimeKeepalivePop();
       callUserCallback(wakeUp);
-    };
-    var left = atMs - performance.now();
-    if (left < 2) {
-      setTimeout(done, Math.max(0, Math.ceil(left)));
-      return;
-    }
-    if (!Module['varnelTick']) {
-      var channel = new MessageChannel();
-      Module['varnelTick'] = {port: channel.port2, next: null};
-      channel.port1.onmessage = function() {
-        var next = Module['varnelTick'].next;
-        Module['varnelTick'].next = null;
-        if (next) next();
-      };
-    }
-    var tail = function() {
-      if (performance.now() >= atMs) {
-        done();
-        return;
-      }
-      Module['varnelTick'].next = tail;
-      Module['varnelTick'].port.postMessage(0);
-    };
-    setTimeout(tail, Math.floor(left - 1.5));
+    }, Math.max(0, Math.ceil(atMs - performance.now())));
   });
 });
 // clang-format on
@@ -69,8 +49,16 @@ bool ShowMessage(const std::string& text, const std::string& caption) {
 }
 bool SleepUntil(int64_t monotonicNs) {
   // The monotonic clock here is the page's performance.now(), in nanoseconds.
-  PageSleepUntil(static_cast<double>(monotonicNs) / 1e6);
+  if (!closing) PageSleepUntil(static_cast<double>(monotonicNs) / 1e6);
   return true;
 }
 
 }  // namespace plat::page
+
+// The tab is being closed or reloaded (the page's pagehide): the program ends as on a closed
+// window, within this call, writing the settings. The program sleeps meanwhile, and never
+// goes on from its sleep: the end comes first.
+extern "C" EMSCRIPTEN_KEEPALIVE void VarnelPageClosing() {
+  closing = true;
+  plat::HandleCloseRequest();
+}

@@ -375,7 +375,10 @@ uint64_t StateHash() {
 
 std::string CheckStartState(const Replay& r) {
   const Header& h = r.header;
-  for (const auto& [name, value] : r.startState) {
+  for (const auto& field : r.startState) {
+    // Named copies: emscripten's clang does not let a lambda capture structured bindings.
+    const auto& name = field.first;
+    const auto& value = field.second;
     if (std::string why = CheckFieldValue(name, value); !why.empty()) return "damaged: its start state's " + why;
     // The header's ship, lives and pad are the ones the game uses: the start state must agree.
     const auto differs = [&](const char* field, double headerValue, const char* what) {

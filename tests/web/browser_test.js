@@ -319,6 +319,9 @@ async function run() {
     await new Promise((r) => setTimeout(r, 3000));
     await lifecycle.send('Page.setWebLifecycleState', {state: 'active'});
     await page.bringToFront();  // shown again and in front, as a tab the player comes back to
+    // Headless Chromium leaves a page hidden after a freeze; focus emulation shows it again
+    // (the page shows its pictures on animation frames, which only a shown page has).
+    await lifecycle.send('Emulation.setFocusEmulationEnabled', {enabled: true});
     await waitFor('the stage to go on after the tab was hidden', 10, async () => {
       const now = await canvasSum(page);
       return {ok: now !== beforeFreeze, detail: `canvas sum ${now}, before the freeze ${beforeFreeze}`};

@@ -98,7 +98,7 @@ async function passGate(page) {
     ok: window.varnelPage && window.varnelPage.state === 'ready',
     detail: window.varnelPage && window.varnelPage.state,
   })));
-  await press(page, 'Shift');
+  await page.click('#gate');
   await waitFor('the program to start', 10, () => page.evaluate(() => ({
     ok: window.varnelPage.state === 'running', detail: window.varnelPage.state})));
 }
