@@ -11,6 +11,7 @@
 
 struct SDL_Palette;
 struct SDL_Surface;
+struct SDL_RWops;
 
 namespace plat {
 
@@ -52,6 +53,10 @@ PathOverrides& pathOverrides();
 // A base folder of the XDG rules: the variable's value when it is an absolute path, else
 // HOME joined with the fallback (".config", ".local/share").
 std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome);
+
+// A reader of SDL's over bytes in memory (a whole file the file layer read), for SDL's
+// loaders; null when they are too many for it.
+SDL_RWops* MemoryReader(const std::string& bytes);
 
 // Writes size bytes into file through a temporary beside it and a rename, so that a crash
 // leaves the old file or the new one, never half of one. A file-size limit (ulimit -f)
