@@ -1,22 +1,25 @@
 # cmake --install: the real executable sits beside its data in lib/varnel (the
 # game finds its program folder from the executable's own path), bin/varnel is a
 # link to it, and the desktop entry, icon, AppStream metainfo and manual page go
-# under share. The Debian package (cmake/package.cmake) installs the same files
-# as the component "debian", in the places of a Debian game: lib/games/varnel and
-# games/varnel; that component is left out of a plain cmake --install.
+# under share. The Debian package varnel (cmake/package.cmake) installs the same files
+# as the component "varnel", in the places of a Debian game: lib/games/varnel and
+# games/varnel; that component, like the input library's two (cmake/install_inputlib.cmake),
+# is left out of a plain cmake --install.
 set(VARNEL_WAVES "仮.wav" shot.wav cshot.wav cc.wav item.wav bgm.wav boss1.wav)
 set(VARNEL_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/data/debian)
 
-# The manual page as installed: compressed, without a time stamp, so that builds repeat.
-set(varnel_manpage ${CMAKE_BINARY_DIR}/install-files/varnel.6.gz)
-add_custom_command(OUTPUT ${varnel_manpage}
-                   COMMAND gzip -n -9 -c ${VARNEL_DEBIAN_DIR}/varnel.6 > ${varnel_manpage}
-                   DEPENDS ${VARNEL_DEBIAN_DIR}/varnel.6 VERBATIM)
-set(varnel_changelog ${CMAKE_BINARY_DIR}/install-files/changelog.gz)
-add_custom_command(OUTPUT ${varnel_changelog}
-                   COMMAND gzip -n -9 -c ${VARNEL_DEBIAN_DIR}/changelog > ${varnel_changelog}
-                   DEPENDS ${VARNEL_DEBIAN_DIR}/changelog VERBATIM)
-add_custom_target(varnel_install_files ALL DEPENDS ${varnel_manpage} ${varnel_changelog})
+# A file as installed compressed (manual pages, the changelog): without a time stamp, so
+# that builds repeat, made by every build. OUT names the compressed file.
+function(varnel_gzip source out)
+  get_filename_component(name ${source} NAME)
+  set(gz ${CMAKE_BINARY_DIR}/install-files/${name}.gz)
+  add_custom_command(OUTPUT ${gz} COMMAND gzip -n -9 -c ${source} > ${gz} DEPENDS ${source} VERBATIM)
+  string(MAKE_C_IDENTIFIER ${name} id)
+  add_custom_target(install_file_${id} ALL DEPENDS ${gz})
+  set(${out} ${gz} PARENT_SCOPE)
+endfunction()
+varnel_gzip(${VARNEL_DEBIAN_DIR}/varnel.6 varnel_manpage)
+varnel_gzip(${VARNEL_DEBIAN_DIR}/changelog varnel_changelog)
 
 # One layout: the program folder in LIBDIR, the link in BINDIR, the rest under share;
 # the remaining arguments go to every rule (the component and whether a full install takes it).
@@ -45,6 +48,6 @@ if(TARGET BRASK_DLL)
   install(TARGETS BRASK_DLL LIBRARY DESTINATION lib/varnel)
 endif()
 
-varnel_install_layout(lib/games/varnel games COMPONENT debian EXCLUDE_FROM_ALL)
+varnel_install_layout(lib/games/varnel games COMPONENT varnel EXCLUDE_FROM_ALL)
 install(FILES ${VARNEL_DEBIAN_DIR}/copyright ${varnel_changelog} DESTINATION share/doc/varnel
-        COMPONENT debian EXCLUDE_FROM_ALL)
+        COMPONENT varnel EXCLUDE_FROM_ALL)

@@ -6,14 +6,17 @@
 // rules allow. When the journal runs out the window is closed; the unload then ends
 // the run by throwing out of the backend's EndProcess, and the next input starts the
 // game again in the same process.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "game_journal.h"
 #include "platform/decoded_files.h"
+#include "platform/game_keys.h"
 #include "platform/headless/headless.h"
 #include "platform/input_virtual_pads.h"
 #include "platform/internal.h"
@@ -68,6 +71,10 @@ Setup& Once() {
     auto& paths = plat::pathOverrides();
     paths.programFolder = FromEnvironment("VARNEL_FUZZ_PROGRAM", VARNEL_FUZZ_PROGRAM);
     paths.settingsFile = fuzz::Scratch() / "settings.ini";
+    // Files in memory: the program folder's and the test stages' are read from the disk
+    // once, at their first use; the settings never reach the disk.
+    fuzz::Files().KeepFromDisk(*paths.programFolder);
+    fuzz::Files().KeepFromDisk(s.stageFolders);
     if (!std::filesystem::exists(*paths.programFolder / "data"))
       fuzz::Fail("no program folder with data at " + paths.programFolder->string() + " (set VARNEL_FUZZ_PROGRAM)");
     return s;
@@ -119,9 +126,9 @@ class GameDriver final : public plat::Driver {
     }
     unwinding_ = true;  // from here the game's stack unwinds: its screens end without a frame
     if (trace_)
-      std::fprintf(stderr, "  frame %d: closed; score %g, livesLeft %g, bossPhase %g, stageCleared %g\n", Frame(),
-                   *plat::ReadField("score"), *plat::ReadField("livesLeft"), *plat::ReadField("bossPhase"),
-                   *plat::ReadField("stageCleared"));
+      std::fprintf(stderr, "  frame %d: closed; score %g, livesLeft %g, bossActive %g, bossY %g, stageCleared %g\n",
+                   Frame(), *plat::ReadField("score"), *plat::ReadField("livesLeft"), *plat::ReadField("bossActive"),
+                   *plat::ReadField("bossY"), *plat::ReadField("stageCleared"));
     return status;
   }
 
@@ -138,8 +145,8 @@ class GameDriver final : public plat::Driver {
     if (frame >= stateEnd_) Hold(fuzz::JournalState{});  // past the journal's end: nothing held
   }
   void Hold(const fuzz::JournalState& s) {
-    for (size_t k = 0; k < fuzz::kJournalKeys.size(); ++k)
-      if (((s.keys ^ held_.keys) >> k & 1) != 0) backend_.SetKey(fuzz::kJournalKeys[k], (s.keys >> k & 1) != 0);
+    for (size_t k = 0; k < std::size(plat::keys::kRead); ++k)
+      if (((s.keys ^ held_.keys) >> k & 1) != 0) backend_.SetKey(plat::keys::kRead[k], (s.keys >> k & 1) != 0);
     if (journal_.pad) {
       if (s.padX != held_.padX) Pad({"x", std::to_string(s.padX)});
       if (s.padY != held_.padY) Pad({"y", std::to_string(s.padY)});
@@ -153,7 +160,13 @@ class GameDriver final : public plat::Driver {
     if (std::string why = plat::ApplyPadWords(words); !why.empty()) Fail("the pad: " + why);
   }
   // A control that WaitKeyRelease waits for: Z, V, or pad buttons 0 to 4.
-  bool ReleaseHeld() const { return (held_.keys & 0b1001) != 0 || (journal_.pad && (held_.buttons & 0x1F) != 0); }
+  bool ReleaseHeld() const {
+    return Held(plat::keys::Z) || Held(plat::keys::V) || (journal_.pad && (held_.buttons & 0x1F) != 0);
+  }
+  bool Held(uint8_t key) const {
+    const auto* at = std::find(std::begin(plat::keys::kRead), std::end(plat::keys::kRead), key);
+    return (held_.keys >> (at - std::begin(plat::keys::kRead)) & 1) != 0;
+  }
 
   [[noreturn]] void Fail(const std::string& why) const {
     const char* screen = plat::CurrentScreen();
@@ -206,6 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   backend.Reset();
   backend.SetEndThrows(true);
   backend.SetPollLimit(kPollLimit);
+  backend.SetClockStart(journal.clockStart);
   Prepare(setup, journal);
   GameDriver driver(backend, journal);
   backend.SetHarness(&driver);

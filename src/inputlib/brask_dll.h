@@ -71,11 +71,11 @@ class _DIDLL : public comp::IDispatch {
 // The library's entry points (C linkage, found by name).
 extern "C" {
 // Writes the class and its prog id into the registration store with this library's path.
-comp::Status DllRegisterServer();
+COMP_EXPORT comp::Status DllRegisterServer();
 // Removes them again.
-comp::Status DllUnregisterServer();
+COMP_EXPORT comp::Status DllUnregisterServer();
 // The class factory of DIDLL (iid IClassFactory or IUnknown); CLASS_E_CLASSNOTAVAILABLE for other classes.
-comp::Status DllGetClassObject(const comp::Guid* clsid, const comp::Guid* iid, void** out);
+COMP_EXPORT comp::Status DllGetClassObject(const comp::Guid* clsid, const comp::Guid* iid, void** out);
 // S_OK when no object the library made is alive and no factory lock is held, else S_FALSE.
-comp::Status DllCanUnloadNow();
+COMP_EXPORT comp::Status DllCanUnloadNow();
 }

@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+// What the library offers its clients by name; everything else in it stays inside.
+#define COMP_EXPORT __attribute__((visibility("default")))
+
 namespace comp {
 
 // --- identifiers ---------------------------------------------------------------
@@ -23,9 +26,9 @@ struct Guid {
 };
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal.
-std::string GuidToString(const Guid& g);
+COMP_EXPORT std::string GuidToString(const Guid& g);
 // Reads the braced form (either case); false and out untouched when it is not one.
-bool GuidFromString(std::string_view text, Guid& out);
+COMP_EXPORT bool GuidFromString(std::string_view text, Guid& out);
 
 constexpr Guid IID_NULL{};
 constexpr Guid IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
@@ -162,7 +165,7 @@ inline Variant MakeRefUnknown(IUnknown** p) {
 }
 inline bool IsMissing(const Variant& v) { return v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND; }
 // Releases an object the variant holds by value and leaves it empty.
-void VariantClear(Variant& v);
+COMP_EXPORT void VariantClear(Variant& v);
 
 using DispId = int32_t;
 constexpr DispId DISPID_UNKNOWN = -1;

@@ -11,6 +11,6 @@ namespace comp {
 // path registered for it (it stays loaded), and asks the library's class factory for a
 // new object's interface iid. REGDB_E_CLASSNOTREG when the prog id or class is not
 // registered or the library cannot be loaded; otherwise the factory's status.
-Status CreateInstanceByProgId(std::string_view progId, const Guid& iid, void** out);
+COMP_EXPORT Status CreateInstanceByProgId(std::string_view progId, const Guid& iid, void** out);
 
 }  // namespace comp

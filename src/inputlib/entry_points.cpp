@@ -1,10 +1,10 @@
 // The four entry points of BRASK_DLL and the class factory of DIDLL.
 #include <dlfcn.h>
 
-#include <climits>
-#include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <system_error>
 
 #include "inputlib/DIDLL.h"
 #include "inputlib/brask_dll.h"
@@ -39,13 +39,19 @@ class Factory final : public comp::Object<comp::IClassFactory> {
   bool Answers(const comp::Guid& iid) const override { return iid == comp::IID_IClassFactory; }
 };
 
-// This library's own file, as the loader found it, made absolute.
+// This library's own file under the name the loader found it by, in its folder made
+// absolute. The name stays: loaded as libBRASK_DLL.so.1, the registration names that link,
+// which a newer release of the same interface replaces, not the release's own file.
 std::string LibraryPath() {
   Dl_info info{};
   if (!dladdr(reinterpret_cast<void*>(&DllRegisterServer), &info) || !info.dli_fname) return "";
-  char resolved[PATH_MAX];
-  if (!realpath(info.dli_fname, resolved)) return "";
-  return resolved;
+  const std::filesystem::path loaded(info.dli_fname);
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(loaded, error);
+  if (error || !loaded.has_filename()) return "";
+  const std::filesystem::path folder = std::filesystem::canonical(absolute.parent_path(), error);
+  if (error) return "";
+  return (folder / loaded.filename()).string();
 }
 
 }  // namespace
@@ -54,7 +60,7 @@ std::string LibraryPath() {
 
 extern "C" {
 
-__attribute__((visibility("default"))) comp::Status DllRegisterServer() {
+comp::Status DllRegisterServer() {
   const std::string path = brask::LibraryPath();
   if (path.empty()) return comp::SELFREG_E_CLASS;
   comp::ClassRegistration reg;
@@ -66,13 +72,12 @@ __attribute__((visibility("default"))) comp::Status DllRegisterServer() {
   return comp::Failed(comp::RegisterClass(reg)) ? comp::SELFREG_E_CLASS : comp::S_OK;
 }
 
-__attribute__((visibility("default"))) comp::Status DllUnregisterServer() {
+comp::Status DllUnregisterServer() {
   return comp::Failed(comp::UnregisterClass(brask::CLSID_DIDLL, brask::progIdDIDLL)) ? comp::SELFREG_E_CLASS
                                                                                      : comp::S_OK;
 }
 
-__attribute__((visibility("default"))) comp::Status DllGetClassObject(const comp::Guid* clsid, const comp::Guid* iid,
-                                                                      void** out) {
+comp::Status DllGetClassObject(const comp::Guid* clsid, const comp::Guid* iid, void** out) {
   if (!out) return comp::E_POINTER;
   *out = nullptr;
   if (!clsid || !iid) return comp::E_INVALIDARG;
@@ -84,8 +89,6 @@ __attribute__((visibility("default"))) comp::Status DllGetClassObject(const comp
   return s;
 }
 
-__attribute__((visibility("default"))) comp::Status DllCanUnloadNow() {
-  return comp::LiveObjects::Count() == 0 ? comp::S_OK : comp::S_FALSE;
-}
+comp::Status DllCanUnloadNow() { return comp::LiveObjects::Count() == 0 ? comp::S_OK : comp::S_FALSE; }
 
 }  // extern "C"

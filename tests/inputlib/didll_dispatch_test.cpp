@@ -22,7 +22,10 @@ TEST(DIDLLRegistration, TheStoreNamesTheLibraryTheClassAndApartmentThreading) {
   EXPECT_EQ(*clsid, brask::CLSID_DIDLL);
   const auto reg = FindClass(brask::CLSID_DIDLL);
   ASSERT_TRUE(reg) << "the class is not registered";
-  EXPECT_EQ(reg->libraryPath, std::filesystem::canonical(LibraryPath()).string());
+  // The folder made absolute, the file under the name it was loaded by (a link kept a link).
+  const std::filesystem::path loaded(LibraryPath());
+  EXPECT_EQ(reg->libraryPath,
+            (std::filesystem::canonical(std::filesystem::absolute(loaded).parent_path()) / loaded.filename()).string());
   EXPECT_EQ(reg->threadingModel, "Apartment");
   EXPECT_EQ(reg->progId, "BRASK_DLL.DIDLL");
 }

@@ -26,6 +26,7 @@ declare -A bad_value=(
   [varnel-pacing-probe]="0"
   [varnel-startup-probe]="$work 0"
   [braskclient]="--virtual-pad 1"
+  [brask-regsvr]="one.so two.so"
 )
 for name in "${names[@]}"; do
   # Run in an empty folder of its own: nothing may be created by a refused or --help run.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package: cpack makes varnel_VERSION_ARCH.deb with the control fields
-# and files a Debian game has; lintian finds no error in it, and its desktop entry,
+# and files a Debian game has; lintian finds no error or warning in it, and its desktop entry,
 # metainfo and manual page pass their validators. Then it is installed with apt-get
 # in a throwaway root (an overlay over this machine's own root, in a mount namespace
 # of its own, so the machine is never touched), the installed game is started under
@@ -56,9 +56,9 @@ done
 if grep -v -e '^\./usr/' -e '^\./$' "$work/contents"; then fail "files outside /usr (above)"; fi
 if grep -q -e BRASK -e varnel-sim -e varnel_tests "$work/contents"; then fail "the package holds more than the game"; fi
 
-# lintian: no error; warnings are printed here and named in the notes.
-lintian --fail-on error "$deb" > "$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian reports errors"; }
-grep '^W:' "$work/lintian" && echo "debian_package: lintian warnings above"
+# lintian: no error and no warning.
+lintian --fail-on error,warning "$deb" > "$work/lintian" 2>&1 ||
+  { cat "$work/lintian"; fail "lintian reports errors or warnings"; }
 
 # The validators, on the files as the package holds them.
 dpkg-deb -x "$deb" "$work/unpacked"
@@ -97,13 +97,16 @@ EOF
 cat > "$work/body.sh" <<'EOF'
 set -u
 mkdir -p "$root_dir/tmp/varnel-test"
-cp "$deb" "$work/title.sh" "$src/scripts/lib/xvfb.sh" "$root_dir/tmp/varnel-test/" || exit 3
-in_root apt-get install -y "/tmp/varnel-test/$(basename "$deb")" > "$work/apt-install.log" 2>&1 || exit 4
-[ -x "$root_dir/usr/games/varnel" ] && [ -f "$root_dir/usr/lib/games/varnel/data/1.std" ] || exit 5
+cp "$deb" "$work/title.sh" "$src/scripts/lib/xvfb.sh" "$root_dir/tmp/varnel-test/" || in_root_fail "cannot copy into the root"
+in_root apt-get install -y "/tmp/varnel-test/$(basename "$deb")" > "$work/apt-install.log" 2>&1 ||
+  in_root_fail "apt-get install failed" "$work/apt-install.log"
+grep -q 'Setting up varnel' "$work/apt-install.log" || in_root_fail "apt-get did not set the package up"
+[ -x "$root_dir/usr/games/varnel" ] && [ -f "$root_dir/usr/lib/games/varnel/data/1.std" ] ||
+  in_root_fail "after apt-get install the game is not in /usr/games and /usr/lib/games/varnel"
 in_root bash /tmp/varnel-test/title.sh /tmp/varnel-test/xvfb.sh /usr/games/varnel /tmp/varnel-test/config \
-  > "$work/title.log" 2>&1 || exit 6
-in_root apt-get purge -y varnel > "$work/apt-purge.log" 2>&1 || exit 7
-in_root dpkg-query -W varnel > /dev/null 2>&1 && exit 8
+  > "$work/title.log" 2>&1 || in_root_fail "the installed game did not show its title" "$work/title.log"
+in_root apt-get purge -y varnel > "$work/apt-purge.log" 2>&1 || in_root_fail "apt-get purge failed" "$work/apt-purge.log"
+in_root dpkg-query -W varnel > /dev/null 2>&1 && in_root_fail "the package is still installed after apt-get purge"
 left_pattern='*varnel*'
 exit 0
 EOF
@@ -113,21 +116,11 @@ export deb src work
 how=""
 throwaway_root "$work" "$work/body.sh"; rc=$?
 case $rc in
-  0) how="installed with apt-get in a throwaway root, started to its title and purged" ;;
+  0) root_unchanged "$work" || fail "in the throwaway root"
+     how="installed with apt-get in a throwaway root, started to its title and purged" ;;
   90) echo "debian_package: no throwaway root can be made here: $(tail -n 1 "$work/root.err")" ;;
-  3) fail "the package could not be copied into the throwaway root: $(cat "$work/root.err")" ;;
-  4) cat "$work/apt-install.log"; fail "apt-get install failed in the throwaway root" ;;
-  5) fail "after apt-get install the game is not in /usr/games and /usr/lib/games/varnel" ;;
-  6) cat "$work/title.log"; fail "the installed game did not show its title" ;;
-  7) cat "$work/apt-purge.log"; fail "apt-get purge failed" ;;
-  8) fail "the package is still installed after apt-get purge" ;;
-  *) cat "$work/root.err"; fail "the throwaway root failed (status $rc)" ;;
+  *) cat "$work/root.err"; fail "in the throwaway root (status $rc)" ;;
 esac
-if [ -n "$how" ]; then
-  diff "$work/before" "$work/after" > "$work/diff" || { cat "$work/diff"; fail "the purge left the root changed (above)"; }
-  [ -s "$work/left" ] && { cat "$work/left"; fail "the purge left these behind"; }
-  grep -q 'Setting up varnel' "$work/apt-install.log" || fail "apt-get did not set the package up"
-fi
 if [ -z "$how" ]; then
   # No root to install into: the unpacked package, started from its own folder.
   bash "$work/title.sh" "$src/scripts/lib/xvfb.sh" "$work/unpacked/usr/games/varnel" "$work/config" ||

@@ -44,7 +44,8 @@ wait_for() {
   echo "the client never printed '$1':"; cat "$out"; return 1
 }
 wait_for "ready"
-grep -q "InprocServer32=$(readlink -f "$lib")" "$XDG_CONFIG_HOME/components/registry.ini"
+# The registration names the library by the name it was loaded by, in its folder made absolute.
+grep -qxF "InprocServer32=$(cd "$program_dir" && pwd -P)/libBRASK_DLL.so" "$XDG_CONFIG_HOME/components/registry.ini"
 wait_for "pad x=-5000 y=5000 BT1 BT6"
 xdotool keydown z
 wait_for "keys Z;"

@@ -3,9 +3,10 @@
 # so that the machine itself is never touched.
 #
 # throwaway_root WORK BODY: makes the root at WORK/merged (upper layer WORK/upper), writes
-# what the root holds to WORK/before, runs the bash script BODY (with in_root, root_dir and
-# WORK as its first argument), and when BODY succeeds writes WORK/after and, in WORK/left,
-# anything named after the packages PATTERN (BODY sets left_pattern) that is still there.
+# what the root holds to WORK/before, runs the bash script BODY (with in_root, in_root_fail,
+# root_dir and WORK as its first argument), and when BODY succeeds writes WORK/after and,
+# in WORK/left, anything named after the packages (the pattern BODY sets in left_pattern)
+# that is still there; root_unchanged compares them.
 # Returns 90 when the root cannot be made, whatever stood in the way (not root, no mount
 # namespace, no overlay mounts, a propagation change refused), else BODY's status. What the
 # namespace writes to standard error is in WORK/root.err.
@@ -36,6 +37,22 @@ root_inside() {
   if [ -n "$left_pattern" ]; then
     (cd "$root_dir" && find usr etc var opt -iname "$left_pattern" 2>/dev/null) >"$work/left"
   fi
+}
+
+# For BODY: ends it as failed, with LOG (if one is given and there) and the reason on
+# standard error. in_root_fail REASON [LOG]
+in_root_fail() {
+  { [ -n "${2:-}" ] && [ -f "$2" ] && cat "$2"; echo "$1"; } >&2
+  exit 1
+}
+
+# After BODY succeeded: true when the root is as it was before and nothing named after the
+# packages is left; else says what differs.
+root_unchanged() {
+  local work=$1
+  diff "$work/before" "$work/after" >&2 || { echo "the purge left the root changed (above)" >&2; return 1; }
+  [ -s "$work/left" ] && { cat "$work/left" >&2; echo "the purge left these behind" >&2; return 1; }
+  return 0
 }
 
 # A command in the root, with a clean environment (extra NAME=VALUE words may come first).
