@@ -1,11 +1,7 @@
 #include "fuzz_support.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "platform/null_backend.h"
 
@@ -27,37 +23,37 @@ class SilentBackend final : public plat::NullBackend {
 void UseSilentBackend() {
   static SilentBackend backend;
   static bool installed = false;
-  if (!installed) plat::InstallBackend(&backend);
+  if (!installed) {
+    plat::InstallBackend(&backend);
+    Files();
+  }
   installed = true;
 }
 
-namespace {
-// Made on first use, removed at a normal exit; a run that found something leaves it for a look.
-struct ScratchFolder {
-  std::filesystem::path path = std::filesystem::temp_directory_path() / ("varnel-fuzz-" + std::to_string(::getpid()));
-  ScratchFolder() { std::filesystem::create_directories(path); }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-}  // namespace
+plat::MemoryFiles& Files() {
+  static plat::MemoryFiles& files = []() -> plat::MemoryFiles& {
+    static plat::MemoryFiles memory;
+    plat::UseFileLayer(&memory);
+    return memory;
+  }();
+  return files;
+}
 
 const std::filesystem::path& Scratch() {
-  static const ScratchFolder folder;
-  return folder.path;
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path p = "/varnel-fuzz";
+    Files().MakeFolders(p);
+    return p;
+  }();
+  return folder;
 }
 
 void WriteFile(const std::filesystem::path& file, const uint8_t* data, size_t size) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  if (!out) Fail("cannot write the scratch file " + file.string());
+  if (!Files().Put(file, std::string_view(reinterpret_cast<const char*>(data), size)))
+    Fail("cannot put the file " + file.string() + " in memory");
 }
 
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string ReadFile(const std::filesystem::path& file) { return Files().ReadFile(file).value_or(""); }
 
 void Fail(const std::string& what) {
   std::fprintf(stderr, "fuzz: %s\n", what.c_str());

@@ -1,7 +1,7 @@
 // What every fuzz target shares: a backend that does nothing (message boxes are
-// answered, the clock stands still), a scratch folder of the process's own, and
-// whole-file writing. A broken rule ends the run through Fail, so the fuzzer keeps
-// the input that shows it.
+// answered, the clock stands still), files kept in memory in place of the disk, and
+// whole-file writing there. A broken rule ends the run through Fail, so the fuzzer
+// keeps the input that shows it.
 #pragma once
 
 #include <cstddef>
@@ -9,15 +9,20 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_layer.h"
+
 namespace fuzz {
 
-// Installs the silent backend once; later calls do nothing.
+// Installs the silent backend and the files in memory once; later calls do nothing.
 void UseSilentBackend();
-// A folder only this process uses, made on first call.
+// The files in memory that the code under test reads and writes instead of the disk,
+// put in place of the disk at the first call.
+plat::MemoryFiles& Files();
+// The folder, in memory, where the targets put their files.
 const std::filesystem::path& Scratch();
-// Replaces the file with exactly these bytes.
+// Replaces the file in memory with exactly these bytes.
 void WriteFile(const std::filesystem::path& file, const uint8_t* data, size_t size);
-// The whole file, or an empty text when it cannot be read.
+// The whole file in memory, or an empty text when there is none.
 std::string ReadFile(const std::filesystem::path& file);
 // Prints what went wrong and aborts.
 [[noreturn]] void Fail(const std::string& what);

@@ -1,10 +1,14 @@
 // The DirectDraw object: the display mode, the primary pair and bitmap surfaces.
 #include <SDL.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/decoded_files.h"
 #include "platform/dx_factories.h"
+#include "platform/file_layer.h"
 #include "platform/internal.h"
 #include "platform/palette.h"
 #include "platform/surface.h"
@@ -31,13 +35,10 @@ constexpr int32_t kMaxBitmapSide = 4096;
 
 // False when the file's header claims a side beyond the limit; true otherwise (a file
 // that is no bitmap at all is left for the loader to refuse).
-bool SizeWithinLimit(const std::string& path) {
-  SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
-  if (!in) return true;
-  uint8_t header[26] = {};
-  const size_t got = SDL_RWread(in, header, 1, sizeof header);
-  SDL_RWclose(in);
-  if (got < sizeof header || header[0] != 'B' || header[1] != 'M') return true;
+bool SizeWithinLimit(std::string_view file) {
+  constexpr size_t kHeaderBytes = 26;
+  if (file.size() < kHeaderBytes || file[0] != 'B' || file[1] != 'M') return true;
+  const auto* header = reinterpret_cast<const uint8_t*>(file.data());
   auto u16 = [&](int at) { return int64_t(header[at] | header[at + 1] << 8); };
   auto s32 = [&](int at) { return int64_t(int32_t(uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16)); };
   const int64_t infoSize = s32(14);
@@ -78,7 +79,9 @@ class DirectDrawObject final : public dx::DirectDraw {
 
   dx::SurfacePtr CreateSurfaceFromFile(const std::string& path, int32_t width, int32_t height) override {
     if (display().bpp == 0) throw dx::DxError(DDERR_INVALIDMODE, "no display mode has been set");
-    if (!SizeWithinLimit(path))
+    const std::optional<std::string> file = Files().ReadFile(path);
+    if (!file) throw dx::DxError(DDERR_NOTFOUND, "cannot read the bitmap " + path);
+    if (!SizeWithinLimit(*file))
       throw dx::DxError(DDERR_NOTFOUND, "the bitmap " + path + " claims more than " + std::to_string(kMaxBitmapSide) +
                                             " pixels a side");
     const std::string kept =
@@ -88,7 +91,7 @@ class DirectDrawObject final : public dx::DirectDraw {
       s->CopyPixelsFrom(*it->second);
       return s;
     }
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    SDL_Surface* loaded = SDL_LoadBMP_RW(MemoryReader(*file), 1);
     if (!loaded) throw dx::DxError(DDERR_NOTFOUND, "cannot read the bitmap " + path + ": " + SDL_GetError());
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);

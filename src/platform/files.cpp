@@ -1,8 +1,10 @@
-// The program folder and the paths built from it the original's way ("\data\grf").
+// The program folder, the paths built from it the original's way ("\data\grf"), and SDL's
+// readers over files read whole.
 #include <SDL.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +58,11 @@ std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderH
   if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return xdg;
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && *home ? home : ".") / fallbackUnderHome;
+}
+
+SDL_RWops* MemoryReader(const std::string& bytes) {
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
+  return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 std::string WriteFileAtomically(const std::filesystem::path& file, const void* data, size_t size) {

@@ -11,6 +11,7 @@
 
 struct SDL_Palette;
 struct SDL_Surface;
+struct SDL_RWops;
 
 namespace plat {
 
@@ -53,6 +54,10 @@ PathOverrides& pathOverrides();
 // HOME joined with the fallback (".config", ".local/share").
 std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome);
 
+// A reader of SDL's over bytes in memory (a whole file the file layer read), for SDL's
+// loaders; null when they are too many for it.
+SDL_RWops* MemoryReader(const std::string& bytes);
+
 // Writes size bytes into file through a temporary beside it and a rename, so that a crash
 // leaves the old file or the new one, never half of one. A file-size limit (ulimit -f)
 // does not end the process: SIGXFSZ is ignored while writing, and the write then fails
@@ -72,8 +77,9 @@ bool SetField(const std::string& name, double value);
 // finite number) and of the table checks, as "NAME = VALUE, outside LO..HI"; "" when all hold.
 std::string CheckFields();
 // Whether a settable field can hold this value: "" or why not (no such field, not a
-// finite number, not a whole number for an integer field, beyond its type's range).
-std::string CheckFieldValue(const std::string& name, double value);
+// finite number, not a whole number for an integer field, beyond its type's range, and
+// with declaredRange outside the range its owner declared).
+std::string CheckFieldValue(const std::string& name, double value, bool declaredRange);
 
 // A short description of the window font found (face and file), or why there is none.
 std::string FontReport();

@@ -6,10 +6,14 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/decoded_files.h"
 #include "platform/dx.h"
 #include "platform/dx_errors.h"
+#include "platform/file_layer.h"
+#include "platform/internal.h"
 
 namespace plat {
 
@@ -73,9 +77,10 @@ LoadedWave DecodeWaveFile(const std::string& path, const MixFormat& format) {
   SDL_AudioSpec spec{};
   Uint8* raw = nullptr;
   Uint32 rawLen = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &raw, &rawLen)) {
+  const std::optional<std::string> file = Files().ReadFile(path);
+  if (!file) throw dx::DxError(DSERR_FILENOTFOUND, "cannot read wave file " + path);
+  if (!SDL_LoadWAV_RW(MemoryReader(*file), 1, &spec, &raw, &rawLen))
     throw dx::DxError(DSERR_FILENOTFOUND, "cannot read wave file " + path + ": " + SDL_GetError());
-  }
   std::unique_ptr<Uint8, WavFree> owned(raw);
 
   LoadedWave w;

@@ -1,14 +1,10 @@
 #include "stagedata/BinAngsDL.h"
 
+#include <array>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
+#include "platform/file_layer.h"
 #include "platform/platform.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -22,12 +18,38 @@ const std::string kNotFound = "ファイルが見つかりません";
 const std::string kServerError = "ZETHﾊﾞｲﾅﾘｻｰﾊﾞｰ ｴﾗｰ";
 const std::string kErrorCaption = "-ｴﾗｰ";
 
-// digit + shift brought into 0..15. A valid key wraps at most once either way; a
-// damaged key digit (B..F, or 0) must still give a digit, never a negative value.
-char Shifted(char digit, int32_t shift) {
-  int32_t v = (BinAngs::DigitValue(digit) + shift) % 16;
-  if (v < 0) v += 16;
-  return kHexDigits[v];
+// Every character's digit value (anything but a hexadecimal digit counts as 0), whether
+// it is a digit at all, and the weight a pair's high digit takes before it (16 before a
+// digit, 1 before anything else), looked up rather than compared: the loader runs these
+// over every digit of a script.
+struct DigitTables {
+  std::array<uint8_t, 256> value{};
+  std::array<uint8_t, 256> isDigit{};
+  std::array<uint8_t, 256> highWeight{};
+};
+constexpr DigitTables kDigits = [] {
+  DigitTables t;
+  for (int32_t c = 0; c < 256; ++c) {
+    int32_t v = -1;
+    if (c >= '0' && c <= '9') v = c - '0';
+    if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    t.value[c] = static_cast<uint8_t>(v < 0 ? 0 : v);
+    t.isDigit[c] = v >= 0;
+    t.highWeight[c] = v >= 0 ? 16 : 1;
+  }
+  return t;
+}();
+
+uint8_t Index(char c) { return static_cast<uint8_t>(c); }
+
+// What every character becomes when its digit is shifted: (digit + shift) mod 16, which
+// is the low four bits in two's complement, so a damaged key digit (B..F, or 0) still
+// gives a digit, never a negative value.
+std::array<char, 256> ShiftTable(int32_t shift) {
+  std::array<char, 256> t{};
+  for (size_t c = 0; c < t.size(); ++c) t[c] = kHexDigits[(kDigits.value[c] + shift) & 15];
+  return t;
 }
 
 void EnsureTrailingSeparator(std::string& folder) {
@@ -38,24 +60,15 @@ void EnsureTrailingSeparator(std::string& folder) {
 
 namespace BinAngs {
 
-int32_t DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return 0;
-}
+int32_t DigitValue(char c) { return kDigits.value[Index(c)]; }
 
 std::string HexToBytes(std::string_view texts) {
-  auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
   std::string bytes(texts.size() / 2, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) {
-    char hi = texts[2 * i], lo = texts[2 * i + 1];
-    int32_t value = 0;
-    if (isHex(hi)) {
-      value = DigitValue(hi);
-      if (isHex(lo)) value = value * 16 + DigitValue(lo);
-    }
-    bytes[i] = static_cast<char>(value);
+    const uint8_t hi = Index(texts[2 * i]), lo = Index(texts[2 * i + 1]);
+    // A pair is read as far as its digits go: "4F" is 0x4F, "4G" is 4, "G4" is 0.
+    bytes[i] =
+        static_cast<char>(kDigits.isDigit[hi] * (kDigits.value[hi] * kDigits.highWeight[lo] + kDigits.value[lo]));
   }
   return bytes;
 }
@@ -73,28 +86,24 @@ std::string BytesToHex(std::string_view bytes) {
 }  // namespace BinAngs
 
 void BinAngsDL::TempFilePath(std::string& StrTemp) {
-  std::error_code ec;
-  if (!fs::exists(fs::path(StrTemp), ec)) errorCode_ = 1;
+  if (plat::Files().KindOf(StrTemp) == plat::PathKind::Nothing) errorCode_ = 1;
   EnsureTrailingSeparator(StrTemp);
   tempFilePath_ = StrTemp;
 }
 
 std::string BinAngsDL::OpenBin(const std::string& BFileName) {
-  std::error_code ec;
-  if (!fs::is_regular_file(fs::path(BFileName), ec)) {
+  if (plat::Files().KindOf(BFileName) != plat::PathKind::File) {
     plat::MessageBox(kNotFound + "\n" + BFileName, titleName_);
     return {};
   }
   plat::DoEvents();
-  std::ifstream in(BFileName, std::ios::binary);
-  std::string bytes;
-  if (in.is_open()) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
+  const std::optional<std::string> bytes = plat::Files().ReadFile(BFileName);
+  if (!bytes) {
     // Present but unreadable: for the caller this is a file it cannot have.
     plat::MessageBox(kNotFound + "\n" + BFileName, titleName_);
     return {};
   }
-  return BinAngs::BytesToHex(bytes);  // BinToHex2 of every byte, in file order
+  return BinAngs::BytesToHex(*bytes);  // BinToHex2 of every byte, in file order
 }
 
 std::string BinAngsDL::BinToHex2(uint8_t BinData) const {
@@ -106,29 +115,9 @@ bool BinAngsDL::SaveBin(const std::string& Bflename, const std::string& Texts) {
     plat::MessageBox(kServerError, titleName_ + kErrorCaption);
     return false;
   }
-  const std::string bytes = BinAngs::HexToBytes(Texts);
-  // Written beside the target and renamed over it, so that a failed write never
-  // leaves the caller with neither the old file nor the new one.
-  const fs::path target(Bflename);
-  fs::path partial = target;
-  partial += ".saving";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(partial, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(partial, target, ec);
-  if (ec) {
-    fs::remove(partial, ec);
-    return false;
-  }
-  return true;
+  // Replaced as a whole, so that a failed write never leaves the caller with neither
+  // the old file nor the new one.
+  return plat::Files().ReplaceFile(Bflename, BinAngs::HexToBytes(Texts));
 }
 
 void BinAngsDL::FixSeed(uint32_t seed) { fixedRandom_.emplace(seed); }
@@ -144,7 +133,8 @@ std::string BinAngsDL::Angs(const std::string& Texts) {
   const int32_t k = RandomDigit(10);
   plat::DoEvents();
   std::string result(Texts.size() + 2, '0');
-  for (size_t i = 0; i < Texts.size(); ++i) result[i + 2] = Shifted(Texts[i], k + kCipherAddend);
+  const std::array<char, 256> shifted = ShiftTable(k + kCipherAddend);
+  for (size_t i = 0; i < Texts.size(); ++i) result[i + 2] = shifted[Index(Texts[i])];
   result[0] = kHexDigits[RandomDigit(15)];
   result[1] = kHexDigits[k];
   return result;
@@ -158,7 +148,8 @@ std::string BinAngsDL::Hukgs(std::string& Texts) const {
   const int32_t k = BinAngs::DigitValue(Texts[1]);
   Texts.erase(0, 2);
   std::string result(Texts.size(), '0');
-  for (size_t i = 0; i < Texts.size(); ++i) result[i] = Shifted(Texts[i], -k - kCipherAddend);
+  const std::array<char, 256> shifted = ShiftTable(-k - kCipherAddend);
+  for (size_t i = 0; i < Texts.size(); ++i) result[i] = shifted[Index(Texts[i])];
   return result;
 }
 

@@ -8,6 +8,8 @@
 // stage script without the loading screen.
 #include "stagedata/stage_loader.h"
 
+#include <cstring>
+
 #include "io/screen_io.h"
 #include "platform/dx.h"
 #include "shell/assets.h"
@@ -52,7 +54,8 @@ void ShowLoadingScreen() {
 }
 
 void LoadStageScript(const std::string& path) {
-  for (auto& row : stage.stageTable) row.fill(0);
+  // One clear of the whole table (about 1 MB), not 20001 of a row each.
+  std::memset(stage.stageTable.data(), 0, sizeof stage.stageTable);
   const ScriptParser::Kind kind = ScriptParser::KindOfPath(path);
   if (kind == ScriptParser::Kind::Stage) ShowLoadingScreen();
 

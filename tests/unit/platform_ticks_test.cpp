@@ -55,8 +55,8 @@ TEST(Ticks, ASpanHasPassedOnceItsTimeHasOrTheDifferenceWentRound) {
   };
   // clang-format on
   for (const Case& c : cases)
-    EXPECT_EQ(plat::TicksElapsed(c.now, c.since, c.span), c.elapsed) << c.span << " ms from " << c.since << " at "
-                                                                     << c.now;
+    EXPECT_EQ(plat::TicksElapsed(c.now, c.since, c.span), c.elapsed)
+        << c.span << " ms from " << c.since << " at " << c.now;
 }
 
 TEST(Ticks, ATickFallsOnTheTimelineWithinHalfAWrapOfThePresent) {
