@@ -1,7 +1,11 @@
-// Replay files on raw bytes, read twice: as they are, and resealed (this build's rules
-// identifier and a checksum made good), so that the fuzzer reaches past the checksum
-// into the lengths, the start state, the packed journal and its events. Reading never
-// crashes or hangs; a file that reads writes back to the same bytes' meaning.
+// Replay files on raw bytes, read twice: as they are, and resealed (a format and rules
+// version this build reads, and a checksum made good), so that the fuzzer reaches past
+// the checksum into the lengths, the start state, the packed journal and its events.
+// Reading never crashes or hangs; a file that reads writes back to the same bytes'
+// meaning. A file whose start state is accepted is then played: the start state
+// applied as a playback applies it and the stage run on the journal's answers for a
+// few frames, until it departs, ends or the frames run out, without undefined behaviour.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,11 +13,103 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "gfx/DR7Mdl.h"
+#include "input/DDIMdl.h"
+#include "io/screen_io.h"
+#include "platform/null_backend.h"
+#include "platform/platform.h"
 #include "platform/png_write.h"
+#include "platform/replay.h"
 #include "platform/replay_format.h"
 #include "platform/rules_version.h"
+#include "shell/asset_loading.h"
+#include "shell/asset_table.h"
+#include "shell/assets.h"
+#include "shell/devices.h"
+#include "shell/settings.h"
+#include "stage/pacing.h"
+#include "stage/script_paths.h"
+#include "stage/stage_state.h"
+#include "stage/stage_steps.h"
+#include "stagedata/stage_loader.h"
 
 namespace {
+
+constexpr uint32_t kFramesPlayed = 120;        // "a few frames": two checkpoints
+constexpr size_t kJournalPlayed = 256u << 10;  // a longer journal is read, not played
+
+// A playback's end (a departure or the recording's end) ends the process in the game;
+// here it ends the play.
+struct PlayEnded {
+  int status;
+};
+// Its clock moves only when the game waits, and a wait is over at once.
+class PlayingBackend final : public plat::NullBackend {
+ public:
+  void MessageBox(const std::string&, const std::string&) override {}
+  [[noreturn]] void EndProcess(int status) override { throw PlayEnded{status}; }
+  uint32_t Ticks() override { return now_; }
+  void Wait() override { ++now_; }
+  void WaitUntil(uint32_t tick) override {
+    if (static_cast<int32_t>(tick - now_) > 0) now_ = tick;
+  }
+
+ private:
+  uint32_t now_ = 0;
+};
+
+void SetUpOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static PlayingBackend backend;
+  plat::InstallBackend(&backend);
+  devices.dxRoot = dx::CreateDirectX7();
+  devices.ddObject = devices.dxRoot->DirectDrawCreate("");
+  devices.ddObject->SetDisplayMode(640, 480, 8, 0, 0);
+  DR7Mdl::InitSurface();
+  DDIMdl::InitKeyBord(devices.keyDevice);
+  // The boss picture takes part in the rules (its pixels decide contact); a program
+  // folder without it plays on with a picture that is background everywhere.
+  const std::filesystem::path grf = plat::ProgramPath("\\data\\grf");
+  for (const PictureSpec& p : bossPictures) AssetLoading::LoadPicture(assets, grf, p);
+  AssetLoading::FillSizeTables(assets);
+  AssetLoading::FillBossTables(assets);
+}
+
+// Plays the decoded replay from the stage's start, as a playback does after the title.
+void Play(plat::replay::Replay r) {
+  using namespace plat::replay;
+  if (r.journal.size() > kJournalPlayed) return;
+  // A few frames: the recording is cut to them, so that its end is a departure at the latest.
+  r.header.frames = std::min(r.header.frames, kFramesPlayed);
+  r.checkpoints.resize(std::min<size_t>(r.checkpoints.size(), r.header.frames / kCheckpointEvery));
+  SetUpOnce();
+  const Header h = r.header;
+  if (!PlayDecoded(std::move(r), Viewer::Harness).empty()) return;
+  // What the title and the settings would have set from the replay.
+  stage.shipType = h.ship;
+  settings.lifeSetting = h.lifeSetting;
+  devices.joyDevice.reset();
+  devices.joyExists = 0;
+  if (h.flags & kFlagPad) DDIMdl::InitJoyPad(devices.joyDevice, devices.joyExists);
+  try {
+    plat::ScreenScope scope("stage");  // applies the start state
+    StageSteps::ResetStage();
+    LoadStageScript(StageSteps::StageScriptPath("1.std"));
+    stage.bossScriptPath = StageSteps::StageScriptPath("1.bsd");
+    for (uint32_t f = 0; f <= kFramesPlayed; ++f) {
+      StagePacing::PaceFrame();
+      const JoyReading pad = StageSteps::FrameSteps(ScreenIO::ReadPad);
+      if (StageSteps::GameOverCheck() || StageSteps::PauseCheck(pad) || StageSteps::ClearCheck()) break;
+      StageSteps::DrawStatusLine();
+      ScreenIO::Flip();
+    }
+    StopPlayback();  // leaving the stage now judges nothing
+  } catch (const PlayEnded&) {
+    // departed or ended: the verdict is the playback's business, not a broken rule
+  }
+}
 
 void CheckOne(const std::vector<uint8_t>& file) {
   using namespace plat::replay;
@@ -32,12 +128,12 @@ void CheckOne(const std::vector<uint8_t>& file) {
   if (back.journal != r.journal || back.checkpoints != r.checkpoints || back.startState.size() != r.startState.size() ||
       back.header.frames != r.header.frames || back.header.finalScore != r.header.finalScore)
     fuzz::Fail("a replay written again reads differently");
+  Play(std::move(r));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::UseSilentBackend();
   std::vector<uint8_t> file(data, data + size);
   CheckOne(file);
   if (file.size() >= plat::replay::kHeaderBytes + 4) {

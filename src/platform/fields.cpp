@@ -101,18 +101,21 @@ void ForEachSettableField(const std::function<void(const std::string&, double)>&
 
 bool SetField(const std::string& name, double value) {
   auto it = Setters().find(name);
-  if (it == Setters().end() || !CheckFieldValue(name, value).empty()) return false;
+  if (it == Setters().end() || !CheckFieldValue(name, value, false).empty()) return false;
   it->second.set(value);
   return true;
 }
 
-std::string CheckFieldValue(const std::string& name, double value) {
+std::string CheckFieldValue(const std::string& name, double value, bool declaredRange) {
   auto it = Setters().find(name);
   if (it == Setters().end()) return "this build has no field " + name + " to set";
   const Setter& s = it->second;
   if (!std::isfinite(value)) return name + " is not a finite number";
   if (s.whole && value != std::floor(value)) return name + " is not a whole number";
   if (value < s.lowest || value > s.highest) return name + " is beyond the range of its type";
+  const std::optional<Range>& range = Registry()[name].range;
+  if (declaredRange && range && (value < range->lo || value > range->hi))
+    return name + " (" + Number(value) + ") is outside its range " + Number(range->lo) + ".." + Number(range->hi);
   return "";
 }
 

@@ -77,8 +77,9 @@ bool SetField(const std::string& name, double value);
 // finite number) and of the table checks, as "NAME = VALUE, outside LO..HI"; "" when all hold.
 std::string CheckFields();
 // Whether a settable field can hold this value: "" or why not (no such field, not a
-// finite number, not a whole number for an integer field, beyond its type's range).
-std::string CheckFieldValue(const std::string& name, double value);
+// finite number, not a whole number for an integer field, beyond its type's range, and
+// with declaredRange outside the range its owner declared).
+std::string CheckFieldValue(const std::string& name, double value, bool declaredRange);
 
 // A short description of the window font found (face and file), or why there is none.
 std::string FontReport();

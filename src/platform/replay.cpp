@@ -225,17 +225,27 @@ std::string PlayFile(const std::filesystem::path& file, Viewer viewer) {
   if (in.bad()) return "cannot be read";
   Replay r;
   if (std::string why = DecodeReplay(bytes.data(), bytes.size(), r); !why.empty()) return why;
-  if (std::string why = CheckStartState(r); !why.empty()) return why;
   if (r.header.stageData != StageDataHash()) return "recorded with other stage scripts than the ones this game loads";
+  return PlayDecoded(std::move(r), viewer);
+}
+
+std::string PlayDecoded(Replay replay, Viewer viewer) {
+  if (std::string why = CheckStartState(replay); !why.empty()) return why;
   j.writer.reset();
   j.rec = Replay{};
   j.playback = true;
   j.viewer = viewer;
-  j.play = std::move(r);
-  j.reader.emplace(j.play.journal.data(), j.play.journal.size(), j.play.header.version >= 2);
+  j.play = std::move(replay);
+  j.reader.emplace(j.play.journal.data(), j.play.journal.size());
+  j.checkpoint = 0;
+  j.titleFlips = -1;
+  j.lastClock = 0;
+  j.paced = false;
   j.phase = Phase::Approach;
   return "";
 }
+
+void StopPlayback() { j.phase = Phase::Done; }
 
 bool Playing() { return j.playback; }
 
@@ -375,22 +385,20 @@ uint64_t StateHash() {
 
 std::string CheckStartState(const Replay& r) {
   const Header& h = r.header;
-  for (const auto& field : r.startState) {
-    // Named copies: emscripten's clang does not let a lambda capture structured bindings.
-    const auto& name = field.first;
-    const auto& value = field.second;
-    if (std::string why = CheckFieldValue(name, value); !why.empty()) return "damaged: its start state's " + why;
-    // The header's ship, lives and pad are the ones the game uses: the start state must agree.
-    const auto differs = [&](const char* field, double headerValue, const char* what) {
-      return name == field && value != headerValue
-                 ? "damaged: its start state's " + name + " (" + std::to_string(value) + ") is not the header's " + what
-                 : std::string();
-    };
-    std::string why = differs("shipType", h.ship, "ship");
-    if (why.empty()) why = differs("lifeSetting", h.lifeSetting, "lives setting");
-    if (why.empty() && name == "joyExists" && (value != 0) != ((h.flags & kFlagPad) != 0))
-      why = "damaged: its start state's joyExists is not the header's pad flag";
-    if (!why.empty()) return why;
+  // The header's ship, lives and pad are the ones the game uses: the start state must agree.
+  const auto differs = [](const std::string& name, double value, const char* what) {
+    return "damaged: its start state's " + name + " (" + std::to_string(value) + ") is not the header's " + what;
+  };
+  for (const auto& [name, value] : r.startState) {
+    // A settings file may hold any whole number of lives or bits (the header's lives are
+    // checked as the settings are); every other field must lie in its owner's range.
+    const bool fromSettings = name == "lifeSetting" || name == "colorDepth";
+    if (std::string why = CheckFieldValue(name, value, !fromSettings); !why.empty())
+      return "damaged: its start state's " + why;
+    if (name == "shipType" && value != h.ship) return differs(name, value, "ship");
+    if (name == "lifeSetting" && value != h.lifeSetting) return differs(name, value, "lives setting");
+    if (name == "joyExists" && (value != 0) != ((h.flags & kFlagPad) != 0))
+      return "damaged: its start state's joyExists is not the header's pad flag";
   }
   return "";
 }

@@ -32,6 +32,10 @@ enum class Viewer {
 // it can be played, else what is wrong with the file. Nothing is recorded, and no
 // setting is written, by a process that plays one back.
 std::string PlayFile(const std::filesystem::path& file, Viewer viewer);
+// The same for a replay already decoded (the start state is checked here), from the
+// title's Start on; StopPlayback ends it where it is, judging nothing (for the fuzzer).
+std::string PlayDecoded(Replay replay, Viewer viewer);
+void StopPlayback();
 bool Playing();
 
 // --- hooks for the platform layer -----------------------------------------------

@@ -145,8 +145,28 @@ std::string DecodeReplay(const uint8_t* data, size_t size, Replay& out) {
   const uint8_t* packed = state + stateBytes;
   if (!Unpack(packed, packedBytes, journalBytes, r.journal)) return "damaged: its journal does not unpack";
   if (std::string why = CheckJournal(r.journal, h.version); !why.empty()) return "damaged: " + why;
+  if (h.version == 1) r.journal = KeepGameKeys(r.journal);
   out = std::move(r);
   return "";
+}
+
+std::vector<uint8_t> KeepGameKeys(const std::vector<uint8_t>& journal) {
+  std::vector<uint8_t> out;
+  out.reserve(journal.size());
+  JournalWriter writer(out);
+  JournalReader reader(journal.data(), journal.size(), false);
+  Event e;
+  std::string why;
+  while (!reader.AtEnd() && reader.Next(e, why)) {
+    switch (e.kind) {
+      case EventKind::Clock: writer.Clock(e.value); break;
+      case EventKind::Seed: writer.Seed(e.value); break;
+      case EventKind::Keys: writer.Keys(e.keys); break;
+      case EventKind::PadPoll: writer.PadPoll(e.error); break;
+      case EventKind::PadState: writer.PadState(e.pad, e.error); break;
+    }
+  }
+  return out;
 }
 
 std::string CheckJournal(const std::vector<uint8_t>& journal, uint16_t version) {

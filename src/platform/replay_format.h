@@ -62,6 +62,10 @@ std::string DecodeReplay(const uint8_t* data, size_t size, Replay& out);
 // Checks that a journal is a well-formed sequence of events: "" or where it is not.
 // From format 2 on a keyboard reading may name only keys the game reads.
 std::string CheckJournal(const std::vector<uint8_t>& journal, uint16_t version = kFormatVersion);
+// A well-formed journal written again as format 2 writes it: the same events, with
+// only the keys the game reads (a format 1 journal kept them all). Decoding a format 1
+// file does this, so that a decoded journal is always format 2's.
+std::vector<uint8_t> KeepGameKeys(const std::vector<uint8_t>& journal);
 
 // 64-bit FNV-1a, for the stage data and the state checkpoints.
 constexpr uint64_t kFnvStart = 0xCBF29CE484222325ull;

@@ -5,7 +5,8 @@
 # rules and data, and read field by field by the page's own reader. Their rules version
 # is the number in rules_version.h, nothing made from the sources' text, so an edit to
 # comments leaves them playable. A replay of another rules version is still played and
-# judged by its checkpoints: exactly, or departing at a named frame.
+# judged by its checkpoints: exactly, or departing at a named frame; so is a format 1
+# file (tests/replays/format1_A_8.replay, kept as it was recorded).
 set -u
 prog=$(cd "$1" && pwd)
 src=$(cd "$3" && pwd)
@@ -19,26 +20,27 @@ names="clear_A_8 clear_A_16 continue_B_8 continue_B_16 pad_A_8 pad_A_16"
 version=$(sed -n 's/^constexpr uint32_t kRulesVersion = \([0-9]*\);$/\1/p' "$src/src/platform/rules_version.h")
 [ -n "$version" ] || fail "no kRulesVersion in rules_version.h"
 
-# field FILE NAME: one header field as the page's reader reads it.
-field() { python3 -c "import sys; sys.path.insert(0, '$golden'); import read_replays as r; \
-print(r.read(open('$1', 'rb').read())['$2'])"; }
+# The header fields as the page's reader reads them: name, rules, frames, score, checkpoints, cleared.
+python3 - "$golden" $names > "$tmp/fields" <<'PY' || fail "the page's reader cannot read a golden replay"
+import sys
+sys.path.insert(0, sys.argv[1])
+import read_replays as r
+for n in sys.argv[2:]:
+    f = r.read(open('%s/%s.replay' % (sys.argv[1], n), 'rb').read())
+    print(n, f['rules'], f['frames'], f['score'], f['checkpoints'], f['cleared'])
+PY
 
-for n in $names; do
-  f=$golden/$n.replay
-  [ -f "$f" ] || { fail "$n.replay is missing"; continue; }
-  [ "$(field "$f" rules)" = "$version" ] || fail "$n: rules $(field "$f" rules), rules_version.h says $version"
-  frames=$(field "$f" frames) score=$(field "$f" score) checkpoints=$(field "$f" checkpoints)
-  out=$("$prog/varnel-sim" --replay "$f" --out "$tmp/$n" 2>&1); rc=$?
+while read -r n rules frames score checkpoints cleared; do
+  [ "$rules" = "$version" ] || fail "$n: rules $rules, rules_version.h says $version"
+  out=$("$prog/varnel-sim" --replay "$golden/$n.replay" --out "$tmp/$n" 2>&1); rc=$?
   [ "$rc" = 0 ] || fail "$n: status $rc: $out"
   # Exactly the verdict: no note of other rules or other data.
   [ "$out" = "replay ends: frame $frames, score $score, $checkpoints checkpoints matched" ] || fail "$n: $out"
-done
-# The shipped stage's clear keeps its score, and the flag says it was cleared.
-for d in 8 16; do
-  [ "$(field "$golden/clear_A_$d.replay" score)" = 800300 ] || fail "clear_A_$d: not the shipped stage's 800300"
-  [ "$(field "$golden/clear_A_$d.replay" cleared)" = True ] || fail "clear_A_$d: not marked cleared"
-done
-python3 "$golden/read_replays.py" "$golden"/*.replay > "$tmp/read.log" || fail "the page's reader: $(cat "$tmp/read.log")"
+  # The shipped stage's clear keeps its score, and the flag says it was cleared.
+  case $n in clear_A_*) [ "$score:$cleared" = 800300:True ] || fail "$n: score $score, cleared $cleared" ;; esac
+done < "$tmp/fields"
+[ "$(wc -l < "$tmp/fields")" = 6 ] || fail "six golden replays, not $(wc -l < "$tmp/fields")"
+python3 "$golden/read_replays.py" $(for n in $names; do echo "$golden/$n.replay"; done) > "$tmp/read.log" || fail "the page's reader: $(cat "$tmp/read.log")"
 
 # Another rules version, resealed: played and judged by the checkpoints. Unchanged it
 # plays exactly; with its first checkpoint changed it departs at frame 60.
@@ -59,6 +61,16 @@ out=$("$prog/varnel-sim" --replay "$tmp/other-rules.replay" --out "$tmp/o1" 2>/d
 out=$("$prog/varnel-sim" --replay "$tmp/other-rules-departs.replay" --out "$tmp/o2" 2>/dev/null); rc=$?
 [ "$rc" = 1 ] && [ "$out" = "replay departs at frame 60: the game's state differs from the recording's
 recorded under rules 99, played under rules $version: it departs" ] || fail "another rules version departing, status $rc: $out"
+
+# A format 1 file, from a build whose rules identifier hashed its sources (the fire,
+# laser, move and pause of replay_game.sh on the shipped stage, recorded before the
+# journal kept only the game's keys): read and played, never refused.
+out=$("$prog/varnel-sim" --replay "$golden/format1_A_8.replay" --out "$tmp/f1" 2>/dev/null); rc=$?
+case "$rc:$(echo "$out" | sed -n 2p)" in
+  "0:recorded before rules versions (format 1), played under rules $version: it plays exactly") ;;
+  "1:recorded before rules versions (format 1), played under rules $version: it departs") ;;
+  *) fail "a format 1 replay, status $rc: $out" ;;
+esac
 
 [ "$failed" = 0 ] && echo "replay_golden: passed"
 exit "$failed"

@@ -123,7 +123,7 @@ TEST(ReplayJournal, KeepsOnlyTheKeysTheGameReads) {
     ASSERT_TRUE(r.Next(e, why)) << why;
     for (int k = 0; k < 256; ++k) {
       const bool gameKey = k == 0x2C || k == 0xC8;
-      if (!gameKey) EXPECT_EQ(e.keys[k], 0) << "key " << k;
+      if (!gameKey) { EXPECT_EQ(e.keys[k], 0) << "key " << k; }
     }
     EXPECT_EQ(e.keys[0x2C], 0x80);
   }
@@ -312,6 +312,9 @@ TEST(ReplayFile, AStartStateIsCheckedBeforeAnythingIsApplied) {
       {"playerX", -3e9, "playerX is beyond the range of its type"},
       {"joyExists", 40000, "joyExists is beyond the range of its type"},  // a 16-bit field
       {"fireCooldown", 2.5, "fireCooldown is not a whole number"},
+      {"hitWidth", 1e9, "hitWidth (1000000000) is outside its range 0..1"},  // the contact test's loop
+      {"attackLevel", 11, "attackLevel (11) is outside its range 1..10"},
+      {"lifeSetting", 1000, "lifeSetting (1000.000000) is not the header's"},  // any whole number, as a settings file
       {"lifeSetting", 5, "lifeSetting (5.000000) is not the header's lives setting"},
       {"shipType", 0, "shipType (0.000000) is not the header's ship"},
       {"joyExists", -1, "joyExists is not the header's pad flag"},
