@@ -1,7 +1,7 @@
 # The browser build, configured by scripts/build-web.sh with emscripten's CMake wrapper.
 # SDL2, SDL_ttf and FreeType were built for WebAssembly into the prefix the script passes
 # (CMAKE_PREFIX_PATH); the data comes from the native program folder, so no tools, data
-# rules, tests or benchmarks are built here.
+# rules or benchmarks are built here, and of the tests only the number reader's table.
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(freetype CONFIG REQUIRED)
@@ -35,6 +35,12 @@ set_target_properties(Varnel PROPERTIES LINK_DEPENDS ${VARNEL_WEB_DIR}/page-pre.
 # browser's navigator and window, which web/node-pre.js gives it.
 target_link_options(varnel-sim PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 --pre-js ${VARNEL_WEB_DIR}/node-pre.js)
 set_target_properties(varnel-sim PROPERTIES LINK_DEPENDS ${VARNEL_WEB_DIR}/node-pre.js)
+
+# The number reader's table of cases, run under node by tests/web/node_scenarios.sh: here
+# the reader goes through strtod, and must read as the desktop's does.
+add_executable(number-reading-test ${CMAKE_SOURCE_DIR}/tests/web/number_reading.cpp)
+target_include_directories(number-reading-test PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests/unit)
+target_link_options(number-reading-test PRIVATE -sEXIT_RUNTIME=1)
 
 # The pacing probe, as a page of its own (web/probe.html) for measuring in the browser.
 add_subdirectory(tools/pacingprobe)

@@ -6,6 +6,7 @@
 #include "io/screen_io.h"
 #include "platform/rounding.h"
 #include "shell/assets.h"
+#include "stage/enemy_rules.h"
 #include "stage/hud.h"
 #include "stage/hud_text.h"
 #include "stage/stage_state.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int32_t kWhite = 0xFFFFFF, kRed = 0xFF, kBlue = 0xFF0000;
 constexpr int32_t kGaugeMarkerMax = 243;  // the markers stay inside the 240-pixel frames
-constexpr int32_t kScreenWidth = 640;
 
 int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
@@ -56,7 +56,7 @@ void BossGauge(dx::Surface& back) {
   // The text ends at the screen's right edge: from x 630 the font's digits ran off it.
   HudText text;
   text << p << "%";
-  back.DrawText(kScreenWidth - back.TextWidth(text.view()), 0, text.view(), false);
+  back.DrawText(StageRules::kPlayfieldWidth - back.TextWidth(text.view()), 0, text.view(), false);
 }
 
 }  // namespace

@@ -271,5 +271,3 @@ TEST_F(BinAngsDLTest, PasswordContainerRefusesAWrongOrEmptyPassword) {
   EXPECT_EQ(other, "secret");
   EXPECT_EQ(noPass.GetErr(), "2");
 }
-
-TEST_F(BinAngsDLTest, TheProgramSharesOneInstance) { EXPECT_EQ(&SharedBinAngsDL(), &SharedBinAngsDL()); }

@@ -108,6 +108,20 @@ TEST_F(LoadStageScriptTest, MissingFileShowsNotFoundAndLeavesAnEmptyTable) {
   EXPECT_EQ(stage.stageFrame, 0);
 }
 
+// The loader works on the program's one instance of the file class: what was set on
+// it (here the caption of its message boxes) is what every load finds, load after load.
+TEST_F(LoadStageScriptTest, EveryLoadUsesTheProgramsOneFileClass) {
+  BinAngsDL& shared = SharedBinAngsDL();
+  const std::string caption = shared.TitleName();
+  shared.TitleName("set on the shared instance");
+  LoadStageScript(dir.File("1.std"));
+  LoadStageScript(Encipher(dir, "1.bsd", kBossText));
+  LoadStageScript(dir.File("2.bsd"));
+  shared.TitleName(caption);
+  ASSERT_EQ(messages.boxes.size(), 2u) << "the two missing files";
+  for (const auto& box : messages.boxes) EXPECT_EQ(box.caption, "set on the shared instance") << box.text;
+}
+
 TEST_F(LoadStageScriptTest, StageScriptShowsNowLoadingOnceTheDisplayExists) {
   std::vector<std::string> log;
   devices.SurfBack = std::make_shared<RecordingSurface>(log, "back");

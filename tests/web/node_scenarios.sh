@@ -3,7 +3,8 @@
 # After a whole native build and scripts/build-web.sh, plays every scenario of tests/scenarios twice, with the native varnel-sim and with the
 # one built for the browser under node, and fails unless both end with the same status
 # and leave the same shots, states and logs. Only the trace's font line may differ: it
-# names the font file, which the web build carries in its own program folder.
+# names the font file, which the web build carries in its own program folder. Then it runs
+# the number reader's table of cases under node.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 native=${1:-$root/build}
@@ -12,7 +13,7 @@ scenarios=$root/tests/scenarios
 out=$web/node-scenarios
 rm -rf "$out"
 mkdir -p "$out"
-for f in "$native/bin/varnel-sim" "$web/wasm/bin/varnel-sim.js" "$web/program/data/font"; do
+for f in "$native/bin/varnel-sim" "$web/wasm/bin/varnel-sim.js" "$web/wasm/bin/number-reading-test.js" "$web/program/data/font"; do
   [ -e "$f" ] || { echo "node_scenarios: $f is missing (run scripts/build-web.sh)"; exit 1; }
 done
 # A program folder with nothing but the font, for scenarios that name an empty one: on a web
@@ -84,6 +85,13 @@ else
   else
     echo "ok   replay ($mine)"
   fi
+fi
+# The number reader's table, read through strtod here as the desktop's reads through std::from_chars.
+if ! node --no-experimental-fetch "$web/wasm/bin/number-reading-test.js" >"$out/number-reading.txt" 2>&1; then
+  echo "FAIL number reading: $(head -n 20 "$out/number-reading.txt")"
+  status=1
+else
+  echo "ok   $(tail -n 1 "$out/number-reading.txt")"
 fi
 if [ $status -eq 0 ]; then
   echo "node_scenarios: all $count scenarios alike natively and under node"

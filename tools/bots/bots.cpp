@@ -16,6 +16,7 @@
 #include "planner.h"
 #include "platform/command_line.h"
 #include "shell/assets.h"
+#include "stage/enemy_rules.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 
@@ -56,7 +57,8 @@ double Seconds(int32_t frame) { return frame / static_cast<double>(kFps); }
 bool OnScreen(const Enemy& e) {
   if (e.active == 0) return false;
   const auto& size = assets.EnemySize[e.type];
-  return e.x + size.width > 0 && e.x < 640 && e.y + size.height > 0 && e.y < 480;
+  return e.x + size.width > 0 && e.x < StageRules::kPlayfieldWidth && e.y + size.height > 0 &&
+         e.y < StageRules::kPlayfieldHeight;
 }
 
 int32_t EnemiesOnScreen() {
