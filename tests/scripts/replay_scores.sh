@@ -14,6 +14,9 @@ src=$(cd "$3" && pwd)
 tmp=$(mktemp -d)
 stop_game_at_exit "$tmp"
 fail() { echo "replay_scores: $*"; exit 1; }
+# Standard error is compared whole: a sanitizer build's leak checker keeps its list of
+# suppressions to itself.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 golden=$src/tests/replays
 folder=$tmp/data/Orvindel/Varnel/replays
 mkdir -p "$folder"
