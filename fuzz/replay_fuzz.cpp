@@ -116,11 +116,8 @@ void CheckOne(const std::vector<uint8_t>& file) {
   Replay r;
   const std::string why = DecodeReplay(file.data(), file.size(), r);
   if (!why.empty()) return;
-  if (!CheckJournal(r.journal, r.header.version).empty())
-    fuzz::Fail("a replay that reads holds a journal that does not");
-  // Written again, it reads back the same; the writer writes only the present format, whose
-  // journals hold fewer kinds of events than format 1's, so an older file is not rewritten.
-  if (r.header.version != kFormatVersion) return;
+  if (!CheckJournal(r.journal).empty()) fuzz::Fail("a replay that reads holds a journal that does not");
+  // Written again, it reads back the same.
   const std::vector<uint8_t> again = EncodeReplay(r);
   Replay back;
   if (const std::string w = DecodeReplay(again.data(), again.size(), back); !w.empty())
