@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
 
+#include "platform/file_layer.h"
 #include "platform/internal.h"
 #include "platform/replay_journal.h"
 
@@ -116,17 +116,26 @@ namespace {
 // skipped unread.
 constexpr std::uintmax_t kMaxReplayFileBytes = 64u << 20;
 
-// The game a replay file holds, or why it cannot be read.
+// The order of ranks: the better score, then the earlier game, then the file's name.
+bool Better(const KeptGame& a, const KeptGame& b) {
+  if (a.score != b.score) return a.score > b.score;
+  if (a.date != b.date) return a.date < b.date;
+  return a.file.filename() < b.file.filename();
+}
+
+}  // namespace
+
 std::string ReadKeptGame(const std::filesystem::path& file, KeptGame& game) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec) return ec.message();
   if (size > kMaxReplayFileBytes) return "larger than any replay";
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) return "cannot be read";
+  // Read as a playback reads it.
+  const std::optional<std::string> bytes = Files().ReadFile(file);
+  if (!bytes) return "cannot be read";
   Replay r;
-  if (std::string why = DecodeReplay(bytes.data(), bytes.size(), r); !why.empty()) return why;
+  if (std::string why = DecodeReplay(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), r); !why.empty())
+    return why;
   const Header& h = r.header;
   game.score = h.finalScore;
   game.ship = h.ship;
@@ -149,15 +158,6 @@ std::string ReadKeptGame(const std::filesystem::path& file, KeptGame& game) {
   game.file = file;
   return "";
 }
-
-// The order of ranks: the better score, then the earlier game, then the file's name.
-bool Better(const KeptGame& a, const KeptGame& b) {
-  if (a.score != b.score) return a.score > b.score;
-  if (a.date != b.date) return a.date < b.date;
-  return a.file.filename() < b.file.filename();
-}
-
-}  // namespace
 
 KeptGames BestKeptGames(const std::filesystem::path& folder) {
   KeptGames kept;
