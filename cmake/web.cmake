@@ -23,7 +23,7 @@ set(VARNEL_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 # script (web/page-pre.js) mounts the settings folder in the browser's storage, starts the
 # program once the start gate is passed and reports its end.
 set(VARNEL_PAGE_LINK_OPTIONS
-  -sASYNCIFY -sASYNCIFY_IMPORTS=PageSleepUntil -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sINVOKE_RUN=0 -lidbfs.js
+  -sASYNCIFY -sASYNCIFY_IMPORTS=PageSleepUntil,PageYield -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sINVOKE_RUN=0 -lidbfs.js
   # SDL's audio and pad code call these JavaScript helpers, which would otherwise be left out.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${VARNEL_WEB_DIR}/page-library-funcs.json
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS,UTF8ToString

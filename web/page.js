@@ -80,29 +80,31 @@ var Module = {
   onAbort(what) { showEnd(String(what)); },
 };
 
-// --- The pictures: SDL draws each into the canvas as it is finished; the page keeps it and
-// shows it on the animation frame that FrameRelease (frames.js) chooses. Two wait at the
-// most (a third replaces the older one). SDL fills the same picture each time: it is
-// given a free one for the next instead of the one kept, so nothing is copied.
+// --- The pictures: the program hands over each as it is finished, in one of its picture
+// slots (an ImageData over the program's memory, see src/platform/page_web.cpp); the page
+// keeps it and shows it on the animation frame that FrameRelease (frames.js) chooses. Two
+// wait at the most (a third frees the older one), and the program fills a free slot next.
 const release = new FrameRelease();
 const context = canvas.getContext('2d');
-const showPicture = CanvasRenderingContext2D.prototype.putImageData;
-const pictures = {free: [], waiting: []};
-context.putImageData = function(image) {
-  if (pictures.waiting.length >= 2) pictures.free.push(pictures.waiting.shift());
-  pictures.waiting.push(image);
-  release.arrived(performance.now());
-  let next = pictures.free.pop();
-  if (!next || next.width !== image.width || next.height !== image.height) {
-    next = new ImageData(image.width, image.height);
+const pictures = {images: null, free: [], waiting: []};
+Module.varnelPicture = function(slot, images, count) {
+  if (images !== pictures.images) {
+    // The first picture, or the program's memory grew: the slots are new.
+    pictures.images = images;
+    pictures.waiting = [];
+    pictures.free = [];
+    for (let i = count - 1; i >= 0; --i) if (i !== slot) pictures.free.push(i);
   }
-  Module.SDL2.image = next;
+  if (pictures.waiting.length >= 2) pictures.free.push(pictures.waiting.shift());
+  pictures.waiting.push(slot);
+  release.arrived(performance.now());
+  return pictures.free.pop();
 };
 function showPictures(t) {
   if (release.frame(t, pictures.waiting.length > 0)) {
-    const picture = pictures.waiting.shift();
-    showPicture.call(context, picture, 0, 0);
-    pictures.free.push(picture);
+    const slot = pictures.waiting.shift();
+    context.putImageData(pictures.images[slot], 0, 0);
+    pictures.free.push(slot);
   }
   requestAnimationFrame(showPictures);
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/palette.h"
+
 namespace plat {
 
 namespace {
@@ -92,6 +94,39 @@ void ShowScaled(const SDL_Surface* from, SDL_Surface* to, const FramePlacement& 
       std::memcpy(dst, src + static_cast<ptrdiff_t>(x0 - at.x) * bytes, rowBytes);
     else
       ExpandRowOf(bytes, src, dst, x0 - at.x, x1 - x0, at.scale);
+  }
+}
+
+void ToRgba(const SDL_Surface* from, uint8_t* to) {
+  const int bpp = from->format->BitsPerPixel, bytes = from->format->BytesPerPixel;
+  // At 8 bits each index is looked up in a table of the frame's own palette, made here (256
+  // entries, against 300 000 pixels).
+  uint8_t table[256][4] = {};
+  if (bpp == 8 && from->format->palette) {
+    const SDL_Palette* p = from->format->palette;
+    for (int i = 0; i < p->ncolors && i < 256; ++i) {
+      table[i][0] = p->colors[i].r;
+      table[i][1] = p->colors[i].g;
+      table[i][2] = p->colors[i].b;
+    }
+  }
+  for (int i = 0; i < 256; ++i) table[i][3] = 255;
+  for (int32_t y = 0; y < from->h; ++y) {
+    const uint8_t* src = static_cast<const uint8_t*>(from->pixels) + y * from->pitch;
+    uint8_t* dst = to + static_cast<size_t>(y) * from->w * 4;
+    if (bpp == 8) {
+      for (int32_t x = 0; x < from->w; ++x) std::memcpy(dst + x * 4, table[src[x]], 4);
+      continue;
+    }
+    for (int32_t x = 0; x < from->w; ++x, src += bytes, dst += 4) {
+      uint32_t raw = src[0] | uint32_t{src[1]} << 8;
+      if (bytes >= 3) raw |= uint32_t{src[2]} << 16;
+      const pal::Rgb c = pal::FromRaw(raw, bpp);
+      dst[0] = c.r;
+      dst[1] = c.g;
+      dst[2] = c.b;
+      dst[3] = 255;
+    }
   }
 }
 

@@ -24,4 +24,9 @@ void FillLetterbox(SDL_Surface* to, const FramePlacement& at, int32_t frameW, in
 // surfaces must have the same pixel format.
 void ShowScaled(const SDL_Surface* from, SDL_Surface* to, const FramePlacement& at);
 
+// Writes `from` (8 bits through its own palette, or 16, 24 or 32 bits as the program's depths
+// hold them) as rows of red, green, blue and an opaque alpha, a byte each: w * h * 4 bytes,
+// the layout a web page's picture has.
+void ToRgba(const SDL_Surface* from, uint8_t* to);
+
 }  // namespace plat

@@ -19,5 +19,12 @@ bool ShowMessage(const std::string& text, const std::string& caption);
 // Sleeps until the monotonic clock reads monotonicNs, handing the page's only thread to the
 // browser meanwhile (true); false where there is no page, and the caller sleeps itself.
 bool SleepUntil(int64_t monotonicNs);
+// The page's picture slots: two pictures may wait for their animation frame while the
+// program fills the third.
+inline constexpr int32_t kPictureSlots = 3;
+// Hands the page a finished picture of width x height, RGBA, in slot `slot` of `slots`
+// (kPictureSlots of width * height * 4 bytes each, which stay for the run) and returns the
+// slot the next picture goes into. Only a page calls it (InPage).
+int32_t ShowPicture(const uint8_t* slots, int32_t slot, int32_t width, int32_t height);
 
 }  // namespace plat::page

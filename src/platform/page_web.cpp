@@ -48,7 +48,40 @@ EM_JS(void, PageSleepUntil, (double atMs), {
     }, Math.max(0, Math.ceil(atMs - performance.now())));
   });
 });
+
+// The picture in slot `slot`: the page's own script (web/page.js) shows it on an animation
+// frame of its choosing and says which slot is free for the next; a page without one (the
+// pacing probe's) shows it at once. Each slot is an ImageData over the program's memory,
+// made once, and again only when the memory grows (its old buffer is then let go).
+EM_JS(int, PageShowPicture, (const uint8_t* slots, int slot, int width, int height, int count), {
+  var bytes = width * height * 4;
+  var views = Module['varnelPictureViews'];
+  if (!views || views.buffer !== HEAPU8.buffer || views.slots !== slots || views.bytes !== bytes) {
+    views = Module['varnelPictureViews'] = {buffer: HEAPU8.buffer, slots: slots, bytes: bytes, images: []};
+    for (var i = 0; i < count; ++i) {
+      views.images.push(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, slots + i * bytes, bytes), width, height));
+    }
+  }
+  if (typeof Module['varnelPicture'] === 'function') return Module['varnelPicture'](slot, views.images, count);
+  if (Module['canvas']) Module['canvas'].getContext('2d').putImageData(views.images[slot], 0, 0);
+  return slot;
+});
+
+// Hands the page back to the browser for a moment (SDL's window update used to do so after
+// every picture): a picture drawn in a long stretch of work with no sleep is shown then.
+EM_JS(void, PageYield, (), {
+  Asyncify.handleSleep(function(wakeUp) {
+    runtimeKeepalivePush();
+    setTimeout(function() {
+      runtimeKeepalivePop();
+      callUserCallback(wakeUp);
+    }, 0);
+  });
+});
 // clang-format on
+
+// Whether the program slept since the last picture was handed to the page.
+bool sleptSincePicture = true;
 
 }  // namespace
 
@@ -63,7 +96,16 @@ bool ShowMessage(const std::string& text, const std::string& caption) {
 bool SleepUntil(int64_t monotonicNs) {
   // The monotonic clock here is the page's performance.now(), in nanoseconds.
   if (!closing) PageSleepUntil(static_cast<double>(monotonicNs) / 1e6);
+  sleptSincePicture = true;
   return true;
+}
+int32_t ShowPicture(const uint8_t* slots, int32_t slot, int32_t width, int32_t height) {
+  const int next = PageShowPicture(slots, slot, width, height, kPictureSlots);
+  // Between two pictures a playing game sleeps; a loading one may not, and is let go here.
+  if (!sleptSincePicture && !closing) PageYield();
+  sleptSincePicture = false;
+  // The page's answer is checked: any slot but a real one is the same slot again.
+  return next >= 0 && next < kPictureSlots ? next : slot;
 }
 
 }  // namespace plat::page

@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/frame_scale.h"
+#include "platform/palette.h"
 
 namespace {
 
@@ -85,3 +87,48 @@ TEST(ShowScaled, EveryPixelFromItsBlockAndBlackAround) {
 }
 
 }  // namespace
+
+// The page's picture: each depth's pixels come out as the same bytes R, G, B, A as SDL's own
+// conversion gives them, with every channel told apart (a swapped pair shows at once). At
+// 16 bits the colours are the program's own (pal::FromRaw, which repeats a channel's high
+// bits in its low ones, as the harness's shots do); SDL's blit leaves the low bits 0 there.
+TEST(ToRgba, MatchesSdlAtEveryDepth) {
+  const struct {
+    int bpp;
+    Uint32 format;
+  } depths[] = {{8, SDL_PIXELFORMAT_INDEX8},
+                {16, SDL_PIXELFORMAT_RGB565},
+                {24, SDL_PIXELFORMAT_BGR24},
+                {32, SDL_PIXELFORMAT_RGB888}};
+  for (const auto& d : depths) {
+    // 7 x 3: an odd width, so that a row's pitch is longer than its pixels at 8 and 24 bits.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 7, 3, d.bpp, d.format);
+    ASSERT_NE(s, nullptr);
+    if (s->format->palette) {
+      SDL_Color colors[256];
+      for (int i = 0; i < 256; ++i)
+        colors[i] = {static_cast<Uint8>(i), static_cast<Uint8>(255 - i), static_cast<Uint8>(i * 7), 255};
+      SDL_SetPaletteColors(s->format->palette, colors, 0, 256);
+    }
+    for (int y = 0; y < s->h; ++y)
+      for (int i = 0; i < s->w * s->format->BytesPerPixel; ++i)
+        static_cast<Uint8*>(s->pixels)[y * s->pitch + i] = static_cast<Uint8>(y * 71 + i * 37 + 5);
+    SDL_Surface* expected = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(expected, nullptr);
+    if (d.bpp == 16)
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) {
+          const Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 2;
+          const pal::Rgb c = pal::FromRaw(p[0] | p[1] << 8, 16);
+          Uint8* e = static_cast<Uint8*>(expected->pixels) + y * expected->pitch + x * 4;
+          e[0] = c.r, e[1] = c.g, e[2] = c.b, e[3] = 255;
+        }
+    std::vector<uint8_t> got(7 * 3 * 4, 0);
+    plat::ToRgba(s, got.data());
+    for (int y = 0; y < 3; ++y)
+      EXPECT_EQ(std::memcmp(got.data() + y * 28, static_cast<Uint8*>(expected->pixels) + y * expected->pitch, 28), 0)
+          << d.bpp << " bits, row " << y;
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(s);
+  }
+}

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "platform/dx.h"
 #include "platform/frame_scale.h"
@@ -271,6 +272,12 @@ class SdlBackend final : public Backend {
       haveFrame_ = true;
     }
     if (!kept_) return;
+    if (page::InPage()) {
+      ShowInPage();
+      lastShown_ = now;
+      pending_ = false;
+      return;
+    }
     // SDL makes the window's surface anew after a resize; this one call keeps up with it.
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
@@ -295,6 +302,19 @@ class SdlBackend final : public Backend {
     SDL_UpdateWindowSurface(window_);
     lastShown_ = now;
     pending_ = false;
+  }
+
+  // A web page shows the picture itself, on an animation frame of its choosing: the frame
+  // goes as RGBA into one of the page's picture slots in the program's memory (made once
+  // for the run), and the page puts that slot on the canvas as it is, with no copy of its own.
+  void ShowInPage() {
+    const size_t bytes = static_cast<size_t>(kept_->w) * kept_->h * 4;
+    if (pagePictures_.size() != bytes * page::kPictureSlots) {
+      pagePictures_.assign(bytes * page::kPictureSlots, 0);
+      pageSlot_ = 0;
+    }
+    ToRgba(kept_, pagePictures_.data() + pageSlot_ * bytes);
+    pageSlot_ = page::ShowPicture(pagePictures_.data(), pageSlot_, kept_->w, kept_->h);
   }
 
   void EnterFullScreen() {
@@ -328,9 +348,11 @@ class SdlBackend final : public Backend {
 
   const int64_t startNs_ = MonotonicNs();
   SDL_Window* window_ = nullptr;
-  SDL_Surface* frame_ = nullptr;   // the frame presented and not yet shown (alive until the next Present)
-  SDL_Surface* kept_ = nullptr;    // the last frame shown, in its own format
-  SDL_Surface* scaled_ = nullptr;  // the last frame in the window's format, for scaling it
+  SDL_Surface* frame_ = nullptr;       // the frame presented and not yet shown (alive until the next Present)
+  SDL_Surface* kept_ = nullptr;        // the last frame shown, in its own format
+  SDL_Surface* scaled_ = nullptr;      // the last frame in the window's format, for scaling it
+  std::vector<uint8_t> pagePictures_;  // in a web page: its picture slots, RGBA
+  int32_t pageSlot_ = 0;               // the slot the next picture goes into
   bool haveFrame_ = false, pending_ = false, fullScreen_;
   uint32_t lastShown_ = 0, skipMs_ = 8;
   uint32_t lastPump_ = 0;
