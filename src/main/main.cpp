@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/command_line.h"
 #include "platform/platform.h"
-#include "platform/replay.h"
-#include "platform/replay_files.h"
+#include "platform/program/command_line.h"
+#include "platform/replay/replay.h"
+#include "platform/replay/replay_files.h"
 #include "platform/sdl/sdl_backend.h"
 #include "shell/Form1.h"
 

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/command_line.h"
-#include "platform/replay_format.h"
-#include "platform/replay_journal.h"
+#include "platform/program/command_line.h"
+#include "platform/replay/replay_format.h"
+#include "platform/replay/replay_journal.h"
 
 namespace {
 

@@ -23,17 +23,17 @@
 #include <string>
 #include <vector>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "input/DDIMdl.h"
 #include "io/screen_io.h"
 #include "planner.h"
-#include "platform/command_line.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "platform/program/command_line.h"
 #include "shell/asset_loading.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "shell/settings.h"
 #include "stage/pacing.h"
 #include "stage/script_paths.h"

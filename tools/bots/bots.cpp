@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "planner.h"
-#include "platform/command_line.h"
+#include "platform/program/command_line.h"
 #include "shell/assets.h"
 #include "stage/enemy_rules.h"
 #include "stage/stage_state.h"

@@ -23,7 +23,7 @@
 
 #include "inputlib/brask_dll.h"
 #include "inputlib/comp_client.h"
-#include "platform/command_line.h"
+#include "platform/program/command_line.h"
 
 namespace {
 

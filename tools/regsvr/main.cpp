@@ -18,7 +18,7 @@
 
 #include "inputlib/comp.h"
 #include "inputlib/comp_registry.h"
-#include "platform/command_line.h"
+#include "platform/program/command_line.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The window font on the desktop: fontconfig's best sans face for Japanese.
 #include <fontconfig/fontconfig.h>
 
-#include "platform/text_face.h"
+#include "platform/text/text_face.h"
 
 namespace plat::text {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/input_virtual_pads.h"
+#include "platform/input/input_virtual_pads.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/input_axis.h"
+#include "platform/input/input_axis.h"
 
 #include <algorithm>
 #include <cmath>

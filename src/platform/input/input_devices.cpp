@@ -1,4 +1,4 @@
-#include "platform/input_devices.h"
+#include "platform/input/input_devices.h"
 
 #include <SDL.h>
 
@@ -8,9 +8,9 @@
 #include "platform/backend.h"
 #include "platform/dx_errors.h"
 #include "platform/dx_factories.h"
-#include "platform/input_axis.h"
-#include "platform/input_keymap.h"
-#include "platform/replay.h"
+#include "platform/input/input_axis.h"
+#include "platform/input/input_keymap.h"
+#include "platform/replay/replay.h"
 
 namespace plat {
 

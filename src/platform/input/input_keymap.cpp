@@ -1,4 +1,4 @@
-#include "platform/input_keymap.h"
+#include "platform/input/input_keymap.h"
 
 #include <SDL.h>
 

@@ -1,11 +1,11 @@
-#include "platform/input_server_keys.h"
+#include "platform/input/input_server_keys.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <array>
 
-#include "platform/input_keymap.h"
+#include "platform/input/input_keymap.h"
 
 #if defined(VARNEL_X11_KEYBOARD)
 #include <X11/Xlib.h>

@@ -1,12 +1,12 @@
-#include "platform/input_virtual_pads.h"
+#include "platform/input/input_virtual_pads.h"
 
 #include <SDL.h>
 
 #include <array>
 #include <cstdlib>
 
-#include "platform/input_axis.h"
-#include "platform/input_devices.h"
+#include "platform/input/input_axis.h"
+#include "platform/input/input_devices.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/frame_scale.h"
+#include "platform/pixels/frame_scale.h"
 
 #include <SDL.h>
 

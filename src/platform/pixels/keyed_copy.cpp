@@ -1,4 +1,4 @@
-#include "platform/keyed_copy.h"
+#include "platform/pixels/keyed_copy.h"
 
 #include <cstring>
 

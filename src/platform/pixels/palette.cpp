@@ -1,4 +1,4 @@
-#include "platform/palette.h"
+#include "platform/pixels/palette.h"
 
 #include <atomic>
 
@@ -6,7 +6,7 @@ namespace pal {
 
 const std::array<Rgb, 256>& Palette() {
   static const std::array<Rgb, 256> p{{
-#include "platform/palette_table.inc"
+#include "platform/pixels/palette_table.inc"
   }};
   return p;
 }

@@ -1,4 +1,4 @@
-#include "platform/png_write.h"
+#include "platform/pixels/png_write.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Recording and playing back the journal of one game (replay.h).
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,12 +12,12 @@
 #include "platform/backend.h"
 #include "platform/game_keys.h"
 #include "platform/internal.h"
-#include "platform/palette.h"
+#include "platform/pixels/palette.h"
 #include "platform/platform.h"
-#include "platform/replay_files.h"
-#include "platform/replay_format.h"
-#include "platform/replay_journal.h"
-#include "platform/rules_version.h"
+#include "platform/replay/replay_files.h"
+#include "platform/replay/replay_format.h"
+#include "platform/replay/replay_journal.h"
+#include "platform/replay/rules_version.h"
 #include "platform/ticks.h"
 
 namespace plat::replay {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/dx.h"
-#include "platform/replay_format.h"
+#include "platform/replay/replay_format.h"
 
 namespace plat::replay {
 

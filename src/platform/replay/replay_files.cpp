@@ -1,4 +1,4 @@
-#include "platform/replay_files.h"
+#include "platform/replay/replay_files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <set>
 
 #include "platform/internal.h"
-#include "platform/replay_journal.h"
+#include "platform/replay/replay_journal.h"
 
 namespace plat::replay {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/replay_format.h"
+#include "platform/replay/replay_format.h"
 
 namespace plat::replay {
 

@@ -1,12 +1,12 @@
-#include "platform/replay_format.h"
+#include "platform/replay/replay_format.h"
 
 #include <algorithm>
 #include <cstring>
 #include <set>
 
-#include "platform/png_write.h"
-#include "platform/replay_journal.h"
-#include "platform/replay_pack.h"
+#include "platform/pixels/png_write.h"
+#include "platform/replay/replay_journal.h"
+#include "platform/replay/replay_pack.h"
 
 namespace plat::replay {
 

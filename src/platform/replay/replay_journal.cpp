@@ -1,9 +1,9 @@
-#include "platform/replay_journal.h"
+#include "platform/replay/replay_journal.h"
 
 #include <cstring>
 
 #include "platform/game_keys.h"
-#include "platform/replay_pack.h"
+#include "platform/replay/replay_pack.h"
 
 namespace plat::replay {
 

@@ -1,4 +1,4 @@
-#include "platform/replay_pack.h"
+#include "platform/replay/replay_pack.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // run under the harness (virtual clock) repeats exactly.
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 namespace plat {
 

@@ -1,7 +1,7 @@
 // The root object: it hands out the three service objects and the millisecond clock.
 #include "platform/backend.h"
 #include "platform/dx_factories.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 namespace plat {
 namespace {

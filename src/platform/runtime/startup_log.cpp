@@ -7,7 +7,7 @@
 #include "platform/dx.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace plat {
 

@@ -7,7 +7,7 @@
 #include "platform/backend.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/sound_buffer.h"
+#include "platform/sound/sound_buffer.h"
 
 #include "platform/backend.h"
 #include "platform/dx_errors.h"

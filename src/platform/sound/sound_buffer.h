@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/dx.h"
-#include "platform/mixer.h"
-#include "platform/sound_wav.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/sound_wav.h"
 
 namespace plat {
 

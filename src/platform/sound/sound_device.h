@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/dx.h"
-#include "platform/mixer.h"
+#include "platform/sound/mixer.h"
 
 namespace plat {
 

@@ -4,9 +4,9 @@
 #include "platform/backend.h"
 #include "platform/dx_errors.h"
 #include "platform/dx_factories.h"
-#include "platform/sound_buffer.h"
-#include "platform/sound_device.h"
-#include "platform/sound_wav.h"
+#include "platform/sound/sound_buffer.h"
+#include "platform/sound/sound_device.h"
+#include "platform/sound/sound_wav.h"
 
 namespace plat {
 

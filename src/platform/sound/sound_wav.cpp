@@ -1,4 +1,4 @@
-#include "platform/sound_wav.h"
+#include "platform/sound/sound_wav.h"
 
 #include <SDL.h>
 
@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/decoded_files.h"
 #include "platform/dx.h"
 #include "platform/dx_errors.h"
-#include "platform/file_layer.h"
 #include "platform/internal.h"
+#include "platform/store/decoded_files.h"
+#include "platform/store/file_layer.h"
 
 namespace plat {
 

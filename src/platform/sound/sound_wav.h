@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mixer.h"
+#include "platform/sound/mixer.h"
 
 namespace plat {
 

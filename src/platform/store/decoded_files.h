@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/sound_wav.h"
-#include "platform/surface.h"
+#include "platform/sound/sound_wav.h"
+#include "platform/video/surface.h"
 
 namespace plat {
 

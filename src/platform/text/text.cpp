@@ -1,4 +1,4 @@
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/internal.h"
-#include "platform/palette.h"
-#include "platform/surface.h"
-#include "platform/text_face.h"
+#include "platform/pixels/palette.h"
+#include "platform/text/text_face.h"
+#include "platform/video/surface.h"
 
 namespace plat::text {
 

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/decoded_files.h"
 #include "platform/dx_factories.h"
-#include "platform/file_layer.h"
 #include "platform/internal.h"
-#include "platform/palette.h"
-#include "platform/surface.h"
+#include "platform/pixels/palette.h"
+#include "platform/store/decoded_files.h"
+#include "platform/store/file_layer.h"
+#include "platform/video/surface.h"
 
 namespace plat {
 

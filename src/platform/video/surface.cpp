@@ -1,4 +1,4 @@
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 
 #include <SDL.h>
 
@@ -8,10 +8,10 @@
 
 #include "platform/backend.h"
 #include "platform/internal.h"
-#include "platform/keyed_copy.h"
-#include "platform/palette.h"
-#include "platform/replay.h"
-#include "platform/text.h"
+#include "platform/pixels/keyed_copy.h"
+#include "platform/pixels/palette.h"
+#include "platform/replay/replay.h"
+#include "platform/text/text.h"
 
 namespace plat {
 

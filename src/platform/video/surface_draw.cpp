@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/surface.h"
+#include "platform/video/surface.h"
 
 namespace plat {
 

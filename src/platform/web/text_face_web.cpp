@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/text_face.h"
+#include "platform/text/text_face.h"
 
 namespace plat::text {
 
