@@ -104,9 +104,9 @@ LoadedWave DecodeWaveFile(const std::string& path, const MixFormat& format) {
 
 LoadedWave LoadWaveFile(const std::string& path, const MixFormat& format) {
   const std::string kept = path + "|" + std::to_string(format.freq) + "|" + std::to_string(format.channels);
-  if (const auto it = decodedFiles().waves.find(kept); it != decodedFiles().waves.end()) return it->second;
+  if (const auto it = decodedFiles().waves.find(kept); it != decodedFiles().waves.end()) return *it->second;
   LoadedWave w = DecodeWaveFile(path, format);
-  if (decodedFiles().keep) decodedFiles().waves.emplace(kept, w);
+  if (decodedFiles().keep) decodedFiles().waves.emplace(kept, std::make_shared<const LoadedWave>(w));
   return w;
 }
 

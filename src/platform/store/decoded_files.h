@@ -8,16 +8,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/sound/sound_wav.h"
-#include "platform/video/surface.h"
-
 namespace plat {
+
+// Held by pointer, so that the cache stays below the pictures and the sounds that use it.
+class PlatSurface;
+struct LoadedWave;
 
 struct DecodedFiles {
   bool keep = false;
   // By path, size and display depth; by path and mix format.
   std::map<std::string, std::shared_ptr<PlatSurface>> bitmaps;
-  std::map<std::string, LoadedWave> waves;
+  std::map<std::string, std::shared_ptr<const LoadedWave>> waves;
 };
 DecodedFiles& decodedFiles();
 

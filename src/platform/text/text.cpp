@@ -12,7 +12,6 @@
 #include "platform/internal.h"
 #include "platform/pixels/palette.h"
 #include "platform/text/text_face.h"
-#include "platform/video/surface.h"
 
 namespace plat::text {
 
@@ -245,10 +244,6 @@ int32_t Compose(SDL_Surface* s, int32_t bpp, int32_t x, int32_t y, std::string_v
 }
 
 }  // namespace
-
-int32_t Draw(PlatSurface& target, int32_t x, int32_t y, std::string_view utf8, int32_t size, int32_t bgr) {
-  return Compose(target.Sdl(), target.Bpp(), x, y, utf8, size, bgr);
-}
 
 int32_t DrawOn(SDL_Surface* target, int32_t bpp, int32_t x, int32_t y, std::string_view utf8, int32_t size,
                int32_t bgr) {

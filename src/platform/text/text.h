@@ -9,16 +9,12 @@
 #include <string>
 #include <string_view>
 
-namespace plat {
-class PlatSurface;
-}
 struct SDL_Surface;
 
 namespace plat::text {
 
-// Draws UTF-8 text with its top-left at (x, y); returns the pen's advance in pixels.
-int32_t Draw(PlatSurface& target, int32_t x, int32_t y, std::string_view utf8, int32_t size, int32_t bgr);
-// The same onto any SDL surface in a display format (the start-up log's canvas).
+// Draws UTF-8 text with its top-left at (x, y) onto an SDL surface in a display format
+// (a surface's pixels, or the start-up log's canvas); returns the pen's advance in pixels.
 int32_t DrawOn(SDL_Surface* target, int32_t bpp, int32_t x, int32_t y, std::string_view utf8, int32_t size,
                int32_t bgr);
 // Advance width of a text at a size.

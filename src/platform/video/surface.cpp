@@ -229,7 +229,7 @@ dx::SurfacePtr PlatSurface::GetAttachedSurface() {
 
 void PlatSurface::DrawText(int32_t x, int32_t y, std::string_view text, bool) {
   Touch();
-  text::Draw(*this, x, y, text, fontSize_, fore_);
+  text::DrawOn(Sdl(), Bpp(), x, y, text, fontSize_, fore_);
 }
 
 int32_t PlatSurface::TextWidth(std::string_view text) { return text::Width(text, fontSize_); }
