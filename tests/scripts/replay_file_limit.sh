@@ -13,6 +13,9 @@ prog=$(cd "$1" && pwd)
 tmp=$(mktemp -d)
 stop_game_at_exit "$tmp"
 fail() { echo "replay_file_limit: $*"; exit 1; }
+# Standard error must be the game's alone: the leak checker of a sanitizer build keeps its
+# list of suppressions to itself (any report it makes still shows, and fails the test).
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 for tool in prlimit Xvfb xdotool compare import; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
 done

@@ -32,8 +32,9 @@ PY
 
 while read -r n rules frames score checkpoints cleared; do
   [ "$rules" = "$version" ] || fail "$n: rules $rules, rules_version.h says $version"
-  out=$("$prog/varnel-sim" --replay "$golden/$n.replay" --out "$tmp/$n" 2>&1); rc=$?
-  [ "$rc" = 0 ] || fail "$n: status $rc: $out"
+  # (standard output only: a sanitizer build adds its report of suppressions to standard error)
+  out=$("$prog/varnel-sim" --replay "$golden/$n.replay" --out "$tmp/$n" 2> "$tmp/$n.err"); rc=$?
+  [ "$rc" = 0 ] || fail "$n: status $rc: $out $(cat "$tmp/$n.err")"
   # Exactly the verdict: no note of other rules or other data.
   [ "$out" = "replay ends: frame $frames, score $score, $checkpoints checkpoints matched" ] || fail "$n: $out"
   # The shipped stage's clear keeps its score, and the flag says it was cleared.

@@ -14,6 +14,9 @@ src=$(cd "$3" && pwd)
 tmp=$(mktemp -d)
 stop_game_at_exit "$tmp"
 fail() { echo "replay_scores: $*"; exit 1; }
+# Standard error is compared whole: a sanitizer build's leak checker keeps its list of
+# suppressions to itself.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 golden=$src/tests/replays
 folder=$tmp/data/Orvindel/Varnel/replays
 mkdir -p "$folder"
@@ -21,6 +24,7 @@ mkdir -p "$folder"
 cp "$golden/clear_A_8.replay" "$folder/mine_B_0000001.replay"
 cp "$golden/pad_A_8.replay" "$folder/short.replay"
 cp "$golden/continue_B_8.replay" "$folder/2026-01-01_00-00-00_A_9999999.replay"
+cp "$golden/format1_A_8.replay" "$folder/old.replay"  # format 1: whether it was cleared is not known
 head -c 300 "$golden/clear_A_16.replay" > "$folder/cut.replay"
 echo "not a replay" > "$folder/notes.txt"
 scores() { XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config env -u DISPLAY "$prog/Varnel" "$@"; }
@@ -31,20 +35,21 @@ scores --scores > "$tmp/table" 2> "$tmp/err"; status=$?
 expected='rank    score  ship  date (UTC)           cleared  length
    1   800300  A     DATE  yes        4:33
    3      150  A     DATE  no         0:14
+   4        0  A     DATE  ?          0:13
    2      200  B     DATE  no         1:16'
 got=$(sed -E 's/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}/DATE/' "$tmp/table")
 [ "$got" = "$expected" ] || fail "the table is not the golden games': $(cat "$tmp/table")"
 [ "$(cat "$tmp/err")" = "Varnel: skipped cut.replay: truncated: 300 bytes of the $(stat -c %s "$golden/clear_A_16.replay") its header announces" ] \
   || fail "the damaged file is not reported as one skipped line: $(cat "$tmp/err")"
 [ ! -e "$tmp/config" ] || fail "--scores wrote settings: $(ls -R "$tmp/config")"
-[ "$(ls "$folder" | wc -l)" = 5 ] || fail "--scores changed the folder: $(ls "$folder")"
+[ "$(ls "$folder" | wc -l)" = 6 ] || fail "--scores changed the folder: $(ls "$folder")"
 rm -rf "$tmp/empty"
 XDG_DATA_HOME=$tmp/empty env -u DISPLAY "$prog/Varnel" --scores > "$tmp/none" 2>&1 || fail "--scores of no folder failed"
 grep -q "^no kept games in $tmp/empty/Orvindel/Varnel/replays$" "$tmp/none" || fail "no folder: $(cat "$tmp/none")"
 
-scores --replay 4 > "$tmp/out" 2>&1; status=$?
-[ "$status" = 1 ] && grep -q "^Varnel: --replay 4: no kept game of rank 4 (Varnel --scores lists 3)$" "$tmp/out" \
-  || fail "--replay 4 of three games: status $status, $(cat "$tmp/out")"
+scores --replay 5 > "$tmp/out" 2>&1; status=$?
+[ "$status" = 1 ] && grep -q "^Varnel: --replay 5: no kept game of rank 5 (Varnel --scores lists 4)$" "$tmp/out" \
+  || fail "--replay 5 of four games: status $status, $(cat "$tmp/out")"
 
 # Rank 3 is the short pad game of ship A: the window plays it to the harness's end.
 "$prog/varnel-sim" --replay "$golden/pad_A_8.replay" --out "$tmp/sim" > "$tmp/sim.log" 2>&1 \

@@ -6,10 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
 #include "platform/backend.h"
+#include "platform/file_layer.h"
 #include "platform/game_keys.h"
 #include "platform/internal.h"
 #include "platform/pixels/palette.h"
@@ -219,12 +218,11 @@ void RecordInto(const std::filesystem::path& folder) {
 }
 
 std::string PlayFile(const std::filesystem::path& file, Viewer viewer) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "cannot be read";
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return "cannot be read";
+  const std::optional<std::string> bytes = Files().ReadFile(file);
+  if (!bytes) return "cannot be read";
   Replay r;
-  if (std::string why = DecodeReplay(bytes.data(), bytes.size(), r); !why.empty()) return why;
+  if (std::string why = DecodeReplay(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), r); !why.empty())
+    return why;
   if (r.header.stageData != StageDataHash()) return "recorded with other stage scripts than the ones this game loads";
   return PlayDecoded(std::move(r), viewer);
 }
@@ -417,16 +415,19 @@ RulesData::RulesData(const std::string& programPath) {
   std::sort(RulesFiles().begin(), RulesFiles().end());
 }
 
+namespace {
+// A file as the data hashes take it: its size (8 bytes), then its bytes; a missing one as size 0.
+uint64_t HashFile(uint64_t h, const std::optional<std::string>& bytes) {
+  const uint64_t size = bytes ? bytes->size() : 0;
+  h = Fnv(h, &size, sizeof size);
+  return bytes ? Fnv(h, bytes->data(), bytes->size()) : h;
+}
+}  // namespace
+
 uint64_t GameDataHash() {
   // The palette decides which colour a picture's pixel becomes at 8 bits.
   uint64_t h = Fnv(kFnvStart, pal::Palette().data(), sizeof(pal::Palette()));
-  for (const std::string& name : RulesFiles()) {
-    std::ifstream in(ProgramPath(name), std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const uint64_t size = bytes.size();
-    h = Fnv(h, &size, sizeof size);
-    h = Fnv(h, bytes.data(), bytes.size());
-  }
+  for (const std::string& name : RulesFiles()) h = HashFile(h, Files().ReadFile(ProgramPath(name)));
   return h;
 }
 
@@ -436,12 +437,9 @@ uint64_t StageDataHash() {
   for (const char* name : {"1.std", "1.bsd"}) {
     const auto folder = StageScriptFolder();
     const std::filesystem::path file = folder ? *folder / name : ProgramPath(std::string("\\data\\") + name);
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    any = any || in.good() || !bytes.empty();
-    const uint64_t size = bytes.size();
-    h = Fnv(h, &size, sizeof size);
-    h = Fnv(h, bytes.data(), bytes.size());
+    const std::optional<std::string> bytes = Files().ReadFile(file);
+    any = any || bytes.has_value();
+    h = HashFile(h, bytes);
   }
   return any ? h : 0;
 }
