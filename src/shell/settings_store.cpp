@@ -3,9 +3,9 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/files/from_chars.h"
 #include "platform/platform.h"
 #include "platform/rounding.h"
-#include "platform/store/from_chars.h"
 #include "shell/settings.h"
 
 namespace SettingsStore {

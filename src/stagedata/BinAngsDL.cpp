@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/files/file_layer.h"
 #include "platform/platform.h"
-#include "platform/store/file_layer.h"
 
 namespace {
 

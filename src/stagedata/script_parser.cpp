@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/files/from_chars.h"
 #include "platform/rounding.h"
-#include "platform/store/from_chars.h"
 
 namespace ScriptParser {
 namespace {

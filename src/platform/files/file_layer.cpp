@@ -1,5 +1,5 @@
 // The file layer on the disk, the choice of layer, and the layer in memory.
-#include "platform/store/file_layer.h"
+#include "platform/files/file_layer.h"
 
 #include <algorithm>
 #include <fstream>

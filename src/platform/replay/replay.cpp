@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "platform/backend.h"
-#include "platform/file_layer.h"
+#include "platform/files/file_layer.h"
 #include "platform/game_keys.h"
 #include "platform/internal.h"
 #include "platform/pixels/palette.h"

@@ -11,9 +11,9 @@
 
 #include "platform/dx.h"
 #include "platform/dx_errors.h"
+#include "platform/files/decoded_files.h"
+#include "platform/files/file_layer.h"
 #include "platform/internal.h"
-#include "platform/store/decoded_files.h"
-#include "platform/store/file_layer.h"
 
 namespace plat {
 

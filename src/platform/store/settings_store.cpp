@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/files/file_layer.h"
 #include "platform/internal.h"
 #include "platform/page.h"
 #include "platform/platform.h"
 #include "platform/replay/replay.h"
-#include "platform/store/file_layer.h"
 
 namespace plat {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/dx_factories.h"
+#include "platform/files/decoded_files.h"
+#include "platform/files/file_layer.h"
 #include "platform/internal.h"
 #include "platform/pixels/palette.h"
-#include "platform/store/decoded_files.h"
-#include "platform/store/file_layer.h"
 #include "platform/video/surface.h"
 
 namespace plat {
