@@ -19,11 +19,7 @@ struct Options {
 const cmdline::Program<Options> program{"replay_keys",
                                         "FILE",
                                         {},
-                                        [](Options& o, const std::string& word) {
-                                          if (!o.file.empty()) return std::string("one replay at a time");
-                                          o.file = word;
-                                          return std::string();
-                                        },
+                                        cmdline::Once<&Options::file, "one replay at a time">,
                                         "Prints the scan codes the replay's journal ever holds down, one a line.\n"};
 
 }  // namespace

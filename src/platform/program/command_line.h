@@ -5,7 +5,9 @@
 // standard error and status 2. A new option is one more row in the program's table.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -95,6 +97,57 @@ inline bool ReadInteger(const std::string& text, long lo, long hi, long& to) {
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
   to = v;
   return true;
+}
+
+// --- rows that only keep a value ------------------------------------------------
+// What most rows do, written once: `{"--out", "DIR", "...", cmdline::Keep<&Options::out>}`.
+
+template <class Member>
+struct MemberOf;
+template <class Options, class T>
+struct MemberOf<T Options::*> {
+  using Class = Options;
+  using Type = T;
+};
+
+// A refusal's text as a template argument: `cmdline::Once<&Options::file, "one FILE only">`.
+template <std::size_t N>
+struct Why {
+  char text[N];
+  constexpr Why(const char (&t)[N]) { std::copy_n(t, N, text); }
+};
+
+// Keeps the value as it is given (a path, a name).
+template <auto field>
+std::string Keep(typename MemberOf<decltype(field)>::Class& o, const std::string& value) {
+  o.*field = value;
+  return "";
+}
+
+// A flag: the option sets it.
+template <auto field>
+std::string Flag(typename MemberOf<decltype(field)>::Class& o, const std::string&) {
+  o.*field = true;
+  return "";
+}
+
+// A whole number in lo..hi into the field; else why (by default "needs a number from lo to hi").
+template <auto field, long lo, long hi, Why why = "">
+std::string Number(typename MemberOf<decltype(field)>::Class& o, const std::string& value) {
+  long n = 0;
+  if (!ReadInteger(value, lo, hi, n))
+    return why.text[0] ? std::string(why.text)
+                       : "needs a number from " + std::to_string(lo) + " to " + std::to_string(hi);
+  o.*field = static_cast<typename MemberOf<decltype(field)>::Type>(n);
+  return "";
+}
+
+// An operand that may be given once: kept in the field, refused with why the second time.
+template <auto field, Why why>
+std::string Once(typename MemberOf<decltype(field)>::Class& o, const std::string& word) {
+  if (!(o.*field).empty()) return why.text;
+  o.*field = word;
+  return "";
 }
 
 }  // namespace cmdline
