@@ -29,8 +29,7 @@ const cmdline::Program<GameOptions> program{
          cmdline::Keep<&GameOptions::replay>},
         {"--scores", nullptr, "print the best kept games per ship, from the replay folder, and exit",
          cmdline::Flag<&GameOptions::scores>},
-        {"--version", nullptr, "print the version and exit",
-         cmdline::Flag<&GameOptions::version>},
+        {"--version", nullptr, "print the version and exit", cmdline::Flag<&GameOptions::version>},
     },
     nullptr,
     "Settings: $XDG_CONFIG_HOME/Orvindel/settings.ini (~/.config/Orvindel/settings.ini).\n"

@@ -53,7 +53,8 @@ Reading Read(std::vector<std::string> words) {
 }
 
 TEST(CommandLineRows, KeepFlagNumberAndOnceFillTheirFields) {
-  const Reading r = Read({"--out", "o/dir", "--settings", "s.ini", "--window", "--lives", "0", "--wall", "604800", "f"});
+  const Reading r =
+      Read({"--out", "o/dir", "--settings", "s.ini", "--window", "--lives", "0", "--wall", "604800", "f"});
   ASSERT_FALSE(r.status) << "every argument is good: " << r.err;
   EXPECT_EQ(r.o.out, "o/dir") << "Keep keeps the value as given";
   EXPECT_EQ(r.o.settings, std::filesystem::path("s.ini")) << "Keep fills an optional path";

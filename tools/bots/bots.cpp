@@ -246,7 +246,8 @@ const cmdline::Program<BotOptions> program{
            o.bots = v;
            return "";
          }},
-        {"--seeds", "N", "runs of the random bot, seeds 1 to N (default 6)", cmdline::Number<&BotOptions::seeds, 1, 1000>},
+        {"--seeds", "N", "runs of the random bot, seeds 1 to N (default 6)",
+         cmdline::Number<&BotOptions::seeds, 1, 1000>},
         {"--lives", "N", "the settings' \"Life\", 0 to 9 (default 4, as a new player has it)",
          cmdline::Number<&BotOptions::lives, 0, 9>},
         {"--continues", "N", "continues a bot may take before its game is over (default 0)",
