@@ -10,6 +10,7 @@
 # identifiers the headers give are the manual page's; the library is unregistered, both
 # packages are purged and the root is compared with how it was before. Where no throwaway
 # root can be made the packages are unpacked with dpkg-deb and the same runs from there.
+# From a sanitizer build, the clients are built (or, for Python, run) with the sanitizers.
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$(cd "$2" && pwd)
@@ -77,6 +78,8 @@ dpkg-deb -x "$runtime" "$work/unpacked"
 dpkg-deb -x "$dev" "$work/unpacked"
 so=$work/unpacked/usr/lib/$multiarch/libBRASK_DLL.so.$version
 readelf -d "$so" | grep -q 'Library soname: \[libBRASK_DLL.so.1\]' || fail "the library's SONAME is not libBRASK_DLL.so.1"
+sanitized=""
+readelf -d "$so" | grep -q 'Shared library: \[libasan' && sanitized=1
 nm -D --defined-only "$so" | awk '$2 == "T" { print $3 }' | c++filt | sed 's/\[abi:cxx11\]//; s/(.*//' | sort > "$work/exported"
 printf '%s\n' DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer comp::CreateInstanceByProgId \
   comp::GuidFromString comp::GuidToString comp::VariantClear > "$work/expected"
@@ -93,10 +96,18 @@ done
 # The clients, in the root or from the unpacked packages: PREFIX is where the packages put
 # /usr. Built with pkg-config (make) and with find_package (cmake); the identifiers the
 # headers give must be in the manual page; registered; each run reads Z, then Escape ends it.
+# clients.sh PREFIX SCRATCH XVFB_SH MULTIARCH [LSAN_SUPPRESSIONS, for a sanitizer build]
 cat > "$work/clients.sh" <<'EOF'
 set -u
 prefix=$1 dir=$2 multiarch=$4
 . "$3"
+python=python3
+if [ -n "${5:-}" ]; then
+  # The library of a sanitizer build: its clients are built with the sanitizers too, and
+  # Python, which is not, loads their run-time first (the leaks there are Python's own).
+  export CXXFLAGS="-g -fsanitize=address,undefined" LDFLAGS="-fsanitize=address,undefined" LSAN_OPTIONS=suppressions=$5
+  python="env LD_PRELOAD=$(c++ -print-file-name=libasan.so) ASAN_OPTIONS=detect_leaks=0 python3"
+fi
 libdir=$prefix/lib/$multiarch
 examples=$prefix/share/doc/libbrask-dll-dev/examples
 fail() { echo "$*"; exit 1; }
@@ -123,7 +134,8 @@ int main() {
 }
 CPP
 # shellcheck disable=SC2046
-c++ -std=c++20 -o "$dir/ids" "$dir/ids.cpp" $(pkg-config --cflags --libs brask-dll) || fail "the identifiers do not build"
+c++ -std=c++20 ${CXXFLAGS:-} ${LDFLAGS:-} -o "$dir/ids" "$dir/ids.cpp" $(pkg-config --cflags --libs brask-dll) ||
+  fail "the identifiers do not build"
 LC_ALL=C MANWIDTH=200 man -l "$prefix/share/man/man3/BRASK_DLL.3.gz" 2>/dev/null | col -b > "$dir/man.txt"
 "$dir/ids" > "$dir/ids.txt" || fail "the identifiers do not run"
 [ "$(wc -l < "$dir/ids.txt")" = 10 ] || fail "the identifiers: $(cat "$dir/ids.txt")"
@@ -140,7 +152,7 @@ wait_for() {
   echo "the client never printed '$2':"; cat "$1"; return 1
 }
 n=0
-for client in "$dir/pc/didll_keys" "$dir/cm/didll_keys" "python3 $examples/didll_keys.py"; do
+for client in "$dir/pc/didll_keys" "$dir/cm/didll_keys" "$python $examples/didll_keys.py"; do
   n=$((n + 1)) out=$dir/client$n.out
   # shellcheck disable=SC2086
   timeout 60 $client > "$out" 2>&1 &
@@ -164,12 +176,13 @@ cat > "$work/body.sh" <<'EOF'
 set -u
 t=$root_dir/tmp/varnel-test
 mkdir -p "$t/clients"
-cp "$runtime" "$dev" "$work/clients.sh" "$src/scripts/lib/xvfb.sh" "$t/" || in_root_fail "cannot copy into the root"
+cp "$runtime" "$dev" "$work/clients.sh" "$src/scripts/lib/xvfb.sh" "$src/tests/sanitizer-suppressions/lsan.supp" "$t/" ||
+  in_root_fail "cannot copy into the root"
 in_root apt-get install -y "/tmp/varnel-test/$(basename "$runtime")" "/tmp/varnel-test/$(basename "$dev")" \
   > "$work/apt-install.log" 2>&1 || in_root_fail "apt-get install failed" "$work/apt-install.log"
 grep -q 'Setting up libbrask-dll1' "$work/apt-install.log" || in_root_fail "apt-get did not set libbrask-dll1 up"
 in_root bash /tmp/varnel-test/clients.sh /usr /tmp/varnel-test/clients /tmp/varnel-test/xvfb.sh "$multiarch" \
-  > "$work/clients.log" 2>&1 || in_root_fail "the clients failed in the throwaway root" "$work/clients.log"
+  ${sanitized:+/tmp/varnel-test/lsan.supp} > "$work/clients.log" 2>&1 || in_root_fail "the clients failed in the throwaway root" "$work/clients.log"
 in_root apt-get purge -y libbrask-dll-dev libbrask-dll1 > "$work/apt-purge.log" 2>&1 ||
   in_root_fail "apt-get purge failed" "$work/apt-purge.log"
 in_root dpkg-query -W libbrask-dll1 libbrask-dll-dev > /dev/null 2>&1 &&
@@ -177,7 +190,7 @@ in_root dpkg-query -W libbrask-dll1 libbrask-dll-dev > /dev/null 2>&1 &&
 left_pattern='*brask*'
 exit 0
 EOF
-export runtime dev work src multiarch
+export runtime dev work src multiarch sanitized
 . "$src/tests/scripts/lib/throwaway_root.sh"
 
 how=""
@@ -191,7 +204,8 @@ case $rc in
 esac
 if [ -z "$how" ]; then
   mkdir -p "$work/clients"
-  bash "$work/clients.sh" "$work/unpacked/usr" "$work/clients" "$src/scripts/lib/xvfb.sh" "$multiarch" ||
+  bash "$work/clients.sh" "$work/unpacked/usr" "$work/clients" "$src/scripts/lib/xvfb.sh" "$multiarch" \
+    ${sanitized:+"$src/tests/sanitizer-suppressions/lsan.supp"} ||
     fail "the clients failed with the unpacked packages"
   how="unpacked with dpkg-deb (no throwaway root here), its clients built, registered and run from there"
 fi
