@@ -26,7 +26,7 @@ set(VARNEL_PAGE_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_IMPORTS=PageSleepUntil -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sINVOKE_RUN=0 -lidbfs.js
   # SDL's audio and pad code call these JavaScript helpers, which would otherwise be left out.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${VARNEL_WEB_DIR}/page-library-funcs.json
-  -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS,UTF8ToString
   --pre-js ${VARNEL_WEB_DIR}/page-pre.js)
 target_link_options(Varnel PRIVATE ${VARNEL_PAGE_LINK_OPTIONS})
 set_target_properties(Varnel PROPERTIES LINK_DEPENDS ${VARNEL_WEB_DIR}/page-pre.js)

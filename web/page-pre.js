@@ -1,6 +1,7 @@
 // The program's side of the page (linked into the program's script; index.html is the rest).
-// The settings folder lives in the browser's storage: it is read before the program starts
-// and stored after every write. The program ends in Module.onExit, which the page sets.
+// The settings folder and the replay folder live in the browser's storage: they are read
+// before the program starts and stored after every write. The program ends in
+// Module.onExit, which the page sets.
 //
 // Each write is kept twice: at once in the page's localStorage (a write there is done when
 // the call returns, so one made as the tab closes is kept), and in IndexedDB, whose store
@@ -11,6 +12,10 @@ Module['preRun'].push(() => {
   const copyKey = 'varnel.settings';
   FS.mkdirTree(folder);
   FS.mount(IDBFS, {}, folder);
+  // The replays: $XDG_DATA_HOME is unset, so they go to ~/.local/share/Orvindel/Varnel/replays.
+  const data = '/home/web_user/.local/share/Orvindel';
+  FS.mkdirTree(data);
+  FS.mount(IDBFS, {}, data);
   addRunDependency('varnel-settings');
   FS.syncfs(true, (error) => {
     if (error) err('Varnel: the stored settings could not be read: ' + error);
@@ -53,7 +58,7 @@ Module['preRun'].push(() => {
     storing = true;
     FS.syncfs(false, (error) => {
       storing = false;
-      if (error) err('Varnel: the settings could not be stored: ' + error);
+      if (error) err('Varnel: the settings or replays could not be stored: ' + error);
       if (again) { again = false; store(); }
       else if (typeof Module['varnelSettingsStored'] === 'function') Module['varnelSettingsStored']();
     });
@@ -62,4 +67,17 @@ Module['preRun'].push(() => {
     keepCopy();
     store();
   };
+  Module['varnelReplayWritten'] = () => {
+    store();
+    if (typeof Module['varnelReplaysChanged'] === 'function') Module['varnelReplaysChanged']();
+  };
 });
+
+// The tab closes (web/page.js calls this on pagehide): the program's end runs within the
+// call. Every wait on the way (a file's fsync stores its folder, SDL delays) would hand the
+// page back through asyncify, and the page would be gone before the end came: they return
+// at once instead. The settings are kept by then in localStorage (above).
+Module['varnelClose'] = () => {
+  Asyncify.handleSleep = Asyncify.handleAsync = () => 0;
+  Module['_VarnelPageClosing']();
+};

@@ -19,6 +19,7 @@ const canvas = document.getElementById('canvas');
 const stageBox = document.getElementById('stage');
 const messagesBox = document.getElementById('messages');
 const soundNotice = document.getElementById('sound-notice');
+const touchScreen = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
 const muteButton = document.getElementById('mute');
 
 function note(text) {
@@ -60,6 +61,8 @@ var Module = {
   },
   onRuntimeInitialized() {
     page.state = 'ready';
+    takeLinkedReplay();
+    showGames();
     document.getElementById('loading').hidden = true;
     document.getElementById('loading-bar').hidden = true;
     if (page.gatePassed) start();
@@ -70,6 +73,7 @@ var Module = {
     page.lastMessage = text;
   },
   varnelSettingsStored() { page.settingsStores += 1; },
+  varnelReplaysChanged() { showGames(); },
   onExit(status) {
     showEnd(status === 0 ? '' : (page.lastMessage || 'It ended with status ' + status + '.'));
   },
@@ -108,14 +112,15 @@ window.addEventListener('error', (e) => showEnd(e.message || String(e.error)));
 window.addEventListener('unhandledrejection', (e) => showEnd(String(e.reason)));
 
 // --- The scaling: the largest whole factor of 640 x 480 (in device pixels) that fits the
-// picture's box, where it fills most of the box; else (a phone, whose whole factor would
-// leave most of the screen empty, or a box smaller than the picture) the box's own size.
+// picture's box, where it fills nearly all of the box; else (a box smaller than the
+// picture, or one that a whole factor would leave a tenth empty), and always on a touch
+// screen, whose every pixel counts, as large as the box allows.
 function fit() {
   const ratio = window.devicePixelRatio || 1;
   const w = stageBox.clientWidth * ratio, h = stageBox.clientHeight * ratio;
   const most = Math.min(w / 640, h / 480);
   let k = Math.floor(most);
-  if (k < 1 || k < 0.8 * most) k = most;
+  if (k < 1 || k < 0.9 * most || touchScreen) k = most;
   canvas.style.setProperty('--width', (640 * k) / ratio + 'px');
   canvas.style.setProperty('--height', (480 * k) / ratio + 'px');
   page.scale = k;
@@ -277,18 +282,22 @@ showSound();
 // --- Closing the tab (or reloading it) ends the program as closing its window does: the
 // game's unload runs and writes the settings, within this call.
 window.addEventListener('pagehide', () => {
-  if (page.state !== 'running' || typeof Module._VarnelPageClosing !== 'function') return;
+  if (page.state !== 'running' || typeof Module.varnelClose !== 'function') return;
+  page.state = 'closed';
   try {
-    Module._VarnelPageClosing();
+    Module.varnelClose();
   } catch (e) {
     // the program's end comes as an exception out of the call
   }
+});
+// A page kept by the browser and shown again (back and forth) had its program ended: it starts anew.
+window.addEventListener('pageshow', (e) => {
+  if (e.persisted && page.state === 'closed') location.reload();
 });
 
 // --- The touch pad: where the screen is touched, a stick and the buttons BT0 to BT3 over
 // the page, which the game reads as a pad (the browser's Gamepad API shows it beside any
 // real pad, from the start, so the start-up finds it).
-const touchScreen = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
 if (touchScreen) {
   const pad = {id: 'touch pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
                axes: [0, 0, 0, 0], buttons: Array.from({length: 16}, () => ({pressed: false, touched: false, value: 0}))};
@@ -373,3 +382,114 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch((error) => console.warn('Varnel: no offline copy: ' + error));
   });
 }
+
+// --- The kept games: every replay the game keeps (the newest 50 and the 10 best, as the
+// program keeps them) listed with its score, ship, date, length and whether the stage was
+// cleared; each can be watched, downloaded as its .replay file, or shared as a link that
+// carries the file in its fragment (#replay=, in base64url). The program reads the files
+// (VarnelReplayList, VarnelScoreTable): the page never reads the replay format itself.
+const replayFolder = '/home/web_user/.local/share/Orvindel/Varnel/replays';
+const maxLinkedBytes = 1 << 20;  // far more than any game packs to
+const downloadUrls = [];
+
+function programText(call) {
+  return Module.UTF8ToString(call());
+}
+
+function base64url(bytes) {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+function shareLink(bytes) {
+  return location.href.replace(/#.*$/, '') + '#replay=' + base64url(bytes);
+}
+
+function watch(bytes, name) {
+  if (page.state === 'ready' && !page.gatePassed) {
+    page.replay = bytes;
+    page.replayName = name;
+    passGate();
+  } else {
+    // The program runs or has ended: the page starts anew with the replay's link.
+    location.href = shareLink(bytes);
+    location.reload();
+  }
+}
+
+function showGames() {
+  if ((page.state !== 'ready' && page.state !== 'running') || typeof Module._VarnelReplayList !== 'function') return;
+  const lines = programText(Module._VarnelReplayList).split('\n').filter((l) => l);
+  const body = document.querySelector('#games-list tbody');
+  while (downloadUrls.length) URL.revokeObjectURL(downloadUrls.pop());
+  body.textContent = '';
+  for (const line of lines) {
+    const [name, score, ship, date, cleared, lengthMs] = line.split('\t');
+    let bytes;
+    try {
+      bytes = Module.FS.readFile(replayFolder + '/' + name);
+    } catch (e) {
+      continue;  // removed meanwhile
+    }
+    const row = body.insertRow();
+    const seconds = Math.floor(Number(lengthMs) / 1000);
+    const when = new Date(Number(date) * 1000).toISOString().replace('T', ' ').slice(0, 19);
+    for (const text of [score, ship, when, `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`,
+                        cleared]) {
+      row.insertCell().textContent = text;
+    }
+    const actions = row.insertCell();
+    const play = document.createElement('button');
+    play.type = 'button';
+    play.textContent = 'watch';
+    play.addEventListener('click', () => watch(bytes, name));
+    const download = document.createElement('a');
+    const url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    downloadUrls.push(url);
+    download.href = url;
+    download.download = name;
+    download.textContent = 'download';
+    const share = document.createElement('a');
+    share.href = shareLink(bytes);
+    share.textContent = 'link';
+    share.title = 'a link that plays this game when opened';
+    actions.append(play, download, share);
+  }
+  document.getElementById('games-list').hidden = lines.length === 0;
+  document.getElementById('no-games').hidden = lines.length > 0;
+  document.getElementById('scores').textContent = programText(Module._VarnelScoreTable);
+}
+
+// A replay in the page's link: checked (its characters, its size, then by the program),
+// and watched once the gate is passed. A link that holds none gets a sentence, no error.
+function takeLinkedReplay() {
+  const hash = location.hash;
+  if (!hash.startsWith('#replay=')) return;
+  const problem = document.getElementById('link-problem');
+  const refuse = (why) => {
+    problem.textContent = `This link holds no replay this game can play (${why}); the game starts as usual.`;
+    problem.hidden = false;
+  };
+  const text = hash.slice('#replay='.length);
+  if (text.length > Math.ceil((maxLinkedBytes * 4) / 3)) return refuse('it is longer than any replay');
+  if (!/^[A-Za-z0-9_-]+$/.test(text) || text.length % 4 === 1) return refuse('it is not base64url text');
+  let bytes;
+  try {
+    const plain = atob(text.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice((text.length + 3) % 4));
+    bytes = Uint8Array.from(plain, (c) => c.charCodeAt(0));
+  } catch (e) {
+    return refuse('it is not base64url text');
+  }
+  Module.FS.writeFile('/tmp/checked.replay', bytes);
+  const why = programText(Module._VarnelCheckReplay);
+  Module.FS.unlink('/tmp/checked.replay');
+  if (why) return refuse(why);
+  page.replay = bytes;
+  page.replayName = 'the linked replay';
+  document.getElementById('gate-hint').textContent = 'click, tap or press a key to watch the linked replay';
+}
+// A link pasted into this tab changes only the fragment: the page starts anew with it.
+window.addEventListener('hashchange', () => {
+  if (location.hash.startsWith('#replay=')) location.reload();
+});

@@ -12,6 +12,8 @@ namespace plat::page {
 bool InPage();
 // The settings folder was written: the page stores it in the browser's storage.
 void SettingsWritten();
+// A replay was written into the replay folder: the page stores it and lists it.
+void ReplayWritten();
 // Shows a message in the page and returns at once (true); false where there is no page.
 bool ShowMessage(const std::string& text, const std::string& caption);
 // Sleeps until the monotonic clock reads monotonicNs, handing the page's only thread to the

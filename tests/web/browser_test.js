@@ -8,7 +8,13 @@
 // chosen on the page, plays to the harness's last frame of it; last, a game pad that the
 // page's Gamepad API shows passes the gate with its BT0, and the game reads its button and
 // stick; then a stage again, whose page is frozen for 3 s as a hidden tab is and goes on
-// where it was once shown. No error may reach the console.
+// where it was once shown. Beside the game: the gate stays closed for keys that are no
+// gesture; Life changed and the tab reloaded without "Exit" is kept; the kept games are
+// listed, each downloadable and shared as a link that plays it, while a bad link gets a
+// sentence; the sound's notice shows while a pad alone passed the gate, a click starts
+// the sound and M mutes it; a phone (390 x 844, touch) gets a page no wider than it, the
+// picture as wide as the screen and as high in landscape, and plays with the touch pad;
+// last, the site loads again offline from its cache. No error may reach the console.
 // The harness's frames (tests/web/browser_frames.scn, played by the native varnel-sim) are
 // what the canvas is compared with. Every wait is bounded and says what it waited for.
 // With --figures it also prints the time from the gate to the first logo frame.
@@ -116,6 +122,31 @@ async function waitForMatch(page, what, reference, rect, {seconds = 20, allowed 
   });
 }
 
+// Waits until the page's state (loading, ready, running, ended, failed) is the one given.
+function waitForState(page, state, what, seconds) {
+  return waitFor(what, seconds, () => page.evaluate(() => ({
+    ok: window.varnelPage && window.varnelPage.state, detail: window.varnelPage && window.varnelPage.state})).then(
+    (got) => ({ok: got.detail === state, detail: got.detail})));
+}
+
+// The middle of an element of the page, in the page's coordinates.
+function middleOf(page, selector) {
+  return page.evaluate((selector) => {
+    const r = document.querySelector(selector).getBoundingClientRect();
+    return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+  }, selector);
+}
+
+// From the page's gate to the options of a reloaded page: past the logo, "Option" on the title.
+async function toOptions(page) {
+  await passGate(page);
+  await press(page, 'KeyZ');
+  await waitForMatch(page, 'the title after the reload', 'title.png', rects.titleStart);
+  await press(page, 'ArrowDown');
+  await waitForMatch(page, 'the title with "Option" highlighted', 'title-options.png', rects.titleOption);
+  await press(page, 'KeyZ');
+}
+
 // The rectangles the checks read (640 x 480 frame coordinates).
 const rects = {
   whole: {x: 0, y: 0, w: 640, h: 480},
@@ -151,27 +182,63 @@ async function run() {
   const problems = [];
   let page;
   try {
+    const watchProblems = (p) => {
+      p.setDefaultTimeout(60000);
+      p.on('console', (m) => {
+        if (m.type() === 'error') problems.push('console error: ' + m.text());
+      });
+      p.on('pageerror', (e) => problems.push('page error: ' + e.message));
+      p.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
+      p.on('response', (r) => {
+        if (r.status() >= 400) problems.push(`HTTP ${r.status()} for ${r.url()}`);
+      });
+    };
     page = await browser.newPage();
-    page.setDefaultTimeout(60000);
-    page.on('console', (m) => {
-      if (m.type() === 'error') problems.push('console error: ' + m.text());
-    });
-    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
-    page.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
-    page.on('response', (r) => {
-      if (r.status() >= 400) problems.push(`HTTP ${r.status()} for ${r.url()}`);
-    });
+    watchProblems(page);
 
     // A game pad as the Gamepad API shows one, idle until the test moves it; every load
     // of the page has it, so the start-up always finds it.
-    await page.evaluateOnNewDocument(() => {
+    const padOnEveryLoad = (p) => p.evaluateOnNewDocument(() => {
       const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
                    axes: [0, 0, 0, 0], buttons: Array.from({length: 16}, () => ({pressed: false, touched: false, value: 0}))};
       window.testPad = pad;
       navigator.getGamepads = () => [pad, null, null, null];
     });
+    await padOnEveryLoad(page);
+    // A browser's rule for sound, which headless Chromium does not apply: a page's audio
+    // starts suspended, and runs only once the page has had a gesture (a click, a tap or a
+    // key other than a modifier or Escape; the test's own calls into the page count as
+    // gestures to Chromium, so the rule keeps its own account).
+    const soundRuleOnEveryLoad = (p) => p.evaluateOnNewDocument(() => {
+      let gesture = false;
+      const take = (e) => {
+        if (e.isTrusted && !(e.type === 'keydown' && ['Shift', 'Control', 'Alt', 'Meta', 'Escape'].includes(e.key))) {
+          gesture = true;
+        }
+      };
+      for (const type of ['keydown', 'mousedown', 'pointerup', 'touchend']) window.addEventListener(type, take, true);
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(...args) {
+          super(...args);
+          if (!gesture) super.suspend();
+        }
+        resume() {
+          return gesture ? super.resume() : Promise.resolve();
+        }
+      };
+    });
+    await soundRuleOnEveryLoad(page);
     await page.goto(url, {waitUntil: 'load'});
     await loadReferences(page, refDir);
+    // Keys that are no gesture leave the gate closed (they would not start the sound);
+    // the download's progress was shown meanwhile.
+    await waitForState(page, 'ready', 'the page to be ready at the gate', 60);
+    for (const key of ['Shift', 'Control', 'Escape']) await press(page, key);
+    await new Promise((r) => setTimeout(r, 300));
+    await waitFor('the gate to stay closed for Shift, Control and Escape, the progress shown', 1, () => page.evaluate(
+      () => ({ok: window.varnelPage.state === 'ready' && document.getElementById('loading-bar').max > 100000,
+              detail: `${window.varnelPage.state}, ${document.getElementById('loading-bar').max} bytes`})));
     await passGate(page);
 
     // The logo: the whole frame as the harness drew it.
@@ -238,16 +305,30 @@ async function run() {
       detail: `${window.varnelPage.state}, ${window.varnelPage.settingsStores} stores`,
     })));
 
-    // After a reload the options show the stored "Life".
+    // After a reload the game played is listed from the page's storage, with the scores
+    // table, and the options show the stored "Life".
     await page.reload({waitUntil: 'load'});
     await loadReferences(page, refDir);
-    await passGate(page);
-    await press(page, 'KeyZ');
-    await waitForMatch(page, 'the title after the reload', 'title.png', rects.titleStart);
-    await press(page, 'ArrowDown');
-    await waitForMatch(page, 'the title with "Option" highlighted', 'title-options.png', rects.titleOption);
-    await press(page, 'KeyZ');
+    await waitForState(page, 'ready', 'the page to be ready at the gate', 60);
+    const listed = await page.evaluate(() => ({
+      rows: [...document.querySelectorAll('#games-list tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)),
+      scores: document.getElementById('scores').textContent,
+    }));
+    if (listed.rows.length !== 1 || listed.rows[0][0] !== '0' || listed.rows[0][1] !== 'A' ||
+        !/^rank +score/.test(listed.scores) || listed.scores.trim().split('\n').length !== 2) {
+      throw new Error(`the kept game is not listed as played: ${JSON.stringify(listed)}`);
+    }
+    await toOptions(page);
     await waitForMatch(page, 'the options after the reload, "Life" at 5', 'options-life5.png', rects.lifeValue,
+                       {seconds: 10});
+    // "Life" raised to 6, and the tab reloaded at once: closing it wrote the settings.
+    await press(page, 'ArrowDown');
+    await press(page, 'ArrowRight');
+    await waitForMatch(page, '"Life" shown as 6', 'options-life6.png', rects.lifeValue, {seconds: 10});
+    await page.reload({waitUntil: 'load'});
+    await loadReferences(page, refDir);
+    await toOptions(page);
+    await waitForMatch(page, 'the options after closing the tab, "Life" at 6', 'options-life6.png', rects.lifeValue,
                        {seconds: 10});
 
     // A replay chosen on the page: it plays at its own pace to the last frame the harness
@@ -264,12 +345,63 @@ async function run() {
     await waitFor('the page to say the replay has ended', 20, () => page.evaluate(() => ({
       ok: window.varnelPage.state === 'ended', detail: window.varnelPage.state})));
 
+    // The kept game's download is its file, and its link carries the same bytes; opened,
+    // the link plays it once the gate is passed.
+    await page.reload({waitUntil: 'load'});
+    await waitForState(page, 'ready', 'the page to be ready with its list', 60);
+    const kept = await page.evaluate(async () => {
+      const download = document.querySelector('#games-list a[download]');
+      const link = document.querySelector('#games-list a[href*="#replay="]');
+      const bytes = new Uint8Array(await (await fetch(download.href)).arrayBuffer());
+      let text = '';
+      for (const b of bytes) text += String.fromCharCode(b);
+      const asLink = btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+      return {name: download.download, size: bytes.length, link: link.href, same: link.href.endsWith('#replay=' + asLink)};
+    });
+    if (!/^\d{4}-\d\d-\d\d_.*\.replay$/.test(kept.name) || kept.size < 76 || !kept.same) {
+      throw new Error(`the kept game's download or link is not its file: ${JSON.stringify({...kept, link: undefined})}`);
+    }
+    await page.goto('about:blank');
+    await page.goto(kept.link, {waitUntil: 'load'});
+    await waitForState(page, 'ready', 'the page to be ready with the linked replay', 60);
+    await passGate(page);
+    await waitFor('the linked replay to play', 20, () => page.evaluate(() => ({
+      ok: window.varnelPage.replayName === 'the linked replay' && window.varnelPage.state === 'running',
+      detail: `${window.varnelPage.replayName}, ${window.varnelPage.state}`})));
+    // Escape ends it once the playback has come past the start-up: it is pressed until then.
+    let ended = false;
+    for (let attempt = 0; attempt < 10 && !ended; ++attempt) {
+      await press(page, 'Escape');
+      ended = await waitForState(page, 'ended', 'the linked replay to end on Escape', 2).then(() => true, () => false);
+    }
+    if (!ended) await waitForState(page, 'ended', 'the linked replay to end on Escape', 2);
+    // Bad or foreign links: a sentence each, the gate as usual, and nothing of the link in the page.
+    for (const [what, fragment] of [['bytes that are no replay', 'AAAAAAAAAAAAAAAAAAAAAAAA'],
+                                    ['markup', '%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E'],
+                                    ['a replay cut short', kept.link.split('#replay=')[1].slice(0, 90)]]) {
+      await page.goto('about:blank');
+      await page.goto(url + '#replay=' + fragment, {waitUntil: 'load'});
+      await waitForState(page, 'ready', `the page to be ready after a link of ${what}`, 60);
+      const seen = await page.evaluate(() => ({
+        problem: document.getElementById('link-problem').hidden ? '' : document.getElementById('link-problem').textContent,
+        images: document.querySelectorAll('img').length, replay: !!window.varnelPage.replay}));
+      if (!seen.problem.startsWith('This link holds no replay this game can play (') || seen.images || seen.replay) {
+        throw new Error(`a link of ${what}: ${JSON.stringify(seen)}`);
+      }
+    }
+
     // A pad the Gamepad API shows: its BT0 passes the gate, the start-up finds the pad,
     // BT0 on the logo goes on to the title (at once, where the logo would stay 5 s; the
     // title waits for its release), and its stick moves the title's highlight. The stick's
     // first reading after the start is SDL's resting value for it, as a real stick's
-    // slight play gives it; then it is pushed.
-    await page.reload({waitUntil: 'load'});
+    // slight play gives it; then it is pushed. The page is a new one of its own browser
+    // context, on which nothing was ever clicked, as a pad-only player's is.
+    await page.close();
+    page = await (await browser.createBrowserContext()).newPage();
+    watchProblems(page);
+    await padOnEveryLoad(page);
+    await soundRuleOnEveryLoad(page);
+    await page.goto(url, {waitUntil: 'load'});
     await loadReferences(page, refDir);
     await waitFor('the page to be ready at the gate', 60, () => page.evaluate(() => ({
       ok: window.varnelPage.state === 'ready', detail: window.varnelPage.state})));
@@ -278,6 +410,10 @@ async function run() {
       ok: window.varnelPage.state === 'running', detail: window.varnelPage.state})));
     await setPad(page, {button: 0, down: false});
     await waitForMatch(page, 'the logo after the pad\'s gate', 'logo.png', rects.whole, {seconds: 20, allowed: 0});
+    // A pad's button is no gesture: the sound waits, and the notice says what starts it.
+    await waitFor('the sound\'s notice after the pad\'s gate', 10, () => page.evaluate(() => ({
+      ok: window.varnelPage.soundState === 'suspended' && !document.getElementById('sound-notice').hidden,
+      detail: window.varnelPage.soundState})));
     await setPad(page, {button: 0, down: true});
     await new Promise((r) => setTimeout(r, 150));
     await setPad(page, {button: 0, down: false});
@@ -288,6 +424,18 @@ async function run() {
     await waitForMatch(page, 'the title\'s highlight moved down by the stick', 'title-options.png', rects.titleOption,
                        {seconds: 5});
     await setPad(page, {axis: 1, value: 0});
+    // A click starts the sound, and the notice goes; M mutes it (no notice then), kept in the
+    // page's storage, and M again turns it back on.
+    await page.click('#sound-notice');
+    const sound = (state, muted, what) => waitFor(what, 10, () => page.evaluate((state, muted) => ({
+      ok: window.varnelPage.soundState === state && document.getElementById('sound-notice').hidden &&
+          localStorage.getItem('varnel.muted') === muted,
+      detail: `${window.varnelPage.soundState}, muted ${localStorage.getItem('varnel.muted')}`}), state, muted));
+    await sound('running', null, 'the sound to run after a click on its notice');
+    await press(page, 'KeyM');
+    await sound('suspended', '1', 'M to mute the sound');
+    await press(page, 'KeyM');
+    await sound('running', '0', 'M again to turn the sound back on');
 
     // Last, as it leaves the tab as the background left it: back up to "Start", into the
     // stage with Z held, then the page frozen for 3 s as a browser freezes a tab in the
@@ -334,6 +482,61 @@ async function run() {
     if (gap < 2500) throw new Error(`the page was not frozen: its timers' longest gap was ${gap.toFixed(0)} ms`);
     await lifecycle.detach();
     await page.keyboard.up('KeyZ');
+
+    // A phone: 390 x 844 at three device pixels to one, touch and nothing else. No part of
+    // the page is wider than the screen, the picture is as wide as it, and the touch pad
+    // plays: a tap passes the gate, BT0 leaves the logo, the stick moves the title's
+    // highlight. Held sideways the picture fills the screen's height.
+    const phone = await browser.newPage();
+    watchProblems(phone);
+    const upright = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+    await phone.setViewport(upright);
+    await phone.goto(url, {waitUntil: 'load'});
+    await loadReferences(phone, refDir);
+    await waitForState(phone, 'ready', 'the phone\'s page to be ready', 60);
+    const layout = (p) => p.evaluate(() => ({
+      page: document.documentElement.scrollWidth, screen: window.innerWidth, height: window.innerHeight,
+      picture: document.getElementById('canvas').getBoundingClientRect().width,
+      pictureHeight: document.getElementById('canvas').getBoundingClientRect().height,
+      pad: !document.getElementById('touch-pad').hidden}));
+    const up = await layout(phone);
+    if (up.page > up.screen || up.picture < up.screen - 1 || !up.pad) {
+      throw new Error(`the phone's page upright: ${JSON.stringify(up)}`);
+    }
+    await phone.tap('#gate');
+    await waitForState(phone, 'running', 'a tap to pass the gate', 10);
+    await waitForMatch(phone, 'the logo on the phone', 'logo.png', rects.whole, {seconds: 20, allowed: 0});
+    // A touch held as a finger holds it, long enough for a pass of the game to see it.
+    const bt0 = await middleOf(phone, '[data-button="0"]');
+    await phone.touchscreen.touchStart(bt0.x, bt0.y);
+    await new Promise((r) => setTimeout(r, 150));
+    await phone.touchscreen.touchEnd();
+    await waitForMatch(phone, 'the title after the touch pad\'s BT0', 'title.png', rects.titleStart, {seconds: 5});
+    const stick = await middleOf(phone, '#touch-stick');
+    await phone.touchscreen.touchStart(stick.x, stick.y);
+    await phone.touchscreen.touchMove(stick.x, stick.y + 60);
+    await waitForMatch(phone, 'the title\'s highlight moved down by the touch stick', 'title-options.png',
+                       rects.titleOption, {seconds: 5});
+    await phone.touchscreen.touchEnd();
+    await phone.setViewport({...upright, width: 844, height: 390});
+    await new Promise((r) => setTimeout(r, 300));
+    const sideways = await layout(phone);
+    if (sideways.page > sideways.screen || sideways.pictureHeight < sideways.height - 1) {
+      throw new Error(`the phone's page sideways: ${JSON.stringify(sideways)}`);
+    }
+    await phone.close();
+
+    // Offline: the site's worker has kept it, and it loads again without the network.
+    await waitFor('the site to be kept for offline play', 20, () => page.evaluate(async () => {
+      const names = await caches.keys();
+      const cache = names.length ? await caches.open(names[0]) : null;
+      return {ok: names.length === 1 && /^varnel-/.test(names[0]) && !!(cache && await cache.match('Varnel.wasm')),
+              detail: names.join(', ')};
+    }));
+    await page.setOfflineMode(true);
+    await page.reload({waitUntil: 'load'});
+    await waitForState(page, 'ready', 'the page to load offline', 60);
+    await page.setOfflineMode(false);
   } catch (e) {
     // The canvas as it was, beside the site, for looking at what the page showed instead.
     const shot = path.join(path.dirname(path.resolve(siteDir)), 'browser-test-failure.png');

@@ -5,6 +5,7 @@ namespace plat::page {
 
 bool InPage() { return false; }
 void SettingsWritten() {}
+void ReplayWritten() {}
 bool ShowMessage(const std::string&, const std::string&) { return false; }
 bool SleepUntil(int64_t) { return false; }
 

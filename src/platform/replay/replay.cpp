@@ -11,6 +11,7 @@
 #include "platform/files/file_layer.h"
 #include "platform/game_keys.h"
 #include "platform/internal.h"
+#include "platform/page.h"
 #include "platform/pixels/palette.h"
 #include "platform/platform.h"
 #include "platform/replay/replay_files.h"
@@ -107,6 +108,8 @@ void FinishRecording(bool endedEarly) {
   if (std::string why = WriteReplayFile(j.folder, h, EncodeReplay(j.rec), &written); !why.empty()) {
     std::fprintf(stderr, "Varnel: the replay of this game was not saved: %s\n", why.c_str());
     std::fflush(stderr);
+  } else {
+    page::ReplayWritten();
   }
   j.rec = Replay{};
 }

@@ -116,7 +116,15 @@ namespace {
 // skipped unread.
 constexpr std::uintmax_t kMaxReplayFileBytes = 64u << 20;
 
-// The game a replay file holds, or why it cannot be read.
+// The order of ranks: the better score, then the earlier game, then the file's name.
+bool Better(const KeptGame& a, const KeptGame& b) {
+  if (a.score != b.score) return a.score > b.score;
+  if (a.date != b.date) return a.date < b.date;
+  return a.file.filename() < b.file.filename();
+}
+
+}  // namespace
+
 std::string ReadKeptGame(const std::filesystem::path& file, KeptGame& game) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
@@ -149,15 +157,6 @@ std::string ReadKeptGame(const std::filesystem::path& file, KeptGame& game) {
   game.file = file;
   return "";
 }
-
-// The order of ranks: the better score, then the earlier game, then the file's name.
-bool Better(const KeptGame& a, const KeptGame& b) {
-  if (a.score != b.score) return a.score > b.score;
-  if (a.date != b.date) return a.date < b.date;
-  return a.file.filename() < b.file.filename();
-}
-
-}  // namespace
 
 KeptGames BestKeptGames(const std::filesystem::path& folder) {
   KeptGames kept;

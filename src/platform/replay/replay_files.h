@@ -48,6 +48,10 @@ struct KeptGames {
   std::vector<std::pair<std::string, std::string>> skipped;  // a file that could not be read, and why
 };
 
+// The game a replay file holds (its header read through DecodeReplay, its length from its
+// journal's clock), or why it cannot be read: "" when read.
+std::string ReadKeptGame(const std::filesystem::path& file, KeptGame& game);
+
 // The best kept games per ship of a replay folder, as `Varnel --scores` lists them: every
 // "*.replay" file's header read through DecodeReplay (its name is not trusted); a file that
 // cannot be read is skipped, never fatal, and a missing folder holds no games. At most
