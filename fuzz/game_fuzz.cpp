@@ -226,6 +226,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     plat::EndProcess(Form1::Main());
   } catch (const plat::ProcessEnded&) {}
-  backend.SetHarness(nullptr);
+  // What the game left with the backend (the copy of the last frame shown) goes with the
+  // input that made it, so that libFuzzer sees as many frees as allocations in a game.
+  backend.Reset();
   return 0;
 }

@@ -27,7 +27,9 @@ need_tools cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-valid
 version=$(sed -n 's/^project(Varnel VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 arch=$(dpkg --print-architecture)
 deb=$work/varnel_${version}_${arch}.deb
-(cd "$build" && cpack -G DEB -B "$work" > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
+# The game's package only: the input library's two have a test of their own.
+(cd "$build" && cpack -G DEB -B "$work" -D CPACK_COMPONENTS_ALL=varnel > "$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log"; fail "cpack failed"; }
 [ -f "$deb" ] || fail "cpack made no $(basename "$deb"): $(ls "$work")"
 
 # Control fields: the package's own, and Depends as dpkg-shlibdeps found them.

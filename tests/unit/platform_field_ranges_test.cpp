@@ -23,14 +23,24 @@ struct Case {
   const char* named;              // the start of the message CheckFields gives
 };
 
+// Each case starts from a stage as a fresh process has it (other tests in the same process
+// leave theirs, some with a flag of 1 for True), and the stage they left comes back after.
 class FieldRanges : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = stage; }
+  void SetUp() override {
+    saved_ = stage;
+    Fresh();
+  }
   void TearDown() override {
     stage = saved_;
     settings = Settings{};
   }
+  static void Fresh() {
+    stage = kFresh;
+    settings = Settings{};
+  }
   static inline Stage saved_;
+  static inline const Stage kFresh{};
 };
 
 TEST_F(FieldRanges, AFreshStageHoldsEveryRule) { EXPECT_EQ(plat::CheckFields(), ""); }
@@ -69,8 +79,7 @@ TEST_F(FieldRanges, ABrokenFieldOrSlotIsNamed) {
     SCOPED_TRACE(c.what);
     c.breakIt();
     EXPECT_EQ(plat::CheckFields().rfind(c.named, 0), 0u) << plat::CheckFields();
-    stage = saved_;
-    settings = Settings{};
+    Fresh();
   }
 }
 

@@ -10,17 +10,39 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/dx.h"
 #include "platform/dx_factories.h"
 #include "platform/headless/headless.h"
 
 namespace testsupport {
 
-// A fresh temporary folder for one test.
+// Removes, when the test program ends, every temporary folder it made: ctest runs each
+// test in a process of its own, and each would otherwise leave its folders behind. A child
+// that a death test forks and that exits leaves them to the test program.
+inline void RemoveAtExit(const std::filesystem::path& dir) {
+  struct Made {
+    std::vector<std::filesystem::path> dirs;
+    pid_t owner = ::getpid();
+    ~Made() {
+      if (::getpid() != owner) return;
+      std::error_code ec;
+      for (const auto& d : dirs) std::filesystem::remove_all(d, ec);
+    }
+  };
+  static Made made;
+  for (const auto& d : made.dirs)
+    if (d == dir) return;
+  made.dirs.push_back(dir);
+}
+
+// A fresh temporary folder for one test, removed when the test program ends.
 inline std::filesystem::path TempDir(const std::string& name) {
   auto d = std::filesystem::temp_directory_path() / ("varnel-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(d);
   std::filesystem::create_directories(d);
+  RemoveAtExit(d);
   return d;
 }
 
@@ -76,6 +98,7 @@ inline dx::SurfacePtr SurfaceOf(dx::DirectDraw& dd, int32_t w, int32_t h, const 
                                 const std::string& name = "pic") {
   auto dir = std::filesystem::temp_directory_path() / ("varnel-test-bmp-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
+  RemoveAtExit(dir);
   auto file = dir / (name + ".bmp");
   WriteBmp(file, w, h, rgb);
   auto s = dd.CreateSurfaceFromFile(file.string(), w, h);

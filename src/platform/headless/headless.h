@@ -98,6 +98,7 @@ class HeadlessBackend final : public Backend {
 
  private:
   void DeliverClose();
+  void DropQueuedEvents();
 
   uint32_t ms_ = 0;
   uint32_t clockStart_ = 0;

@@ -163,10 +163,20 @@ void HeadlessBackend::DeliverClose() {
   HandleCloseRequest();
 }
 
-void HeadlessBackend::PumpEvents() { DeliverClose(); }
+void HeadlessBackend::PumpEvents() {
+  DropQueuedEvents();
+  DeliverClose();
+}
+
+void HeadlessBackend::DropQueuedEvents() {
+  // The pads' readings queue SDL events that no window reads here: without this they would
+  // pile up to SDL's limit of queued events.
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
 
 void HeadlessBackend::Wait() {
   ++ms_;
+  DropQueuedEvents();
   polls_ = 0;
   if (mixer_ && audio_) {
     // Without a device the mix is 16-bit mono at the waves' own rate, a dozen samples a millisecond.

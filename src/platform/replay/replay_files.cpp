@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
 
+#include "platform/file_layer.h"
 #include "platform/internal.h"
 #include "platform/replay/replay_journal.h"
 
@@ -130,11 +130,12 @@ std::string ReadKeptGame(const std::filesystem::path& file, KeptGame& game) {
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec) return ec.message();
   if (size > kMaxReplayFileBytes) return "larger than any replay";
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) return "cannot be read";
+  // Read as a playback reads it.
+  const std::optional<std::string> bytes = Files().ReadFile(file);
+  if (!bytes) return "cannot be read";
   Replay r;
-  if (std::string why = DecodeReplay(bytes.data(), bytes.size(), r); !why.empty()) return why;
+  if (std::string why = DecodeReplay(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), r); !why.empty())
+    return why;
   const Header& h = r.header;
   game.score = h.finalScore;
   game.ship = h.ship;

@@ -5,7 +5,7 @@
 //   0x00..0x3F  clock: the previous clock answer plus the tag (0 to 63 ms later)
 //   0x40        clock: zigzag varint difference from the previous answer
 //   0x41        random seed: varint
-//   0x42        keyboard: the same 256 bytes as the previous keyboard read
+//   0x42        keyboard: the same keys as the previous keyboard read
 //   0x43        keyboard: varint n (1..256), then n pairs of scan code and new byte
 //               (from format 2 on only the keys the game reads, platform/game_keys.h)
 //   0x44        pad poll succeeded
