@@ -7,7 +7,7 @@
 #include <optional>
 #include <set>
 
-#include "platform/file_layer.h"
+#include "platform/files/file_layer.h"
 #include "platform/internal.h"
 #include "platform/replay/replay_journal.h"
 
