@@ -62,6 +62,7 @@ const g = document.getElementById('c').getContext('2d');
 const image = g.createImageData(640, 480);
 const pixels = new Uint32Array(image.data.buffer);
 let n = 0;
+window.framesDrawn = () => n;
 function draw() {
   n += 1;
   for (let i = 0; i < pixels.length; ++i) pixels[i] = 0xff000000 | ((i + n) & 0xff) << 8 | (i >> 10);
@@ -156,6 +157,10 @@ async function measureCpu(browser, site, floorUrl) {
   console.log(`pages: floor ${visible[0]}, game ${visible[1]}; renderers: floor ${floorPids}, game ${gamePids}`);
 
   const measure = async (what) => {
+    // Found again each time: the floor's renderer, found before the game's page opened,
+    // has not always stayed the one that draws it.
+    floorPids.splice(0, floorPids.length, ...await rendererOf(browser, floor));
+    const floorBefore = await floor.evaluate(() => window.framesDrawn());
     const before = processTree(browser.process().pid);
     await page.evaluate(() => {
       const m = window.varnelMeasure;
@@ -166,6 +171,7 @@ async function measureCpu(browser, site, floorUrl) {
     const after = processTree(browser.process().pid);
     const elapsed = (Date.now() - started) / 1000;
     const counters = await readCounters(page, elapsed);
+    const floorFrames = await floor.evaluate(() => window.framesDrawn()) - floorBefore;
     const spent = (pids) => pids.reduce((sum, p) => sum + (after.has(p) ? after.get(p).ticks : 0) -
                                                    (before.has(p) ? before.get(p).ticks : 0), 0);
     let all = 0;
@@ -173,10 +179,11 @@ async function measureCpu(browser, site, floorUrl) {
     const share = (t) => (100 * t) / ticksPerSecond / elapsed;
     const game = share(spent(gamePids)), floorShare = share(spent(floorPids));
     const total = Object.values(counters.holds).reduce((a, b) => a + b, 0);
+    if (floorShare < 1 && floorFrames / elapsed > 50) console.log('the floor page\'s renderer was not the one measured: measure again');
     const holds = Object.entries(counters.holds).map(([h, n]) => `${h}: ${(100 * n / total).toFixed(1)} %`).join(', ');
     console.log(`figure: ${what}: tab ${game.toFixed(1)} % of a core, floor page ${floorShare.toFixed(1)} % ` +
-                `(${(game / floorShare).toFixed(2)}x), all of Chromium ${share(all).toFixed(1)} % ` +
-                `(over ${elapsed.toFixed(1)} s)`);
+                `(${(game / floorShare).toFixed(2)}x; it drew ${(floorFrames / elapsed).toFixed(0)} frames a second), ` +
+                `all of Chromium ${share(all).toFixed(1)} % (over ${elapsed.toFixed(1)} s)`);
     console.log(`figure: ${what}: ${counters.posts.toFixed(0)} MessagePort posts a second; refresh ` +
                 `${counters.refreshMs.toFixed(2)} ms; ${total} pictures held for (refreshes) ${holds}`);
   };
@@ -187,6 +194,10 @@ async function measureCpu(browser, site, floorUrl) {
   await new Promise((r) => setTimeout(r, 4000));
   await page.keyboard.down('KeyZ');  // firing, as a player does
   await measure('stage, Z held');
+  // The same with the page's sound off (M): what the sound costs.
+  await chromium.press(page, 'KeyM');
+  await measure('stage, Z held, sound off (M)');
+  await chromium.press(page, 'KeyM');
   await page.keyboard.up('KeyZ');
 }
 
@@ -204,7 +215,9 @@ async function run() {
   const floorDir = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-floor-'));
   fs.writeFileSync(path.join(floorDir, 'index.html'), floorPage);
   const floorServer = await chromium.serve(floorDir);
-  const {browser, profile} = await chromium.launch();
+  // Two windows, one over the other: neither may be slowed as a covered one would be.
+  const {browser, profile} = await chromium.launch(['--disable-backgrounding-occluded-windows',
+                                                    '--disable-renderer-backgrounding']);
   try {
     const site = `http://127.0.0.1:${server.address().port}/`;
     if (mode === 'cpu') {

@@ -67,4 +67,28 @@ TEST(BitmapSideLimit, HugeHeaderWithoutPixelsIsRefused) {
   std::filesystem::remove_all(dir);
 }
 
+// The old 12-byte header gives its sides in 16 bits at bytes 18 and 20: a file of 25 bytes
+// that claims 50372 x 50372 (what a fuzzing campaign found) made SDL allocate 2.5 GB, as
+// the limit looked only at files of 26 bytes or more. Cut anywhere past the sides, the
+// claim is refused before SDL sees the file; cut before the width, SDL refuses it.
+TEST(BitmapSideLimit, ShortOldHeaderIsRefusedWhateverItsLength) {
+  auto dd = testsupport::DisplayAt(16);
+  const auto dir = testsupport::TempDir("bmplimit-core");
+  const std::string header(
+      "BM\x9a\x00\x7f\x00\x00\xfc\x00\x3f\x00\x00\x00\x00\x0c\x00\x00\x00\xc4\xc4\xc4\xc4\xc4\x3f\x08", 25);
+  for (size_t length = 18; length <= header.size(); ++length) {
+    const auto file = dir / ("core" + std::to_string(length) + ".bmp");
+    std::ofstream(file, std::ios::binary) << header.substr(0, length);
+    std::string why = "loaded";
+    try {
+      dd->CreateSurfaceFromFile(file.string(), 27, 24);
+    } catch (const dx::DxError& e) { why = e.what(); }
+    if (length >= 20)
+      EXPECT_NE(why.find("claims more than 4096 pixels a side"), std::string::npos) << length << " bytes: " << why;
+    else
+      EXPECT_NE(why, "loaded") << length << " bytes";
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -50,11 +50,12 @@ function findChromium() {
   throw new Error('no chromium on PATH (set CHROMIUM to its path)');
 }
 
-// Starts the browser; resolves to {browser, profile} (the profile folder close() removes).
-async function launch() {
+// Starts the browser, with these switches more; resolves to {browser, profile} (the profile
+// folder close() removes).
+async function launch(more = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--no-first-run', '--window-size=1400,1100'];
+                '--disable-sync', '--no-first-run', '--window-size=1400,1100', ...more];
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args,

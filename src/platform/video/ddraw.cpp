@@ -1,6 +1,9 @@
 // The DirectDraw object: the display mode, the primary pair and bitmap surfaces.
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,11 +37,13 @@ uint32_t SdlFormatOf(int32_t bpp) {
 constexpr int32_t kMaxBitmapSide = 4096;
 
 // False when the file's header claims a side beyond the limit; true otherwise (a file
-// that is no bitmap at all is left for the loader to refuse).
+// that is no bitmap at all is left for the loader to refuse). A header cut short reads
+// as zeros past its end: the old 12-byte header needs only 22 bytes for its sides, and
+// SDL makes the surface from a file of 25.
 bool SizeWithinLimit(std::string_view file) {
-  constexpr size_t kHeaderBytes = 26;
-  if (file.size() < kHeaderBytes || file[0] != 'B' || file[1] != 'M') return true;
-  const auto* header = reinterpret_cast<const uint8_t*>(file.data());
+  if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') return true;
+  std::array<uint8_t, 26> header{};
+  std::memcpy(header.data(), file.data(), std::min(file.size(), header.size()));
   auto u16 = [&](int at) { return int64_t(header[at] | header[at + 1] << 8); };
   auto s32 = [&](int at) { return int64_t(int32_t(uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16)); };
   const int64_t infoSize = s32(14);
