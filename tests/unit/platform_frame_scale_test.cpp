@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/frame_scale.h"
-#include "platform/palette.h"
+#include "platform/pixels/frame_scale.h"
+#include "platform/pixels/palette.h"
 
 namespace {
 
