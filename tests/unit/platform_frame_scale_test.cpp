@@ -91,7 +91,7 @@ TEST(ShowScaled, EveryPixelFromItsBlockAndBlackAround) {
 // The page's picture: each depth's pixels come out as the same bytes R, G, B, A as SDL's own
 // conversion gives them, with every channel told apart (a swapped pair shows at once). At
 // 16 bits the colours are the program's own (pal::FromRaw, which repeats a channel's high
-// bits in its low ones, as the harness's shots do); SDL's blit leaves the low bits 0 there.
+// bits in its low ones, as the harness's shots do), which SDL's blit does not give there.
 TEST(ToRgba, MatchesSdlAtEveryDepth) {
   const struct {
     int bpp;

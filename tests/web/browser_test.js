@@ -14,7 +14,9 @@
 // sentence; the sound's notice shows while a pad alone passed the gate, a click starts
 // the sound and M mutes it; a phone (390 x 844, touch) gets a page no wider than it, the
 // picture as wide as the screen and as high in landscape, and plays with the touch pad;
-// last, the site loads again offline from its cache. No error may reach the console.
+// the colour depth chosen is kept as Life is; a page with neither a keyboard, a pad nor
+// touch says what it needs; last, the site loads again offline from its cache. No error
+// may reach the console.
 // The harness's frames (tests/web/browser_frames.scn, played by the native varnel-sim) are
 // what the canvas is compared with. Every wait is bounded and says what it waited for.
 // With --figures it also prints the time from the gate to the first logo frame.
@@ -138,12 +140,17 @@ function middleOf(page, selector) {
 }
 
 // From the page's gate to the options of a reloaded page: past the logo, "Option" on the title.
-async function toOptions(page) {
+// With ink only the white text is compared, as at 16 bits the pictures' colours are not the
+// harness's 8-bit ones: the entry not highlighted is then the one that shows the highlight,
+// and the smoothed edges of the text, which fall on either side of white there, may differ.
+async function toOptions(page, ink = false) {
+  const at = ink ? {ink, allowed: 40} : {};
   await passGate(page);
   await press(page, 'KeyZ');
-  await waitForMatch(page, 'the title after the reload', 'title.png', rects.titleStart);
+  await waitForMatch(page, 'the title after the reload', 'title.png', ink ? rects.titleOption : rects.titleStart, at);
   await press(page, 'ArrowDown');
-  await waitForMatch(page, 'the title with "Option" highlighted', 'title-options.png', rects.titleOption);
+  await waitForMatch(page, 'the title with "Option" highlighted', 'title-options.png',
+                     ink ? rects.titleStart : rects.titleOption, at);
   await press(page, 'KeyZ');
 }
 
@@ -154,6 +161,7 @@ const rects = {
   titleOption: {x: 250, y: 298, w: 70, h: 22},
   optionsRows: {x: 95, y: 78, w: 200, h: 100},
   lifeValue: {x: 250, y: 116, w: 30, h: 22},
+  depthValue: {x: 250, y: 76, w: 40, h: 22},
   score: {x: 90, y: 0, w: 72, h: 10},
 };
 
@@ -330,6 +338,20 @@ async function run() {
     await toOptions(page);
     await waitForMatch(page, 'the options after closing the tab, "Life" at 6', 'options-life6.png', rects.lifeValue,
                        {seconds: 10});
+    // The colour depth chosen (8 to 16 bits), and the tab reloaded at once: the game comes
+    // back at 16 bits; then 8 bits again, which the next reload keeps for the rest. The
+    // options open on "color bit".
+    await press(page, 'ArrowRight');
+    await waitForMatch(page, '"color bit" shown as 16', 'options-depth16.png', rects.depthValue,
+                       {seconds: 10, ink: true});
+    await page.reload({waitUntil: 'load'});
+    await loadReferences(page, refDir);
+    await toOptions(page, true);
+    await waitForMatch(page, 'the options after closing the tab, "color bit" at 16', 'options-depth16.png',
+                       rects.depthValue, {seconds: 10, ink: true, allowed: 25});
+    await press(page, 'ArrowRight');
+    await waitForMatch(page, '"color bit" shown as 8 again', 'options.png', rects.depthValue,
+                       {seconds: 10, ink: true, allowed: 25});
 
     // A replay chosen on the page: it plays at its own pace to the last frame the harness
     // showed of it, which stays until Escape ends it.
@@ -525,6 +547,35 @@ async function run() {
       throw new Error(`the phone's page sideways: ${JSON.stringify(sideways)}`);
     }
     await phone.close();
+
+    // Neither a fine pointer (which goes with a keyboard), nor a pad, nor touch, as the page
+    // reads them: the sentence says what the page needs, and a key pressed, which shows
+    // there is a keyboard after all, takes it away.
+    const bare = await browser.newPage();
+    watchProblems(bare);
+    await bare.evaluateOnNewDocument(() => {
+      const real = window.matchMedia.bind(window);
+      window.matchMedia = (query) => (/any-pointer:\s*fine/.test(query)
+          ? {matches: false, media: query, addEventListener() {}, removeEventListener() {}}
+          : real(query));
+      navigator.getGamepads = () => [null, null, null, null];
+    });
+    await bare.goto(url, {waitUntil: 'load'});
+    await waitForState(bare, 'ready', 'the page with no keyboard, pad or touch to be ready', 60);
+    const needs = () => bare.evaluate(() => {
+      const p = document.getElementById('needs');
+      return {ok: !p.hidden && p.getClientRects().length > 0, detail: p.hidden ? 'hidden' : p.textContent};
+    });
+    await waitFor('the sentence saying a keyboard, a pad or a touch screen is needed', 5, async () => {
+      const seen = await needs();
+      return {ok: seen.ok && /needs a keyboard, a game pad or a touch screen/.test(seen.detail), detail: seen.detail};
+    });
+    await press(bare, 'Shift');
+    await waitFor('the sentence to go at the first key', 5, async () => {
+      const seen = await needs();
+      return {ok: seen.detail === 'hidden', detail: seen.detail};
+    });
+    await bare.close();
 
     // Offline: the site's worker has kept it, and it loads again without the network.
     await waitFor('the site to be kept for offline play', 20, () => page.evaluate(async () => {
