@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "bench_main.h"
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "platform/dx_factories.h"
 #include "platform/headless/headless.h"
-#include "platform/palette.h"
-#include "shell/devices.h"
+#include "platform/pixels/palette.h"
 
 namespace {
 

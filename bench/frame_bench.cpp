@@ -9,6 +9,7 @@
 
 #include "bench_main.h"
 #include "bench_stats.h"
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -16,7 +17,6 @@
 #include "shell/asset_loading.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/pacing.h"
 #include "stage/script_paths.h"
 #include "stage/stage_state.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "bench_main.h"
-#include "platform/frame_scale.h"
+#include "platform/pixels/frame_scale.h"
 
 namespace {
 

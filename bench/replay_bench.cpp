@@ -12,7 +12,7 @@
 #include "platform/dx.h"
 #include "platform/headless/headless.h"
 #include "platform/internal.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 namespace {
 

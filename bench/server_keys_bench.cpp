@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "bench_main.h"
-#include "platform/input_server_keys.h"
+#include "platform/input/input_server_keys.h"
 
 namespace {
 

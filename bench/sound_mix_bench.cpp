@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench_main.h"
-#include "platform/mixer.h"
+#include "platform/sound/mixer.h"
 
 namespace {
 

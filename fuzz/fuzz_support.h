@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/file_layer.h"
+#include "platform/files/file_layer.h"
 
 namespace fuzz {
 

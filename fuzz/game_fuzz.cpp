@@ -15,13 +15,13 @@
 
 #include "fuzz_support.h"
 #include "game_journal.h"
-#include "platform/decoded_files.h"
+#include "platform/files/decoded_files.h"
 #include "platform/game_keys.h"
 #include "platform/headless/headless.h"
-#include "platform/input_virtual_pads.h"
+#include "platform/input/input_virtual_pads.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 #include "shell/Form1.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "game_journal.h"
-#include "platform/command_line.h"
 #include "platform/game_keys.h"
-#include "platform/replay_format.h"
-#include "platform/replay_journal.h"
+#include "platform/program/command_line.h"
+#include "platform/replay/replay_format.h"
+#include "platform/replay/replay_journal.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "devices/devices.h"
 #include "fuzz_support.h"
 #include "gfx/DR7Mdl.h"
 #include "platform/dx_factories.h"
-#include "shell/devices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::UseSilentBackend();

@@ -11,6 +11,7 @@
 # logo is on screen (libvarnel-firstframe.so, preloaded from PROGRAMDIR, says when),
 # since a press during the start-up is lost.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/lib/need_tools.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
 prog=${1:?usage: cpu-share.sh PROGRAMDIR [BIT] [SECONDS]}
 bit=${2:-8}
@@ -19,9 +20,7 @@ tmp=$(mktemp -d)
 stop_game_at_exit "$tmp"
 fail() { echo "cpu-share: $*" >&2; exit 1; }
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
-done
+need_tools Xvfb xdotool
 [ -f "$prog/libvarnel-firstframe.so" ] || fail "$prog/libvarnel-firstframe.so is missing: build it"
 
 start_Xvfb "$tmp" || fail "no X server"

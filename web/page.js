@@ -367,7 +367,8 @@ if (touchScreen) {
   stick.addEventListener('pointercancel', centre);
 }
 
-// --- Where there is neither a keyboard (a fine pointer goes with one), nor a pad, nor touch.
+// --- Where there is neither a keyboard (no page can tell; a fine pointer goes with one),
+// nor a pad, nor touch.
 function showNeeds() {
   const fine = window.matchMedia && window.matchMedia('(any-pointer: fine)').matches;
   const pads = navigator.getGamepads ? [...navigator.getGamepads()].some((p) => p) : false;
@@ -375,6 +376,10 @@ function showNeeds() {
 }
 window.addEventListener('gamepadconnected', showNeeds);
 showNeeds();
+// A key or a pointer used on the page shows there is one after all.
+for (const type of ['keydown', 'pointerdown']) {
+  window.addEventListener(type, () => { document.getElementById('needs').hidden = true; }, true);
+}
 
 // --- After the first visit the site is kept for offline play (sw.js).
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {

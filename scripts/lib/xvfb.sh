@@ -74,3 +74,15 @@ screen_shows() {
   done
   return 1
 }
+
+# wait_for_title DIR: waits until the screen shows the title at 1x ("Start" highlighted
+# in pure red at x 256, y 250), looking once a second and keeping the last look in
+# DIR/crop.txt. Returns 1 when it does not within 60 seconds.
+wait_for_title() {
+  for _ in $(seq 60); do
+    sleep 1
+    xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 80x30+256+245 txt:- > "$1/crop.txt" 2>/dev/null || continue
+    grep -q '#FF0000' "$1/crop.txt" && return 0
+  done
+  return 1
+}

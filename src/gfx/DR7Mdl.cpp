@@ -1,7 +1,7 @@
 #include "gfx/DR7Mdl.h"
 
+#include "devices/devices.h"
 #include "platform/rounding.h"
-#include "shell/devices.h"
 
 namespace DR7Mdl {
 

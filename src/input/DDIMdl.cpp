@@ -2,9 +2,9 @@
 // rules, on the program-wide devices.
 #include "input/DDIMdl.h"
 
+#include "devices/devices.h"
 #include "input/ddi_core.h"
 #include "platform/platform.h"
-#include "shell/devices.h"
 
 namespace DDIMdl {
 

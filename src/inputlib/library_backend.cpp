@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "platform/backend.h"
-#include "platform/input_keymap.h"
+#include "platform/input/input_keymap.h"
 #include "platform/null_backend.h"
 
 namespace brask {

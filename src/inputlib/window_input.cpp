@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/input_server_keys.h"
+#include "platform/input/input_server_keys.h"
 
 namespace brask {
 

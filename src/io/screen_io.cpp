@@ -1,10 +1,10 @@
 #include "io/screen_io.h"
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "platform/platform.h"
 #include "platform/ticks.h"
 #include "shell/Form1.h"
-#include "shell/devices.h"
 
 namespace ScreenIO {
 namespace {

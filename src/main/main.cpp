@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/command_line.h"
 #include "platform/platform.h"
-#include "platform/replay.h"
-#include "platform/replay_files.h"
+#include "platform/program/command_line.h"
+#include "platform/replay/replay.h"
+#include "platform/replay/replay_files.h"
 #include "platform/sdl/sdl_backend.h"
 #include "shell/Form1.h"
 
@@ -23,14 +23,13 @@ const cmdline::Program<GameOptions> program{
     "[options]",
     {
         {"--window", nullptr, "start in the 2x window instead of full screen (Alt+Enter switches)",
-         [](GameOptions& o, const std::string&) { return o.window = true, std::string(); }},
+         cmdline::Flag<&GameOptions::window>},
         {"--replay", "FILE|RANK",
          "show a recorded game (Escape ends it): a file, or best or a rank of --scores; nothing is recorded or saved",
-         [](GameOptions& o, const std::string& v) { return o.replay = v, std::string(); }},
+         cmdline::Keep<&GameOptions::replay>},
         {"--scores", nullptr, "print the best kept games per ship, from the replay folder, and exit",
-         [](GameOptions& o, const std::string&) { return o.scores = true, std::string(); }},
-        {"--version", nullptr, "print the version and exit",
-         [](GameOptions& o, const std::string&) { return o.version = true, std::string(); }},
+         cmdline::Flag<&GameOptions::scores>},
+        {"--version", nullptr, "print the version and exit", cmdline::Flag<&GameOptions::version>},
     },
     nullptr,
     "Settings: $XDG_CONFIG_HOME/Orvindel/settings.ini (~/.config/Orvindel/settings.ini).\n"

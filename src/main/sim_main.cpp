@@ -13,7 +13,7 @@
 #include "platform/headless/sim_options.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 #include "shell/Form1.h"
 
 namespace {

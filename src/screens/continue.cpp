@@ -2,12 +2,12 @@
 // answers; each new press of buttons 2 to 8 takes a second off. The keyboard is not read.
 #include <string>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "io/screen_io.h"
 #include "platform/platform.h"
 #include "platform/ticks.h"
 #include "screens/screens.h"
-#include "shell/devices.h"
 #include "stage/stage_state.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // entries with a red highlight, paced to at least 30 ms a pass.
 #include <array>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "io/screen_io.h"
 #include "platform/platform.h"
@@ -11,7 +12,6 @@
 #include "screens/starfield.h"
 #include "screens/title_state.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/RunStage.h"
 #include "stage/stage_state.h"
 

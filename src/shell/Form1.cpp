@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "devices/devices.h"
 #include "platform/platform.h"
 #include "shell/RunStartup.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "shell/settings_store.h"
 
 namespace Form1 {

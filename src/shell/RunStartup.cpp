@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "input/DDIMdl.h"
 #include "platform/platform.h"
@@ -11,7 +12,6 @@
 #include "shell/asset_loading.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "shell/settings.h"
 #include "shell/settings_store.h"
 #include "sound/DSMdl.h"

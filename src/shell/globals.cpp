@@ -1,6 +1,6 @@
 // The program-wide state structs, one per owner.
+#include "devices/devices.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "shell/settings.h"
 
 Devices devices;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/from_chars.h"
+#include "platform/files/from_chars.h"
 #include "platform/platform.h"
 #include "platform/rounding.h"
 #include "shell/settings.h"

@@ -2,8 +2,8 @@
 // entries that the game plays.
 #include "sound/DSMdl.h"
 
+#include "devices/devices.h"
 #include "platform/platform.h"
-#include "shell/devices.h"
 
 namespace {
 constexpr int32_t DSSCL_PRIORITY = 2;

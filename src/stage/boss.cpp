@@ -1,12 +1,12 @@
 // The boss in slot 201: hit only on its vulnerable square, touching the ship
 // only where its picture is not background, scoring when destroyed.
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "platform/platform.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 #include "platform/rounding.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/collisions.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"

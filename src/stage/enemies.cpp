@@ -3,11 +3,11 @@
 #include <charconv>
 #include <string_view>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "platform/platform.h"
 #include "platform/rounding.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/collisions.h"
 #include "stage/enemy_rules.h"
 #include "stage/stage_state.h"

@@ -1,11 +1,11 @@
 // Items (pickup, effects, falling) and the drawing of items and explosions.
 #include <algorithm>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "platform/platform.h"
 #include "platform/rounding.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/collisions.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"

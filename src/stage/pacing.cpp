@@ -1,7 +1,7 @@
 #include "stage/pacing.h"
 
+#include "devices/devices.h"
 #include "platform/platform.h"
-#include "shell/devices.h"
 
 namespace StagePacing {
 

@@ -1,9 +1,9 @@
 // The stage's set-up: everything a stage start resets, in one place.
 #include <cmath>
 
+#include "devices/devices.h"
 #include "io/screen_io.h"
 #include "platform/platform.h"
-#include "shell/devices.h"
 #include "shell/settings.h"
 #include "stage/script_paths.h"
 #include "stage/stage_state.h"

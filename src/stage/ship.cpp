@@ -1,10 +1,10 @@
 // The player's ship: the controls of a frame, movement with its edge rules, and
 // the ship and its barrier on screen.
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "io/screen_io.h"
 #include "platform/rounding.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 

@@ -6,10 +6,10 @@
 // entry of -1, and the gauge, the invulnerability and the end run as always.
 #include <iterator>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "platform/rounding.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 #include "stage/weapons.h"

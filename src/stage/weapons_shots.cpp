@@ -1,7 +1,7 @@
 // The player's shots: movement, removal off screen, drawing.
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 

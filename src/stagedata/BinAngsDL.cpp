@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "platform/file_layer.h"
+#include "platform/files/file_layer.h"
 #include "platform/platform.h"
 
 namespace {

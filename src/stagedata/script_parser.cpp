@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/from_chars.h"
+#include "platform/files/from_chars.h"
 #include "platform/rounding.h"
 
 namespace ScriptParser {

@@ -10,10 +10,10 @@
 
 #include <cstring>
 
+#include "devices/devices.h"
 #include "io/screen_io.h"
 #include "platform/dx.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/stage_state.h"
 #include "stagedata/BinAngsDL.h"
 #include "stagedata/script_parser.h"

@@ -4,7 +4,7 @@
 # BUILDDIR (default build): the shipped stage played to its clear with ship A (the
 # plan varnel-autopilot makes), a game with ship B and a continue, and a game played
 # with the pad alone, each at 8 and at 16 bits. Run it only after raising the rules
-# version (src/platform/rules_version.h) or changing data the rules read; see
+# version (src/platform/replay/rules_version.h) or changing data the rules read; see
 # docs/conventions.md, "Golden replays".
 set -eu
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

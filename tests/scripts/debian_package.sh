@@ -12,6 +12,7 @@
 set -uo pipefail
 build=$(cd "$2" && pwd)
 src=$(cd "$3" && pwd)
+. "$src/scripts/lib/need_tools.sh"
 work=$(mktemp -d)
 xpid=""
 cleanup() {
@@ -21,9 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "debian_package: $*"; exit 1; }
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-validate man Xvfb xwd convert; do
-  command -v "$tool" > /dev/null || fail "$tool is missing: run scripts/install-deps.sh"
-done
+need_tools cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-validate man Xvfb xwd convert
 
 version=$(sed -n 's/^project(Varnel VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 arch=$(dpkg --print-architecture)
@@ -82,11 +81,7 @@ start_Xvfb "$dir" || exit 1
 XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=dummy "$program" > "$dir/game.log" 2>&1 &
 game=$!
 shown=1
-for _ in $(seq 60); do
-  sleep 1
-  xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 80x30+256+245 txt:- > "$dir/crop.txt" 2>/dev/null || continue
-  if grep -q '#FF0000' "$dir/crop.txt"; then shown=0; break; fi
-done
+wait_for_title "$dir" && shown=0
 [ "$shown" = 0 ] || { echo "the game did not reach its title:"; cat "$dir/game.log"; }
 kill "$game" 2>/dev/null; wait "$game" 2>/dev/null
 kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null

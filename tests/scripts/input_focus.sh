@@ -7,6 +7,7 @@
 # played (Z, V, Escape) and none of the typed ones. (The input library's background
 # keyboard, which does read behind another window, is inputlib_client.sh's.)
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/need_tools.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../window_game.sh"
 prog=$(cd "$1" && pwd)
@@ -17,9 +18,7 @@ other_pid=""
 trap '[ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null; [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$tmp"' EXIT
 fail() { echo "input_focus: $*"; exit 1; }
 
-for tool in Xvfb xdotool xclock compare import; do
-  command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
-done
+need_tools Xvfb xdotool xclock compare import
 keys_of="$build/tests/replay_keys"
 [ -x "$keys_of" ] || fail "no $keys_of"
 [ -f "$prog/data/grf/logo.bmp" ] || fail "no pictures in $prog"

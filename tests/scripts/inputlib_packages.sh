@@ -15,12 +15,11 @@
 set -uo pipefail
 build=$(cd "$2" && pwd)
 src=$(cd "$3" && pwd)
+. "$src/scripts/lib/need_tools.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "inputlib_packages: $*"; exit 1; }
-for tool in cpack dpkg-deb dpkg-architecture lintian readelf nm man Xvfb xdotool pkg-config make c++ python3; do
-  command -v "$tool" > /dev/null || fail "$tool is missing: run scripts/install-deps.sh"
-done
+need_tools cpack dpkg-deb dpkg-architecture lintian readelf nm man Xvfb xdotool pkg-config make c++ python3
 
 version=$(sed -n 's/^project(Varnel VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 arch=$(dpkg --print-architecture)

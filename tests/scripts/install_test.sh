@@ -38,14 +38,7 @@ export SDL_AUDIODRIVER=dummy
 (cd "$work" && "$prefix/bin/varnel" > "$work/game.log" 2>&1) &
 gpid=$!
 
-# The title shows "Start" highlighted in pure red at x 256, y 250: wait for red there.
-shown=0
-for _ in $(seq 60); do
-  sleep 1
-  xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 80x30+256+245 txt:- > "$work/crop.txt" 2>/dev/null || continue
-  if grep -q '#FF0000' "$work/crop.txt"; then shown=1; break; fi
-done
-[ "$shown" = 1 ] || { echo "the installed game did not reach its title"; cat "$work/game.log"; exit 1; }
+wait_for_title "$work" || { echo "the installed game did not reach its title"; cat "$work/game.log"; exit 1; }
 kill "$gpid"; wait "$gpid" 2>/dev/null || true; gpid=""
 
 # Uninstall: remove what the manifest lists, then the folders that are left empty.

@@ -6,6 +6,7 @@
 # saved, no temporary file is left in the replay folder, and the settings are written at
 # exit. Both in the harness (varnel-sim --replays) and in the real window under Xvfb.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/need_tools.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../window_game.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../replay_game.sh"
@@ -16,9 +17,7 @@ fail() { echo "replay_file_limit: $*"; exit 1; }
 # Standard error must be the game's alone: the leak checker of a sanitizer build keeps its
 # list of suppressions to itself (any report it makes still shows, and fails the test).
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
-for tool in prlimit Xvfb xdotool compare import; do
-  command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
-done
+need_tools prlimit Xvfb xdotool compare import
 
 # A game without a shot fired, so that the harness's sound log stays smaller than the replay.
 {

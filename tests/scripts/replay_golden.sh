@@ -17,7 +17,7 @@ failed=0
 fail() { echo "replay_golden: $*"; failed=1; }
 
 names="clear_A_8 clear_A_16 continue_B_8 continue_B_16 pad_A_8 pad_A_16"
-version=$(sed -n 's/^constexpr uint32_t kRulesVersion = \([0-9]*\);$/\1/p' "$src/src/platform/rules_version.h")
+version=$(sed -n 's/^constexpr uint32_t kRulesVersion = \([0-9]*\);$/\1/p' "$src/src/platform/replay/rules_version.h")
 [ -n "$version" ] || fail "no kRulesVersion in rules_version.h"
 
 # The header fields as the page's reader reads them: name, rules, frames, score, checkpoints, cleared.

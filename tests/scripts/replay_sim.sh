@@ -56,7 +56,7 @@ if [ -n "$fileT" ]; then
   python3 "$3/tests/replays/read_replays.py" "$fileT" > "$tmp/typed-read.log" || fail "typed letters: $(cat "$tmp/typed-read.log")"
   # The build records the rules version written in rules_version.h, a number no edit of
   # the sources' text changes.
-  version=$(sed -n 's/^constexpr uint32_t kRulesVersion = \([0-9]*\);$/\1/p' "$3/src/platform/rules_version.h")
+  version=$(sed -n 's/^constexpr uint32_t kRulesVersion = \([0-9]*\);$/\1/p' "$3/src/platform/replay/rules_version.h")
   grep -q "^$fileT: rules $version, " "$tmp/typed-read.log" || fail "typed letters: not rules $version: $(cat "$tmp/typed-read.log")"
   plays_back "$fileT" "typed letters"
 else

@@ -9,6 +9,7 @@
 #    the same last frame as varnel-sim --replay shows; Escape then ends it with status 0,
 #    and the playback wrote no settings and recorded no replay.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/need_tools.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../replay_game.sh"
 prog=$(cd "$1" && pwd)
@@ -17,9 +18,7 @@ tmp=$(mktemp -d)
 stop_game_at_exit "$tmp"
 fail() { echo "replay_window: $*"; exit 1; }
 
-for tool in Xvfb xdotool compare import; do
-  command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
-done
+need_tools Xvfb xdotool compare import
 [ -f "$prog/data/grf/logo.bmp" ] || fail "no pictures in $prog"
 
 # A program folder of its own: the game's pictures and waves, and a stage of waves of

@@ -7,15 +7,14 @@
 # display it ends with the error report instead of running unseen. Keys typed into
 # another window never reach the game; typed into its own, they do.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/need_tools.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 prog=$1
 tmp=$(mktemp -d)
 stop_game_at_exit "$tmp"
 fail() { echo "xvfb_smoke: $*"; exit 1; }
 
-for tool in Xvfb xdotool compare import; do
-  command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
-done
+need_tools Xvfb xdotool compare import
 
 # The game loads its pictures from its own folder. Without generated assets, use a
 # folder of our own holding a copy of the game and a logo made here.

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/command_line.h"
-#include "platform/replay_format.h"
-#include "platform/replay_journal.h"
+#include "platform/program/command_line.h"
+#include "platform/replay/replay_format.h"
+#include "platform/replay/replay_journal.h"
 
 namespace {
 
@@ -19,11 +19,7 @@ struct Options {
 const cmdline::Program<Options> program{"replay_keys",
                                         "FILE",
                                         {},
-                                        [](Options& o, const std::string& word) {
-                                          if (!o.file.empty()) return std::string("one replay at a time");
-                                          o.file = word;
-                                          return std::string();
-                                        },
+                                        cmdline::Once<&Options::file, "one replay at a time">,
                                         "Prints the scan codes the replay's journal ever holds down, one a line.\n"};
 
 }  // namespace

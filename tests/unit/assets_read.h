@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/pixels/palette.h"
 #include "shell/asset_table.h"
 
 namespace assets_test {

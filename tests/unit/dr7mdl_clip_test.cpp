@@ -1,10 +1,10 @@
 // The screen clip of sprite copies, and the loaders' colour keys.
 #include <gtest/gtest.h>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "platform/rounding.h"
 #include "platform_support.h"
-#include "shell/devices.h"
 
 using testsupport::Raw;
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "devices/devices.h"
 #include "input/DDIMdl.h"
 #include "platform/dx.h"
 #include "platform/headless/harness.h"
 #include "platform/headless/headless.h"
-#include "platform/input_virtual_pads.h"
+#include "platform/input/input_virtual_pads.h"
 #include "platform/platform.h"
-#include "shell/devices.h"
 #include "sound_test_wave.h"
 
 namespace {

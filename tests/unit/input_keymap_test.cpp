@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <set>
 
-#include "platform/input_axis.h"
-#include "platform/input_keymap.h"
+#include "platform/input/input_axis.h"
+#include "platform/input/input_keymap.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "devices/devices.h"
 #include "input/DDIMdl.h"
 #include "input_test_backend.h"
-#include "platform/input_axis.h"
-#include "platform/input_devices.h"
-#include "shell/devices.h"
+#include "platform/input/input_axis.h"
+#include "platform/input/input_devices.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "devices/devices.h"
 #include "input/DDIMdl.h"
 #include "input/ddi_core.h"
 #include "input_test_backend.h"
-#include "shell/devices.h"
 
 namespace {
 

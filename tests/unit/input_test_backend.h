@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/mixer.h"
+#include "platform/sound/mixer.h"
 
 namespace testing_backend {
 

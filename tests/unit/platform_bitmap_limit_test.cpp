@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/palette.h"
+#include "platform/pixels/palette.h"
 #include "platform_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // colour key, which compares raw pixel values of the display format.
 #include <gtest/gtest.h>
 
-#include "platform/palette.h"
+#include "platform/pixels/palette.h"
 #include "platform_support.h"
 
 using testsupport::Raw;

@@ -8,14 +8,14 @@
 #include <functional>
 #include <map>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "platform/dx.h"
-#include "platform/file_layer.h"
+#include "platform/files/file_layer.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "platform/sound_wav.h"
+#include "platform/sound/sound_wav.h"
 #include "platform_support.h"
-#include "shell/devices.h"
 #include "sound_test_wave.h"
 #include "stage/stage_state.h"
 #include "stagedata/BinAngsDL.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/frame_scale.h"
+#include "platform/pixels/frame_scale.h"
 
 namespace {
 

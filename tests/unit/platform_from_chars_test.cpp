@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "platform/from_chars.h"
+#include "platform/files/from_chars.h"
 #include "platform_number_cases.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "platform/headless/headless.h"
-#include "platform/input_devices.h"
+#include "platform/input/input_devices.h"
 
 namespace {
 

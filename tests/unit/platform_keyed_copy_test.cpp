@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/keyed_copy.h"
+#include "platform/pixels/keyed_copy.h"
 
 namespace {
 

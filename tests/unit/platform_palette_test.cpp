@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/pixels/palette.h"
 
 namespace {
 

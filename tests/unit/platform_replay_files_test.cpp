@@ -13,9 +13,9 @@
 
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "platform/replay_files.h"
-#include "platform/replay_format.h"
-#include "platform/replay_journal.h"
+#include "platform/replay/replay_files.h"
+#include "platform/replay/replay_format.h"
+#include "platform/replay/replay_journal.h"
 #include "platform_support.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <set>
 #include <tuple>
 
-#include "platform/png_write.h"
-#include "platform/replay.h"
-#include "platform/replay_files.h"
-#include "platform/replay_format.h"
-#include "platform/replay_journal.h"
-#include "platform/replay_pack.h"
+#include "platform/pixels/png_write.h"
+#include "platform/replay/replay.h"
+#include "platform/replay/replay_files.h"
+#include "platform/replay/replay_format.h"
+#include "platform/replay/replay_journal.h"
+#include "platform/replay/replay_pack.h"
 #include "platform_support.h"
 
 namespace {

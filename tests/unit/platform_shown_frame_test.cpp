@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/null_backend.h"
-#include "platform/palette.h"
+#include "platform/pixels/palette.h"
 #include "platform/platform.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "platform_support.h"
 
 namespace {

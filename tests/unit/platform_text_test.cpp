@@ -2,7 +2,7 @@
 // the exact palette colour at 8 bits, anti-aliased at 16 bits and more.
 #include <gtest/gtest.h>
 
-#include "platform/palette.h"
+#include "platform/pixels/palette.h"
 #include "platform_support.h"
 
 using testsupport::Raw;

@@ -3,9 +3,9 @@
 // A test that needs them starts from what a fresh process has.
 #pragma once
 
+#include "devices/devices.h"
 #include "platform/internal.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "shell/settings.h"
 
 namespace testsupport {

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "input/DDIMdl.h"
 #include "io/screen_io.h"
 #include "platform/platform.h"
+#include "process_state.h"
 #include "screens/screens.h"
 #include "shell/asset_loading.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
-#include "process_state.h"
 #include "shell_frame_backend.h"
 #include "stage/stage_state.h"
 

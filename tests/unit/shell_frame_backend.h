@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "input/DDIMdl.h"
-#include "platform/palette.h"
+#include "platform/backend.h"
+#include "platform/pixels/palette.h"
 #include "process_state.h"
-#include "shell/devices.h"
 
 namespace shelltest {
 

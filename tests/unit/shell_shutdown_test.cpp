@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "devices/devices.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "shell/Form1.h"
-#include "shell/assets.h"
-#include "shell/devices.h"
-#include "shell/settings.h"
 #include "platform_support.h"
 #include "process_state.h"
+#include "shell/Form1.h"
+#include "shell/assets.h"
+#include "shell/settings.h"
 #include "shell_frame_backend.h"
 #include "stage/stage_state.h"
 

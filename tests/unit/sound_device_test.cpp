@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "input_test_backend.h"
-#include "platform/mixer.h"
 #include "platform/sdl/sdl_io.h"
-#include "platform/sound_buffer.h"
-#include "platform/sound_wav.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/sound_buffer.h"
+#include "platform/sound/sound_wav.h"
 #include "sound_test_wave.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "devices/devices.h"
 #include "input_test_backend.h"
 #include "platform/dx_factories.h"
-#include "platform/sound_buffer.h"
-#include "platform/sound_device.h"
-#include "shell/devices.h"
+#include "platform/sound/sound_buffer.h"
+#include "platform/sound/sound_device.h"
 #include "sound/DSMdl.h"
 #include "sound_test_wave.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/dx.h"
-#include "platform/mixer.h"
-#include "platform/sound_wav.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/sound_wav.h"
 #include "sound_test_wave.h"
 
 namespace {

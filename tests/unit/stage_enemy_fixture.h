@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/stage_state.h"
 #include "stage/stage_steps.h"
 

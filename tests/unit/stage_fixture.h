@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "devices/devices.h"
 #include "platform/dx.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/stage_state.h"
 
 namespace stagetest {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "devices/devices.h"
 #include "shell/Form1.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "stage/stage_state.h"
 #include "stagedata/BinAngsDL.h"
 #include "stagedata/stage_loader.h"

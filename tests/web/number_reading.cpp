@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/from_chars.h"
+#include "platform/files/from_chars.h"
 #include "platform_number_cases.h"
 
 namespace {

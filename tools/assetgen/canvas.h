@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"  // only for the colour type
+#include "platform/pixels/palette.h"  // only for the colour type
 
 namespace art {
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/png_write.h"
+#include "platform/pixels/png_write.h"
 
 namespace files {
 

@@ -6,7 +6,7 @@
 // PROGRAM_DIR/data/grf, the waves into PROGRAM_DIR, and optionally a contact
 // sheet of all pictures, the program's icon and frames of the title, a stage
 // moment and the boss fight put together from the pictures. Exits non-zero on
-// any fault, among them a program palette (src/platform/palette_table.inc) that
+// any fault, among them a program palette (src/platform/pixels/palette_table.inc) that
 // is no longer the one fitted to the pictures; --palette writes the fitted one
 // into FILE and nothing else.
 #include <cstdio>
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   if (fitted != pal::Palette()) {
     std::fprintf(stderr,
                  "assetgen: the program's 8-bit palette no longer fits the pictures: run\n"
-                 "  assetgen --out DIR --palette src/platform/palette_table.inc\nand build again\n");
+                 "  assetgen --out DIR --palette src/platform/pixels/palette_table.inc\nand build again\n");
     ++faults;
   }
 

@@ -22,7 +22,7 @@ struct Source {
 // The fitted palette; the same pictures always give the same palette.
 std::array<art::Rgb, 256> Fit(const std::vector<Source>& sources);
 
-// The palette as the rows of src/platform/palette_table.inc.
+// The palette as the rows of src/platform/pixels/palette_table.inc.
 std::string TableText(const std::array<art::Rgb, 256>& palette);
 
 }  // namespace palettefit

@@ -23,17 +23,17 @@
 #include <string>
 #include <vector>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "input/DDIMdl.h"
 #include "io/screen_io.h"
 #include "planner.h"
-#include "platform/command_line.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "platform/program/command_line.h"
 #include "shell/asset_loading.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "shell/settings.h"
 #include "stage/pacing.h"
 #include "stage/script_paths.h"
@@ -130,18 +130,9 @@ const cmdline::Program<AutopilotOptions> program{
     "OUT_DIR [--lives N]",
     {
         {"--lives", "N", "lives at the stage's start, 0 to 9 (default 9)",
-         [](AutopilotOptions& o, const std::string& v) -> std::string {
-           long n = 0;
-           if (!cmdline::ReadInteger(v, 0, 9, n)) return "--lives needs a number from 0 to 9";
-           o.lives = static_cast<int32_t>(n);
-           return "";
-         }},
+         cmdline::Number<&AutopilotOptions::lives, 0, 9, "--lives needs a number from 0 to 9">},
     },
-    [](AutopilotOptions& o, const std::string& word) -> std::string {
-      if (!o.out.empty()) return "one OUT_DIR only";
-      o.out = word;
-      return "";
-    },
+    cmdline::Once<&AutopilotOptions::out, "one OUT_DIR only">,
     "Plans a keyboard-only input that plays the shipped stage to the boss's end and writes\n"
     "OUT_DIR/plan.txt, OUT_DIR/play.scn and OUT_DIR/probes.txt.\n"};
 

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
 #include "input/DDIMdl.h"
 #include "platform/platform.h"
 #include "shell/asset_loading.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
-#include "shell/devices.h"
 #include "shell/settings.h"
 #include "stage/pacing.h"
 #include "stage/script_paths.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "planner.h"
-#include "platform/command_line.h"
+#include "platform/program/command_line.h"
 #include "shell/assets.h"
 #include "stage/enemy_rules.h"
 #include "stage/stage_state.h"
@@ -234,15 +234,6 @@ const char* const kNotes =
     "After changing the stage: python3 tools/stagegen/stagegen.py, cmake --build build\n"
     "(which enciphers data/*.txt into build/bin/data), then build/bin/varnel-bots.\n";
 
-template <int32_t BotOptions::*field, long low, long high>
-std::string ReadCount(BotOptions& o, const std::string& v) {
-  long n = 0;
-  if (!cmdline::ReadInteger(v, low, high, n))
-    return "needs a number from " + std::to_string(low) + " to " + std::to_string(high);
-  o.*field = static_cast<int32_t>(n);
-  return "";
-}
-
 const cmdline::Program<BotOptions> program{
     "varnel-bots",
     "[--bots LIST] [--seeds N] [--lives N] [--continues N] [--minutes N] [--boss LEVEL] [--stage-scripts DIR]",
@@ -255,13 +246,14 @@ const cmdline::Program<BotOptions> program{
            o.bots = v;
            return "";
          }},
-        {"--seeds", "N", "runs of the random bot, seeds 1 to N (default 6)", ReadCount<&BotOptions::seeds, 1, 1000>},
+        {"--seeds", "N", "runs of the random bot, seeds 1 to N (default 6)",
+         cmdline::Number<&BotOptions::seeds, 1, 1000>},
         {"--lives", "N", "the settings' \"Life\", 0 to 9 (default 4, as a new player has it)",
-         ReadCount<&BotOptions::lives, 0, 9>},
+         cmdline::Number<&BotOptions::lives, 0, 9>},
         {"--continues", "N", "continues a bot may take before its game is over (default 0)",
-         ReadCount<&BotOptions::continues, 0, 99>},
+         cmdline::Number<&BotOptions::continues, 0, 99>},
         {"--minutes", "N", "stops a run that has not ended after N minutes of stage time (default 12)",
-         ReadCount<&BotOptions::minutes, 1, 60>},
+         cmdline::Number<&BotOptions::minutes, 1, 60>},
         {"--boss", "LEVEL",
          "start at the boss: full (power 30, attack 10), level1 (power 5, attack 1) or POWER,ATTACK; "
          "bots default to skilled,park",
@@ -284,10 +276,7 @@ const cmdline::Program<BotOptions> program{
            return "";
          }},
         {"--stage-scripts", "DIR", "play DIR/1.std and DIR/1.bsd (enciphered) instead of the program's data",
-         [](BotOptions& o, const std::string& v) -> std::string {
-           o.folder = v;
-           return "";
-         }},
+         cmdline::Keep<&BotOptions::folder>},
     },
     nullptr,
     kNotes};

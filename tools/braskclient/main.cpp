@@ -23,7 +23,7 @@
 
 #include "inputlib/brask_dll.h"
 #include "inputlib/comp_client.h"
-#include "platform/command_line.h"
+#include "platform/program/command_line.h"
 
 namespace {
 
@@ -95,11 +95,11 @@ const cmdline::Program<Options> program{
     "[--register LIBRARY] [--virtual-pad X,Y,BUTTON...] [--until-escape]",
     {
         {"--register", "LIBRARY", "the library to register first (default: libBRASK_DLL.so beside this program)",
-         [](Options& o, const std::string& v) { return o.library = v, std::string(); }},
+         cmdline::Keep<&Options::library>},
         {"--virtual-pad", "X,Y,BUTTON...",
          "attaches an SDL virtual pad holding raw axis values X and Y and the buttons listed", VirtualPadOption},
         {"--until-escape", nullptr, "ends when Escape is held (otherwise when the window is closed)",
-         [](Options& o, const std::string&) { return o.untilEscape = true, std::string(); }},
+         cmdline::Flag<&Options::untilEscape>},
     },
     nullptr,
     "Registers BRASK_DLL, creates DIDLL by its prog id and prints, a line each time it changes,\n"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "devices/devices.h"
 #include "gfx/DR7Mdl.h"
-#include "platform/command_line.h"
 #include "platform/dx.h"
 #include "platform/platform.h"
+#include "platform/program/command_line.h"
 #include "platform/sdl/sdl_backend.h"
-#include "shell/devices.h"
 #include "stage/pacing.h"
 #include "stage/stage_state.h"
 

@@ -18,7 +18,7 @@
 
 #include "inputlib/comp.h"
 #include "inputlib/comp_registry.h"
-#include "platform/command_line.h"
+#include "platform/program/command_line.h"
 
 namespace {
 
@@ -34,13 +34,9 @@ const cmdline::Program<Options> program{
     "[--unregister] [LIBRARY]",
     {
         {"--unregister", nullptr, "remove the library's classes from the store instead",
-         [](Options& o, const std::string&) { return o.unregister = true, std::string(); }},
+         cmdline::Flag<&Options::unregister>},
     },
-    [](Options& o, const std::string& word) -> std::string {
-      if (!o.library.empty()) return "one LIBRARY only";
-      o.library = word;
-      return "";
-    },
+    cmdline::Once<&Options::library, "one LIBRARY only">,
     "Loads LIBRARY (default libBRASK_DLL.so.1, the one beside this program if there is one)\n"
     "and calls its DllRegisterServer, or DllUnregisterServer with --unregister, which write\n"
     "or remove its classes in the per-user registration store\n"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line.h"
+#include "platform/program/command_line.h"
 
 namespace {
 

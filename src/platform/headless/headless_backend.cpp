@@ -6,11 +6,11 @@
 #include "platform/headless/harness.h"
 #include "platform/headless/headless.h"
 #include "platform/internal.h"
-#include "platform/leak_check.h"
-#include "platform/mixer.h"
-#include "platform/palette.h"
+#include "platform/pixels/palette.h"
+#include "platform/pixels/png_write.h"
 #include "platform/platform.h"
-#include "platform/png_write.h"
+#include "platform/program/leak_check.h"
+#include "platform/sound/mixer.h"
 
 namespace plat {
 

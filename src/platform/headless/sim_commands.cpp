@@ -7,7 +7,7 @@
 
 #include "platform/headless/harness.h"
 #include "platform/headless/headless.h"
-#include "platform/input_virtual_pads.h"
+#include "platform/input/input_virtual_pads.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 

@@ -4,19 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/input_virtual_pads.h"
+#include "platform/input/input_virtual_pads.h"
 
 namespace plat {
 
 namespace {
-std::string Path(std::filesystem::path& to, const std::string& v) {
-  to = v;
-  return "";
-}
-std::string OptionalPath(std::optional<std::filesystem::path>& to, const std::string& v) {
-  to = std::filesystem::path(v);
-  return "";
-}
 // Pads are attached once the backend is installed, before the start-up enumerates them.
 std::string AddPads(SimOptions& o, const std::string& shapesText) {
   std::vector<PadShape> shapes;
@@ -47,22 +39,19 @@ const cmdline::Program<SimOptions>& Program() {
       "varnel-sim",
       "--scenario FILE --out DIR [options], or --replay FILE --out DIR [options]",
       {
-          {"--scenario", "FILE", "the scenario to play",
-           [](SimOptions& o, const std::string& v) { return Path(o.scenario, v); }},
-          {"--out", "DIR", "where shots, states and the logs go (created)",
-           [](SimOptions& o, const std::string& v) { return Path(o.out, v); }},
-          {"--settings", "FILE", "the settings file (default DIR/settings.ini)",
-           [](SimOptions& o, const std::string& v) { return OptionalPath(o.settings, v); }},
+          {"--scenario", "FILE", "the scenario to play", cmdline::Keep<&SimOptions::scenario>},
+          {"--out", "DIR", "where shots, states and the logs go (created)", cmdline::Keep<&SimOptions::out>},
+          {"--settings", "FILE", "the settings file (default DIR/settings.ini)", cmdline::Keep<&SimOptions::settings>},
           {"--program-folder", "DIR", "the folder whose data and waves the game loads (default: varnel-sim's own)",
-           [](SimOptions& o, const std::string& v) { return OptionalPath(o.programFolder, v); }},
+           cmdline::Keep<&SimOptions::programFolder>},
           {"--stage-scripts", "DIR", "a folder whose 1.std and 1.bsd replace the program folder's",
-           [](SimOptions& o, const std::string& v) { return OptionalPath(o.stageScripts, v); }},
+           cmdline::Keep<&SimOptions::stageScripts>},
           {"--audio", "FILE.wav", "writes the run's mix (16-bit mono, 11025 Hz) into this wave file",
-           [](SimOptions& o, const std::string& v) { return OptionalPath(o.audio, v); }},
+           cmdline::Keep<&SimOptions::audio>},
           {"--replay", "FILE", "plays this replay back (then --scenario is optional and runs beside it)",
-           [](SimOptions& o, const std::string& v) { return OptionalPath(o.replay, v); }},
+           cmdline::Keep<&SimOptions::replay>},
           {"--replays", "DIR", "records every game into this folder, as the game does",
-           [](SimOptions& o, const std::string& v) { return OptionalPath(o.replays, v); }},
+           cmdline::Keep<&SimOptions::replays>},
           {"--pad", nullptr, "attaches a pad with two axes and eight buttons",
            [](SimOptions& o, const std::string&) { return AddPads(o, "2x8"); }},
           {"--pads", "AxB[xH],...", "attaches pads in order, A axes, B buttons and H hats each (2x4,2x8x1)",
@@ -70,12 +59,7 @@ const cmdline::Program<SimOptions>& Program() {
           {"--clock-start", "MS",
            "the tick the game's clock starts at (default 0); its signed count wraps after 2147483647", ClockStart},
           {"--wall-limit", "SECONDS", "real seconds after which the run fails (default 240)",
-           [](SimOptions& o, const std::string& v) -> std::string {
-             long s = 0;
-             if (!cmdline::ReadInteger(v, 1, 86400 * 7, s)) return "--wall-limit needs a positive number of seconds";
-             o.wallSeconds = static_cast<uint32_t>(s);
-             return "";
-           }},
+           cmdline::Number<&SimOptions::wallSeconds, 1, 86400 * 7, "--wall-limit needs a positive number of seconds">},
       }};
   return program;
 }

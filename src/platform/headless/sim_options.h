@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line.h"
+#include "platform/program/command_line.h"
 
 namespace plat {
 

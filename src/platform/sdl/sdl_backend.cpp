@@ -1,4 +1,4 @@
-#include "platform/leak_check.h"
+#include "platform/program/leak_check.h"
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -15,9 +15,9 @@
 #include <ctime>
 
 #include "platform/dx.h"
-#include "platform/frame_scale.h"
 #include "platform/internal.h"
 #include "platform/page.h"
+#include "platform/pixels/frame_scale.h"
 #include "platform/sdl/sdl_io.h"
 #include "platform/sdl/window_manager.h"
 #include "platform/ticks.h"

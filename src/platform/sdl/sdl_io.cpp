@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/input_keymap.h"
-#include "platform/mixer.h"
+#include "platform/input/input_keymap.h"
+#include "platform/sound/mixer.h"
 
 namespace plat {
 

@@ -1,0 +1,120 @@
+// The game in a web page: each call hands over to the page's script (web/page-pre.js),
+// which may be absent (the harness under node), in which case nothing happens.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/page.h"
+#include "platform/replay/replay.h"
+#include "platform/replay/replay_files.h"
+
+namespace {
+
+// The page is being closed: the program ends within the page's call, so it sleeps no more.
+bool closing = false;
+// The last text handed to the page, which copies it at once.
+std::string answer;
+
+// The bodies are JavaScript, which the C++ layout must leave alone.
+// clang-format off
+EM_JS(void, PageSettingsWritten, (), {
+  if (typeof Module['varnelSettingsWritten'] === 'function') Module['varnelSettingsWritten']();
+});
+
+EM_JS(void, PageReplayWritten, (), {
+  if (typeof Module['varnelReplayWritten'] === 'function') Module['varnelReplayWritten']();
+});
+
+EM_JS(int, PageShowMessage, (const char* text, const char* caption), {
+  if (typeof Module['varnelMessage'] !== 'function') return 0;
+  Module['varnelMessage'](UTF8ToString(text), UTF8ToString(caption));
+  return 1;
+});
+
+// One timer to the due moment, and the page idles until then. A timer fires a millisecond
+// or so late, and once nested at 4 ms at the least: the page shows each picture on an
+// animation frame of its own choosing (web/frames.js), so this lateness never reaches the
+// screen. It wakes through callUserCallback, which takes the program's end as an end.
+// Linked as an asyncify import (cmake/web.cmake).
+EM_JS(void, PageSleepUntil, (double atMs), {
+  Asyncify.handleSleep(function(wakeUp) {
+    runtimeKeepalivePush();
+    setTimeout(function() {
+      runtimeKeepalivePop();
+      callUserCallback(wakeUp);
+    }, Math.max(0, Math.ceil(atMs - performance.now())));
+  });
+});
+// clang-format on
+
+}  // namespace
+
+namespace plat::page {
+
+bool InPage() { return true; }
+void SettingsWritten() { PageSettingsWritten(); }
+void ReplayWritten() { PageReplayWritten(); }
+bool ShowMessage(const std::string& text, const std::string& caption) {
+  return PageShowMessage(text.c_str(), caption.c_str()) != 0;
+}
+bool SleepUntil(int64_t monotonicNs) {
+  // The monotonic clock here is the page's performance.now(), in nanoseconds.
+  if (!closing) PageSleepUntil(static_cast<double>(monotonicNs) / 1e6);
+  return true;
+}
+
+}  // namespace plat::page
+
+// The tab is being closed or reloaded (the page's pagehide): the program ends as on a closed
+// window, within this call, writing the settings. The program sleeps meanwhile, and never
+// goes on from its sleep: the end comes first, and this call does not return. The page
+// calls it through Module.varnelClose (web/page-pre.js), which keeps every other wait of
+// the end (a file's fsync, SDL's delays) from handing the page back before it is done.
+extern "C" EMSCRIPTEN_KEEPALIVE void VarnelPageClosing() {
+  closing = true;
+  plat::HandleCloseRequest();
+}
+
+// The page's list of kept games and its scores table; each answer stays until the next call.
+
+// The table `Varnel --scores` prints, of the replay folder.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* VarnelScoreTable() {
+  answer = plat::replay::ScoreTable(plat::replay::BestKeptGames(plat::replay::DefaultFolder()));
+  return answer.c_str();
+}
+
+// Every replay kept in the replay folder, newest first, a line each: the file's name, the
+// score, the ship (A or B), the start (seconds since 1970 in UTC), cleared (yes, no or ?)
+// and the length in ms, separated by tabs. A file that cannot be read is left out.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* VarnelReplayList() {
+  std::vector<plat::replay::KeptGame> games;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(plat::replay::DefaultFolder(), ec)) {
+    plat::replay::KeptGame game;
+    if (entry.path().extension() == ".replay" && plat::replay::ReadKeptGame(entry.path(), game).empty())
+      games.push_back(game);
+  }
+  std::sort(games.begin(), games.end(), [](const auto& a, const auto& b) {
+    return a.date != b.date ? a.date > b.date : a.file.filename() > b.file.filename();
+  });
+  answer.clear();
+  for (const plat::replay::KeptGame& g : games) {
+    const char* cleared = g.cleared == plat::replay::Cleared::Yes  ? "yes"
+                          : g.cleared == plat::replay::Cleared::No ? "no"
+                                                                   : "?";
+    answer += g.file.filename().string() + "\t" + std::to_string(g.score) + "\t" + (g.ship == 0 ? "A" : "B") + "\t" +
+              std::to_string(g.date) + "\t" + cleared + "\t" + std::to_string(g.lengthMs) + "\n";
+  }
+  return answer.c_str();
+}
+
+// Whether the file the page put at /tmp/checked.replay (a replay from outside, such as a
+// link's) holds a replay this game can play: "" when it does, else why not.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* VarnelCheckReplay() {
+  plat::replay::KeptGame game;
+  answer = plat::replay::ReadKeptGame("/tmp/checked.replay", game);
+  return answer.c_str();
+}
