@@ -164,6 +164,11 @@ TEST(ReplayPack, EveryInputUnpacksToItself) {
     EXPECT_FALSE(plat::replay::Unpack(packed.data(), packed.size(), in.size() + 1, out));
     if (!in.empty()) { EXPECT_FALSE(plat::replay::Unpack(packed.data(), packed.size(), in.size() - 1, out)); }
   }
+  // What a call packs does not hang on what the calls before it packed: the table of
+  // places is kept between calls.
+  std::vector<std::vector<uint8_t>> first;
+  for (const auto& [what, in] : inputs) first.push_back(plat::replay::Pack(in));
+  for (size_t k = inputs.size(); k-- > 0;) EXPECT_EQ(plat::replay::Pack(inputs[k].second), first[k]) << inputs[k].first;
   // Repetition packs small, noise does not grow much.
   EXPECT_LT(plat::replay::Pack(inputs[2].second).size(), 20u);
   EXPECT_LT(plat::replay::Pack(inputs[4].second).size(), 20000u + 20000u / 100);

@@ -1,6 +1,7 @@
 #include "platform/replay/replay_pack.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace plat::replay {
 
@@ -13,6 +14,36 @@ constexpr int kChainSteps = 48;  // earlier places tried for each copy: a little
 uint32_t HashAt(const uint8_t* p) {
   const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
   return (v * 2654435761u) >> (32 - kHashBits);
+}
+
+// The newest place of each hash, kept between calls so that a call need not clear 64 K
+// entries: an entry counts only when it carries this call's stamp. A small replay (and
+// every input of the replay fuzzer) then costs what its own bytes cost.
+class Heads {
+ public:
+  Heads() : stamp_(size_t{1} << kHashBits, 0), at_(size_t{1} << kHashBits, 0) {}
+  void Begin() {
+    if (++call_ == 0) {  // the stamps went round: clear them once
+      std::fill(stamp_.begin(), stamp_.end(), 0);
+      call_ = 1;
+    }
+  }
+  int64_t Get(uint32_t h) const { return stamp_[h] == call_ ? at_[h] : -1; }
+  void Set(uint32_t h, int64_t at) {
+    stamp_[h] = call_;
+    at_[h] = at;
+  }
+
+ private:
+  std::vector<uint32_t> stamp_;
+  std::vector<int64_t> at_;
+  uint32_t call_ = 0;
+};
+
+Heads& ThreadHeads() {
+  thread_local std::unique_ptr<Heads> heads;
+  if (!heads) heads = std::make_unique<Heads>();
+  return *heads;
 }
 
 }  // namespace
@@ -40,7 +71,9 @@ std::vector<uint8_t> Pack(const std::vector<uint8_t>& in) {
   const size_t n = in.size();
   std::vector<uint8_t> out;
   out.reserve(n / 8 + 16);
-  std::vector<int64_t> head(size_t{1} << kHashBits, -1), prev(n, -1);
+  Heads& head = ThreadHeads();
+  head.Begin();
+  std::vector<int64_t> prev(n, -1);
   size_t literals = 0;  // the first byte not yet written
   auto flushLiterals = [&](size_t end) {
     while (literals < end) {
@@ -54,13 +87,13 @@ std::vector<uint8_t> Pack(const std::vector<uint8_t>& in) {
   auto insert = [&](size_t at) {
     if (at + kMinCopy > n) return;
     const uint32_t h = HashAt(&in[at]);
-    prev[at] = head[h];
-    head[h] = static_cast<int64_t>(at);
+    prev[at] = head.Get(h);
+    head.Set(h, static_cast<int64_t>(at));
   };
   size_t i = 0;
   while (i + kMinCopy <= n) {
     size_t bestLength = 0, bestDistance = 0;
-    int64_t candidate = head[HashAt(&in[i])];
+    int64_t candidate = head.Get(HashAt(&in[i]));
     for (int step = 0; step < kChainSteps && candidate >= 0 && i - static_cast<size_t>(candidate) <= kWindow;
          ++step, candidate = prev[static_cast<size_t>(candidate)]) {
       const size_t from = static_cast<size_t>(candidate);
