@@ -69,12 +69,7 @@ void SetUpOnce() {
   devices.ddObject->SetDisplayMode(640, 480, 8, 0, 0);
   DR7Mdl::InitSurface();
   DDIMdl::InitKeyBord(devices.keyDevice);
-  // The boss picture takes part in the rules (its pixels decide contact); a program
-  // folder without it plays on with a picture that is background everywhere.
-  const std::filesystem::path grf = plat::ProgramPath("\\data\\grf");
-  for (const PictureSpec& p : bossPictures) AssetLoading::LoadPicture(assets, grf, p);
-  AssetLoading::FillSizeTables(assets);
-  AssetLoading::FillBossTables(assets);
+  AssetLoading::LoadRulesAssets(assets, plat::ProgramPath("\\data\\grf"));
 }
 
 // Plays the decoded replay from the stage's start, as a playback does after the title.

@@ -92,6 +92,12 @@ void LoadEveryPicture(Assets& a, const std::filesystem::path& folder) {
   }
 }
 
+void LoadRulesAssets(Assets& a, const std::filesystem::path& folder) {
+  for (const PictureSpec& p : bossPictures) LoadPicture(a, folder, p);
+  FillSizeTables(a);
+  FillBossTables(a);
+}
+
 void NameSoundEntries(Assets& a) {
   for (const SoundRow& row : soundTable) {
     std::span<SoundEntry> slots = SoundSlots(a, row.entry);

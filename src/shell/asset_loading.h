@@ -36,6 +36,11 @@ void NameSoundEntries(Assets& a);
 // Loads the first entry of a sound from its wave file in folder.
 void LoadSound(Assets& a, const std::filesystem::path& folder, std::string_view entry);
 
+// The boss pictures from folder, then the size and boss tables: all that the rules read
+// of the assets (the boss picture's pixels decide contact), for programs that play the
+// stage without drawing it. A missing picture plays as background everywhere.
+void LoadRulesAssets(Assets& a, const std::filesystem::path& folder);
+
 // EnemySize, EnemyRect and StarRect as the start-up fills them in its final step.
 void FillSizeTables(Assets& a);
 // BossRect[0] and BossHitBox[0]; the other boss entries stay 0.

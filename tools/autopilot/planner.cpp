@@ -107,12 +107,8 @@ void SetUp(int32_t lives) {
   devices.ddObject->SetDisplayMode(640, 480, 8, 0, 0);
   DR7Mdl::InitSurface();
   DDIMdl::InitKeyBord(devices.keyDevice);
-  // Only the boss picture takes part in the rules (its pixels decide contact);
-  // every other picture is only drawn, and an empty one simply draws nothing.
-  const std::filesystem::path grf = plat::ProgramPath("\\data\\grf");
-  for (const PictureSpec& p : bossPictures) AssetLoading::LoadPicture(assets, grf, p);
-  AssetLoading::FillSizeTables(assets);
-  AssetLoading::FillBossTables(assets);
+  // Every other picture is only drawn, and an empty one simply draws nothing.
+  AssetLoading::LoadRulesAssets(assets, plat::ProgramPath("\\data\\grf"));
   settings.lifeSetting = lives;
 }
 
