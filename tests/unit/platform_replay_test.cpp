@@ -164,14 +164,28 @@ TEST(ReplayPack, EveryInputUnpacksToItself) {
     EXPECT_FALSE(plat::replay::Unpack(packed.data(), packed.size(), in.size() + 1, out));
     if (!in.empty()) { EXPECT_FALSE(plat::replay::Unpack(packed.data(), packed.size(), in.size() - 1, out)); }
   }
-  // What a call packs does not hang on what the calls before it packed: the table of
-  // places is kept between calls.
-  std::vector<std::vector<uint8_t>> first;
-  for (const auto& [what, in] : inputs) first.push_back(plat::replay::Pack(in));
-  for (size_t k = inputs.size(); k-- > 0;) EXPECT_EQ(plat::replay::Pack(inputs[k].second), first[k]) << inputs[k].first;
   // Repetition packs small, noise does not grow much.
   EXPECT_LT(plat::replay::Pack(inputs[2].second).size(), 20u);
   EXPECT_LT(plat::replay::Pack(inputs[4].second).size(), 20000u + 20000u / 100);
+}
+
+// The golden replays were packed when they were recorded: written again from what they
+// decode to, each comes out byte for byte as it was (the packer, and the order of every
+// field, still make the same file), whatever was packed before it.
+TEST(ReplayPack, TheGoldenReplaysAreWrittenAgainByteForByte) {
+  int written = 0;
+  for (int round = 0; round < 2; ++round)
+    for (const char* name : {"clear_A_8", "clear_A_16", "continue_B_8", "continue_B_16", "pad_A_8", "pad_A_16"}) {
+      SCOPED_TRACE(name);
+      const std::string file = testsupport::Slurp(std::string(VARNEL_TEST_DIR) + "/replays/" + name + ".replay");
+      ASSERT_FALSE(file.empty());
+      const std::vector<uint8_t> bytes(file.begin(), file.end());
+      Replay r;
+      ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), r), "");
+      EXPECT_EQ(EncodeReplay(r), bytes);
+      ++written;
+    }
+  EXPECT_EQ(written, 12);
 }
 
 Replay Sample() {
