@@ -1,10 +1,11 @@
 // Showing a frame in the real window: the back buffer converted to the window's
 // format (8 and 16 bits to 32, as SDL_BlitSurface does it in Present), and the
-// letterboxed copy into the window's pixels at 1x and 2x.
+// letterboxed copy into the window's pixels at 1x and 2x; and a web page's RGBA picture.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 #include "bench_main.h"
 #include "platform/pixels/frame_scale.h"
@@ -50,6 +51,20 @@ void ConvertFrame(benchmark::State& state) {
   SDL_FreePalette(palette);
 }
 
+// A web page's picture: the frame of each depth as RGBA.
+void FrameToRgba(benchmark::State& state) {
+  const int bpp = static_cast<int>(state.range(0));
+  SDL_Palette* palette = Grey();
+  SDL_Surface* frame = Frame(bpp, palette);
+  std::vector<uint8_t> picture(640 * 480 * 4);
+  for (auto _ : state) {
+    plat::ToRgba(frame, picture.data());
+    benchmark::ClobberMemory();
+  }
+  SDL_FreeSurface(frame);
+  SDL_FreePalette(palette);
+}
+
 void ShowScaledFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   SDL_Surface* staging = Frame(32, nullptr);
@@ -66,5 +81,6 @@ void ShowScaledFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ConvertFrame)->Arg(8)->Arg(16)->Arg(32);
+BENCHMARK(FrameToRgba)->Arg(8)->Arg(16)->Arg(32);
 BENCHMARK(ShowScaledFrame)->Args({640, 480})->Args({1920, 1080})->Args({1600, 1000});
 VARNEL_BENCHMARK_MAIN();

@@ -1,7 +1,11 @@
 #!/usr/bin/env node
-// web_measure.js cpu SITE [SECONDS]   on the title and in the stage: the tab's CPU use beside a
-//                                     floor page's, its MessagePort posts, and how many refreshes
-//                                     each picture stays on screen
+// web_measure.js cpu SITE [SECONDS] [ROUNDS]
+//                                     on the title and in the stage: the tab's CPU use beside a
+//                                     floor page's, its MessagePort posts, how many refreshes
+//                                     each picture stays on screen, and the sound's queue; in
+//                                     the stage (a recorded game, the same stretch of it)
+//                                     ROUNDS times (default 1) with the sound on and then off,
+//                                     and the median of each
 // web_measure.js pacing PROBE-SITE    the pacing probe's lateness in the browser
 // Measures the browser build in headless Chromium (after scripts/build-web.sh: SITE is
 // build-web/site, PROBE-SITE build-web/probe). CPU use is read from /proc: the time the
@@ -16,8 +20,9 @@ const os = require('os');
 const path = require('path');
 const chromium = require('../tests/web/chromium');
 
-const [mode, dir, secondsText] = process.argv.slice(2);
+const [mode, dir, secondsText, roundsText] = process.argv.slice(2);
 const seconds = Number(secondsText || 10);
+const rounds = Math.max(1, Number(roundsText || 1));
 if (!['cpu', 'pacing'].includes(mode) || !dir) {
   console.error('usage: web_measure.js cpu SITE [SECONDS] | pacing PROBE-SITE');
   process.exit(2);
@@ -50,6 +55,28 @@ function processTree(pid) {
     for (const c of children.get(p) || []) visit(c);
   };
   visit(pid);
+  return out;
+}
+
+// The threads of a process by name (several of one name summed), with their time in ticks.
+function threadsOf(pid) {
+  const out = new Map();
+  let tids = [];
+  try {
+    tids = fs.readdirSync(`/proc/${pid}/task`);
+  } catch (_) {
+    return out;  // the process ended
+  }
+  for (const t of tids) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/task/${t}/stat`, 'utf8');
+      const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      out.set(name, (out.get(name) || 0) + Number(fields[11]) + Number(fields[12]));
+    } catch (_) {
+      // the thread ended meanwhile
+    }
+  }
   return out;
 }
 
@@ -139,6 +166,13 @@ async function rendererOf(browser, page) {
   return [best];
 }
 
+// The stage as a recorded game plays it (the shipped stage cleared with ship A): every
+// page load shows the same frames at the same moments, so a stretch with the sound on and
+// the same stretch with it off (the page's mute, kept in its storage) cost what the sound
+// costs, and nothing else differs.
+const stageReplay = path.join(__dirname, '..', 'tests', 'replays', 'clear_A_16.replay');
+const stageSkip = 10;  // seconds of the game before a stretch is measured
+
 async function measureCpu(browser, site, floorUrl) {
   // The floor page first, in a renderer of its own (another site), then the game's.
   // Each in a browser context of its own, which headless Chromium shows in a window of its
@@ -147,16 +181,21 @@ async function measureCpu(browser, site, floorUrl) {
   await floor.setViewport({width: 1280, height: 1024});
   await floor.goto(floorUrl, {waitUntil: 'load'});
   const floorPids = await rendererOf(browser, floor);
-  const page = await (await browser.createBrowserContext()).newPage();
-  await page.setViewport({width: 1280, height: 1024});
-  await page.evaluateOnNewDocument(installCounters);
-  await page.goto(site, {waitUntil: 'load'});
-  await chromium.passGate(page);
-  const gamePids = await rendererOf(browser, page);
-  const visible = await Promise.all([floor, page].map((p) => p.evaluate(() => document.visibilityState)));
-  console.log(`pages: floor ${visible[0]}, game ${visible[1]}; renderers: floor ${floorPids}, game ${gamePids}`);
 
-  const measure = async (what) => {
+  // Opens the game's page (muted or not) at url, past its gate.
+  const open = async (url, muted) => {
+    const page = await (await browser.createBrowserContext()).newPage();
+    await page.setViewport({width: 1280, height: 1024});
+    await page.evaluateOnNewDocument(installCounters);
+    await page.evaluateOnNewDocument((m) => localStorage.setItem('varnel.muted', m), muted ? '1' : '0');
+    await page.goto(url, {waitUntil: 'load'});
+    await chromium.passGate(page);
+    return {page, pids: await rendererOf(browser, page)};
+  };
+
+  // Measures the page over `seconds`, beside the floor page; prints the figures and
+  // returns the tab's cost as a share of the floor page's.
+  const measure = async (what, page, gamePids) => {
     // Found again each time: the floor's renderer, found before the game's page opened,
     // has not always stayed the one that draws it.
     floorPids.splice(0, floorPids.length, ...await rendererOf(browser, floor));
@@ -166,11 +205,20 @@ async function measureCpu(browser, site, floorUrl) {
       const m = window.varnelMeasure;
       Object.assign(m, {posts: 0, frames: [], draws: [], recording: true});
     });
+    const threadsBefore = threadsOf(gamePids[0]), floorThreadsBefore = threadsOf(floorPids[0]);
+    const soundFigures = () => page.evaluate(() => {
+      const s = window.Module.varnelSound;
+      return s ? {state: s.context.state, chunks: s.chunks, restarts: s.restarts, peak: s.peak,
+                  latency: 1000 * ((s.context.baseLatency || 0) + (s.context.outputLatency || 0))} : {};
+    });
+    const soundBefore = await soundFigures();
     const started = Date.now();
     await new Promise((r) => setTimeout(r, seconds * 1000));
     const after = processTree(browser.process().pid);
     const elapsed = (Date.now() - started) / 1000;
+    const threadsAfter = threadsOf(gamePids[0]), floorThreadsAfter = threadsOf(floorPids[0]);
     const counters = await readCounters(page, elapsed);
+    const soundAfter = await soundFigures();
     const floorFrames = await floor.evaluate(() => window.framesDrawn()) - floorBefore;
     const spent = (pids) => pids.reduce((sum, p) => sum + (after.has(p) ? after.get(p).ticks : 0) -
                                                    (before.has(p) ? before.get(p).ticks : 0), 0);
@@ -186,19 +234,48 @@ async function measureCpu(browser, site, floorUrl) {
                 `all of Chromium ${share(all).toFixed(1)} % (over ${elapsed.toFixed(1)} s)`);
     console.log(`figure: ${what}: ${counters.posts.toFixed(0)} MessagePort posts a second; refresh ` +
                 `${counters.refreshMs.toFixed(2)} ms; ${total} pictures held for (refreshes) ${holds}`);
+    const busiest = (after, before) => [...after].map(([name, t]) => [name, t - (before.get(name) || 0)])
+                                           .filter(([, t]) => t > 0).sort((a, b) => b[1] - a[1]).slice(0, 5)
+                                           .map(([name, t]) => `${name} ${share(t).toFixed(1)}`).join(', ');
+    console.log(`figure: ${what}: threads (% of a core): the tab's ${busiest(threadsAfter, threadsBefore)}; ` +
+                `the floor page's ${busiest(floorThreadsAfter, floorThreadsBefore)}`);
+    if (soundAfter.state) {
+      console.log(`figure: ${what}: sound ${soundAfter.state}, ` +
+                  `${((soundAfter.chunks - soundBefore.chunks) / elapsed).toFixed(1)} chunks a second queued, ` +
+                  `${soundAfter.restarts - soundBefore.restarts} times the queue ran dry, peak ${soundAfter.peak}, ` +
+                  `the browser's own latency ${soundAfter.latency.toFixed(1)} ms`);
+    }
+    return game / floorShare;
   };
-  await chromium.press(page, 'KeyZ');  // past the logo
+
+  const title = await open(site, false);
+  const visible = await Promise.all([floor, title.page].map((p) => p.evaluate(() => document.visibilityState)));
+  console.log(`pages: floor ${visible[0]}, game ${visible[1]}; renderers: floor ${floorPids}, game ${title.pids}`);
+  await chromium.press(title.page, 'KeyZ');  // past the logo
   await new Promise((r) => setTimeout(r, 3000));
-  await measure('title');
-  await chromium.press(page, 'KeyZ');  // "Start"
-  await new Promise((r) => setTimeout(r, 4000));
-  await page.keyboard.down('KeyZ');  // firing, as a player does
-  await measure('stage, Z held');
-  // The same with the page's sound off (M): what the sound costs.
-  await chromium.press(page, 'KeyM');
-  await measure('stage, Z held, sound off (M)');
-  await chromium.press(page, 'KeyM');
-  await page.keyboard.up('KeyZ');
+  await measure('title', title.page, title.pids);
+  await title.page.close();
+
+  // The stage, the same stretch of the recorded game with the sound on and then off (M).
+  // Each page's cost moves by a tenth or more from one stretch to the next, so rounds of
+  // both give medians.
+  const bytes = fs.readFileSync(stageReplay);
+  const link = site + '#replay=' + bytes.toString('base64').replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  const on = [], off = [];
+  for (let r = 1; r <= rounds; ++r) {
+    for (const muted of [false, true]) {
+      const game = await open(link, muted);
+      await new Promise((res) => setTimeout(res, stageSkip * 1000));
+      const what = `stage (a recorded game, ${stageSkip} s on)${muted ? ', sound off (M)' : ''}` +
+                   (rounds > 1 ? ` (round ${r})` : '');
+      (muted ? off : on).push(await measure(what, game.page, game.pids));
+      await game.page.close();
+    }
+  }
+  const median = (a) => [...a].sort((x, y) => x - y)[a.length >> 1];
+  console.log(`figure: stage, the median of ${rounds} round(s) of ${seconds} s: the tab costs ` +
+              `${median(on).toFixed(2)}x the floor page with the sound on, ${median(off).toFixed(2)}x with it off ` +
+              `(on: ${on.map((x) => x.toFixed(2)).join(' ')}; off: ${off.map((x) => x.toFixed(2)).join(' ')})`);
 }
 
 async function measurePacing(page) {

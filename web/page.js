@@ -37,6 +37,9 @@ function showEnd(failure) {
   document.getElementById('failure-text').textContent = failure || '';
   document.getElementById('ended').hidden = false;
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  // The program plays no more: its audio is let go (a running one costs the page a thread).
+  const context = audio();
+  if (context && context.state !== 'closed') context.close().catch(() => {});
   document.getElementById('again').focus();
 }
 
@@ -219,7 +222,7 @@ function watchPads() {
 }
 requestAnimationFrame(watchPads);
 
-// --- The sound. SDL makes the page's audio (an AudioContext) when the program starts it.
+// --- The sound. The program makes the page's audio (an AudioContext) when it starts it.
 // A browser lets it run only after a gesture on the page: whenever it is suspended and not
 // muted, the notice asks for one, and the next click, tap or gesture key resumes it. M and
 // the button mute it; the choice is kept in the page's storage.
@@ -233,7 +236,7 @@ function readMuted() {
 }
 page.muted = readMuted();
 function audio() {
-  return Module.SDL2 && Module.SDL2.audioContext;
+  return Module.varnelSound && Module.varnelSound.context;
 }
 function showSound() {
   const context = audio();

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace plat {
+class Mixer;
+}
+
 namespace plat::page {
 
 // True in a web page: the page owns full screen, messages and the end of the program.
@@ -19,6 +23,10 @@ bool ShowMessage(const std::string& text, const std::string& caption);
 // Sleeps until the monotonic clock reads monotonicNs, handing the page's only thread to the
 // browser meanwhile (true); false where there is no page, and the caller sleeps itself.
 bool SleepUntil(int64_t monotonicNs);
+// Plays the mixer through the page's audio, which the program's sleeps keep fed (true);
+// false where there is no page, or the browser offers no audio (the game plays silent).
+// The mixer's output format is set before this returns.
+bool StartSound(Mixer& mixer);
 // The page's picture slots: two pictures may wait for their animation frame while the
 // program fills the third.
 inline constexpr int32_t kPictureSlots = 3;

@@ -132,3 +132,27 @@ TEST(ToRgba, MatchesSdlAtEveryDepth) {
     SDL_FreeSurface(s);
   }
 }
+
+// Every one of the 65 536 pixels a 16-bit frame can hold comes out as pal::FromRaw's colour.
+TEST(ToRgba, EverySixteenBitPixelIsTheProgramsColour) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 16, SDL_PIXELFORMAT_RGB565);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 2;
+      p[0] = static_cast<Uint8>(x);  // the low byte first, as the frame stores its pixels
+      p[1] = static_cast<Uint8>(y);
+    }
+  std::vector<uint8_t> got(256 * 256 * 4, 0);
+  plat::ToRgba(s, got.data());
+  int wrong = 0;
+  for (uint32_t raw = 0; raw < 65536; ++raw) {
+    const pal::Rgb c = pal::FromRaw(raw, 16);
+    const uint8_t* g = got.data() + ((raw >> 8) * 256 + (raw & 0xFF)) * 4;
+    if (g[0] != c.r || g[1] != c.g || g[2] != c.b || g[3] != 255) {
+      if (++wrong <= 5) ADD_FAILURE() << "pixel " << raw << ": " << int(g[0]) << " " << int(g[1]) << " " << int(g[2]);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  SDL_FreeSurface(s);
+}

@@ -12,7 +12,8 @@
 // gesture; Life changed and the tab reloaded without "Exit" is kept; the kept games are
 // listed, each downloadable and shared as a link that plays it, while a bad link gets a
 // sentence; the sound's notice shows while a pad alone passed the gate, a click starts
-// the sound and M mutes it; a phone (390 x 844, touch) gets a page no wider than it, the
+// the sound and M mutes it (nothing is mixed then), the stage's sound reaches the
+// page's audio; a phone (390 x 844, touch) gets a page no wider than it, the
 // picture as wide as the screen and as high in landscape, and plays with the touch pad;
 // the colour depth chosen is kept as Life is; a page with neither a keyboard, a pad nor
 // touch says what it needs; last, the site loads again offline from its cache. No error
@@ -456,6 +457,11 @@ async function run() {
     await sound('running', null, 'the sound to run after a click on its notice');
     await press(page, 'KeyM');
     await sound('suspended', '1', 'M to mute the sound');
+    // Muted, the program mixes nothing: no chunk joins the page's audio queue.
+    const queued = () => page.evaluate(() => window.Module.varnelSound.chunks);
+    const whileMuted = await queued();
+    await new Promise((r) => setTimeout(r, 500));
+    if (await queued() !== whileMuted) throw new Error('the program went on mixing while the sound was muted');
     await press(page, 'KeyM');
     await sound('running', '0', 'M again to turn the sound back on');
 
@@ -473,6 +479,17 @@ async function run() {
     if (!onStart) await waitForMatch(page, 'the title with "Start" highlighted again', 'title.png', rects.titleStart);
     await press(page, 'KeyZ');
     await stageScoreRisesWithZ(page, 'the stage from the pad\'s title');
+    // The stage's sound reaches the page's audio: chunks join its queue as the game plays,
+    // and the shots are heard (the loudest sample queued is far from silence).
+    const soundFigures = () => page.evaluate(() => {
+      const s = window.Module.varnelSound;
+      return {chunks: s.chunks, peak: s.peak, state: s.context.state};
+    });
+    const soundBefore = await soundFigures();
+    await waitFor('the stage\'s sound in the page\'s audio', 10, async () => {
+      const now = await soundFigures();
+      return {ok: now.chunks >= soundBefore.chunks + 20 && now.peak >= 1000, detail: JSON.stringify(now)};
+    });
     // A timer of the page's own measures its longest gap, to show that the freeze held.
     await page.evaluate(() => {
       window.testGap = {last: performance.now(), longest: 0};

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/pixels/palette.h"
-
 namespace plat {
 
 namespace {
@@ -97,35 +95,54 @@ void ShowScaled(const SDL_Surface* from, SDL_Surface* to, const FramePlacement& 
   }
 }
 
+namespace {
+// A pixel of the page's picture: R, G, B and A in memory order, as one word.
+uint32_t RgbaWord(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  const uint8_t bytes[4] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+                            static_cast<uint8_t>(a)};
+  uint32_t word;
+  std::memcpy(&word, bytes, 4);
+  return word;
+}
+}  // namespace
+
 void ToRgba(const SDL_Surface* from, uint8_t* to) {
   const int bpp = from->format->BitsPerPixel, bytes = from->format->BytesPerPixel;
-  // At 8 bits each index is looked up in a table of the frame's own palette, made here (256
-  // entries, against 300 000 pixels).
-  uint8_t table[256][4] = {};
-  if (bpp == 8 && from->format->palette) {
+  // A table lookup or two a pixel, with the tables made here (256 entries each, against
+  // 300 000 pixels). At 8 bits: the frame's own palette. At 16 bits (5, 6 and 5 bits of
+  // red, green and blue, each widened with its high bits repeated in the low ones, as
+  // pal::FromRaw does): every widened channel is an OR of a part that only the high byte
+  // decides and a part that only the low byte does, green's too:
+  // g << 2 | g >> 4 = (high & 7) << 5 | (low >> 5) << 2 | (high & 7) >> 1.
+  uint32_t high[256], low[256];
+  if (bpp == 8) {
     const SDL_Palette* p = from->format->palette;
-    for (int i = 0; i < p->ncolors && i < 256; ++i) {
-      table[i][0] = p->colors[i].r;
-      table[i][1] = p->colors[i].g;
-      table[i][2] = p->colors[i].b;
+    for (int i = 0; i < 256; ++i)
+      high[i] =
+          p && i < p->ncolors ? RgbaWord(p->colors[i].r, p->colors[i].g, p->colors[i].b, 255) : RgbaWord(0, 0, 0, 255);
+  } else if (bytes == 2) {
+    for (uint32_t i = 0; i < 256; ++i) {
+      const uint32_t r = i >> 3, b = i & 31;
+      high[i] = RgbaWord(r << 3 | r >> 2, (i & 7) << 5 | (i & 7) >> 1, 0, 0);
+      low[i] = RgbaWord(0, (i >> 5) << 2, b << 3 | b >> 2, 255);
     }
   }
-  for (int i = 0; i < 256; ++i) table[i][3] = 255;
   for (int32_t y = 0; y < from->h; ++y) {
     const uint8_t* src = static_cast<const uint8_t*>(from->pixels) + y * from->pitch;
     uint8_t* dst = to + static_cast<size_t>(y) * from->w * 4;
+    // A pixel's bytes are in little-endian order: at 24 and 32 bits blue, green, red.
     if (bpp == 8) {
-      for (int32_t x = 0; x < from->w; ++x) std::memcpy(dst + x * 4, table[src[x]], 4);
-      continue;
-    }
-    for (int32_t x = 0; x < from->w; ++x, src += bytes, dst += 4) {
-      uint32_t raw = src[0] | uint32_t{src[1]} << 8;
-      if (bytes >= 3) raw |= uint32_t{src[2]} << 16;
-      const pal::Rgb c = pal::FromRaw(raw, bpp);
-      dst[0] = c.r;
-      dst[1] = c.g;
-      dst[2] = c.b;
-      dst[3] = 255;
+      for (int32_t x = 0; x < from->w; ++x) std::memcpy(dst + 4 * x, &high[src[x]], 4);
+    } else if (bytes == 2) {
+      for (int32_t x = 0; x < from->w; ++x) {
+        const uint32_t word = high[src[2 * x + 1]] | low[src[2 * x]];
+        std::memcpy(dst + 4 * x, &word, 4);
+      }
+    } else {
+      for (int32_t x = 0; x < from->w; ++x, src += bytes) {
+        const uint8_t rgba[4] = {src[2], src[1], src[0], 255};
+        std::memcpy(dst + 4 * x, rgba, 4);
+      }
     }
   }
 }

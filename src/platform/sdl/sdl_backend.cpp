@@ -149,7 +149,9 @@ class SdlBackend final : public Backend {
     SdlReadKeyboard(state);
   }
 
-  bool StartAudio(Mixer& mixer) override { return SdlStartAudio(mixer); }
+  // A web page plays the sound its own way, fed as the program sleeps (SDL's would wake the
+  // page for every buffer besides).
+  bool StartAudio(Mixer& mixer) override { return page::InPage() ? page::StartSound(mixer) : SdlStartAudio(mixer); }
   void LockAudio() override { SdlLockAudio(); }
   void UnlockAudio() override { SdlUnlockAudio(); }
   void LogSound(const char*, const char*, int32_t) override {}
@@ -265,6 +267,15 @@ class SdlBackend final : public Backend {
     if (!pending_) return;
     const uint32_t now = Ticks();
     if (!force && now - lastShown_ < skipMs_) return;
+    if (page::InPage()) {
+      // A page keeps what its canvas shows: a frame goes straight into one of the page's
+      // picture slots, with no copy kept, and a re-show has nothing to do.
+      if (frame_) ShowInPage(frame_);
+      frame_ = nullptr;
+      lastShown_ = now;
+      pending_ = false;
+      return;
+    }
     if (frame_) {
       // The copy keeps the frame for a later re-show, whatever becomes of its surface.
       if (!Keep(frame_)) return;
@@ -272,12 +283,6 @@ class SdlBackend final : public Backend {
       haveFrame_ = true;
     }
     if (!kept_) return;
-    if (page::InPage()) {
-      ShowInPage();
-      lastShown_ = now;
-      pending_ = false;
-      return;
-    }
     // SDL makes the window's surface anew after a resize; this one call keeps up with it.
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
@@ -307,14 +312,14 @@ class SdlBackend final : public Backend {
   // A web page shows the picture itself, on an animation frame of its choosing: the frame
   // goes as RGBA into one of the page's picture slots in the program's memory (made once
   // for the run), and the page puts that slot on the canvas as it is, with no copy of its own.
-  void ShowInPage() {
-    const size_t bytes = static_cast<size_t>(kept_->w) * kept_->h * 4;
+  void ShowInPage(const SDL_Surface* frame) {
+    const size_t bytes = static_cast<size_t>(frame->w) * frame->h * 4;
     if (pagePictures_.size() != bytes * page::kPictureSlots) {
       pagePictures_.assign(bytes * page::kPictureSlots, 0);
       pageSlot_ = 0;
     }
-    ToRgba(kept_, pagePictures_.data() + pageSlot_ * bytes);
-    pageSlot_ = page::ShowPicture(pagePictures_.data(), pageSlot_, kept_->w, kept_->h);
+    ToRgba(frame, pagePictures_.data() + pageSlot_ * bytes);
+    pageSlot_ = page::ShowPicture(pagePictures_.data(), pageSlot_, frame->w, frame->h);
   }
 
   void EnterFullScreen() {

@@ -10,6 +10,7 @@
 #include "platform/page.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/replay_files.h"
+#include "platform/web/sound_web.h"
 
 namespace {
 
@@ -83,6 +84,9 @@ EM_JS(void, PageYield, (), {
 // Whether the program slept since the last picture was handed to the page.
 bool sleptSincePicture = true;
 
+// A longer sleep wakes after this long to feed the sound.
+constexpr double kFeedEveryMs = 50;
+
 }  // namespace
 
 namespace plat::page {
@@ -95,14 +99,23 @@ bool ShowMessage(const std::string& text, const std::string& caption) {
 }
 bool SleepUntil(int64_t monotonicNs) {
   // The monotonic clock here is the page's performance.now(), in nanoseconds.
-  if (!closing) PageSleepUntil(static_cast<double>(monotonicNs) / 1e6);
+  const double atMs = static_cast<double>(monotonicNs) / 1e6;
+  while (!closing) {
+    const double wakeMs = std::min(atMs, emscripten_get_now() + kFeedEveryMs);
+    FeedSound(wakeMs);
+    PageSleepUntil(wakeMs);
+    if (wakeMs >= atMs) break;
+  }
   sleptSincePicture = true;
   return true;
 }
 int32_t ShowPicture(const uint8_t* slots, int32_t slot, int32_t width, int32_t height) {
   const int next = PageShowPicture(slots, slot, width, height, kPictureSlots);
   // Between two pictures a playing game sleeps; a loading one may not, and is let go here.
-  if (!sleptSincePicture && !closing) PageYield();
+  if (!sleptSincePicture && !closing) {
+    FeedSound(emscripten_get_now());
+    PageYield();
+  }
   sleptSincePicture = false;
   // The page's answer is checked: any slot but a real one is the same slot again.
   return next >= 0 && next < kPictureSlots ? next : slot;
