@@ -12,7 +12,8 @@
 // tab's renderer process spent on a CPU over SECONDS (default 10), as a share of one core,
 // beside the same for a floor page that draws a whole 640 x 480 frame on every animation
 // frame, both open in the same browser at 1280 x 1024 at the same time (each in a renderer
-// of its own, as they are of different sites). Figures only; nothing is asserted.
+// of its own, as they are of different sites), and beside the same floor page playing a
+// quiet tone (what a running audio costs a page). Figures only; nothing is asserted.
 'use strict';
 
 const fs = require('fs');
@@ -97,6 +98,24 @@ function draw() {
   requestAnimationFrame(draw);
 }
 requestAnimationFrame(draw);
+// With ?sound, the floor page also plays a quiet tone through the page's audio, as the
+// game's page plays its sound: what a running audio costs any page.
+if (location.search === '?sound') {
+  const audio = new AudioContext();
+  const tone = audio.createBuffer(2, audio.sampleRate, audio.sampleRate);
+  for (let c = 0; c < 2; ++c) {
+    const d = tone.getChannelData(c);
+    for (let i = 0; i < d.length; ++i) d[i] = 0.05 * Math.sin((2 * Math.PI * 441 * i) / audio.sampleRate);
+  }
+  const source = audio.createBufferSource();
+  source.buffer = tone;
+  source.loop = true;
+  source.connect(audio.destination);
+  source.start();
+  window.soundState = () => audio.state;
+  // A browser lets a page's audio run only after a gesture: the measurement clicks.
+  document.addEventListener('click', () => audio.resume());
+}
 </script>`;
 
 // Counters put into the game's page before its scripts run: MessagePort posts, and for
@@ -181,6 +200,14 @@ async function measureCpu(browser, site, floorUrl) {
   await floor.setViewport({width: 1280, height: 1024});
   await floor.goto(floorUrl, {waitUntil: 'load'});
   const floorPids = await rendererOf(browser, floor);
+  // The same page with a sound of its own, in a third renderer (a context of its own).
+  const floorSound = await (await browser.createBrowserContext()).newPage();
+  await floorSound.setViewport({width: 1280, height: 1024});
+  await floorSound.goto(floorUrl + '?sound', {waitUntil: 'load'});
+  const floorSoundPids = await rendererOf(browser, floorSound);
+  await floorSound.click('canvas');
+  await chromium.waitFor('the floor page\'s sound to run', 10, () => floorSound.evaluate(() => ({
+    ok: window.soundState() === 'running', detail: window.soundState()})));
 
   // Opens the game's page (muted or not) at url, past its gate.
   const open = async (url, muted) => {
@@ -199,6 +226,7 @@ async function measureCpu(browser, site, floorUrl) {
     // Found again each time: the floor's renderer, found before the game's page opened,
     // has not always stayed the one that draws it.
     floorPids.splice(0, floorPids.length, ...await rendererOf(browser, floor));
+    floorSoundPids.splice(0, floorSoundPids.length, ...await rendererOf(browser, floorSound));
     const floorBefore = await floor.evaluate(() => window.framesDrawn());
     const before = processTree(browser.process().pid);
     await page.evaluate(() => {
@@ -226,12 +254,14 @@ async function measureCpu(browser, site, floorUrl) {
     for (const [p, now] of after) all += now.ticks - (before.has(p) ? before.get(p).ticks : 0);
     const share = (t) => (100 * t) / ticksPerSecond / elapsed;
     const game = share(spent(gamePids)), floorShare = share(spent(floorPids));
+    const floorSoundShare = share(spent(floorSoundPids));
     const total = Object.values(counters.holds).reduce((a, b) => a + b, 0);
     if (floorShare < 1 && floorFrames / elapsed > 50) console.log('the floor page\'s renderer was not the one measured: measure again');
     const holds = Object.entries(counters.holds).map(([h, n]) => `${h}: ${(100 * n / total).toFixed(1)} %`).join(', ');
     console.log(`figure: ${what}: tab ${game.toFixed(1)} % of a core, floor page ${floorShare.toFixed(1)} % ` +
                 `(${(game / floorShare).toFixed(2)}x; it drew ${(floorFrames / elapsed).toFixed(0)} frames a second), ` +
-                `all of Chromium ${share(all).toFixed(1)} % (over ${elapsed.toFixed(1)} s)`);
+                `all of Chromium ${share(all).toFixed(1)} % (over ${elapsed.toFixed(1)} s); the floor page with a ` +
+                `sound ${floorSoundShare.toFixed(1)} % (the tab ${(game / floorSoundShare).toFixed(2)}x that)`);
     console.log(`figure: ${what}: ${counters.posts.toFixed(0)} MessagePort posts a second; refresh ` +
                 `${counters.refreshMs.toFixed(2)} ms; ${total} pictures held for (refreshes) ${holds}`);
     const busiest = (after, before) => [...after].map(([name, t]) => [name, t - (before.get(name) || 0)])
@@ -245,7 +275,7 @@ async function measureCpu(browser, site, floorUrl) {
                   `${soundAfter.restarts - soundBefore.restarts} times the queue ran dry, peak ${soundAfter.peak}, ` +
                   `the browser's own latency ${soundAfter.latency.toFixed(1)} ms`);
     }
-    return game / floorShare;
+    return [game / floorShare, game / floorSoundShare];
   };
 
   const title = await open(site, false);
@@ -273,9 +303,13 @@ async function measureCpu(browser, site, floorUrl) {
     }
   }
   const median = (a) => [...a].sort((x, y) => x - y)[a.length >> 1];
-  console.log(`figure: stage, the median of ${rounds} round(s) of ${seconds} s: the tab costs ` +
-              `${median(on).toFixed(2)}x the floor page with the sound on, ${median(off).toFixed(2)}x with it off ` +
-              `(on: ${on.map((x) => x.toFixed(2)).join(' ')}; off: ${off.map((x) => x.toFixed(2)).join(' ')})`);
+  const list = (a) => a.map((x) => x.toFixed(2)).join(' ');
+  for (const [k, against] of [[0, 'the floor page'], [1, 'the floor page with a sound']]) {
+    const onK = on.map((x) => x[k]), offK = off.map((x) => x[k]);
+    console.log(`figure: stage, the median of ${rounds} round(s) of ${seconds} s: the tab costs ` +
+                `${median(onK).toFixed(2)}x ${against} with the sound on, ${median(offK).toFixed(2)}x with it off ` +
+                `(on: ${list(onK)}; off: ${list(offK)})`);
+  }
 }
 
 async function measurePacing(page) {
