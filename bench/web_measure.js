@@ -23,9 +23,9 @@ const chromium = require('../tests/web/chromium');
 
 const [mode, dir, secondsText, roundsText] = process.argv.slice(2);
 const seconds = Number(secondsText || 10);
-const rounds = Math.max(1, Number(roundsText || 1));
+const rounds = Math.max(1, Math.floor(Number(roundsText || 1)) || 1);
 if (!['cpu', 'pacing'].includes(mode) || !dir) {
-  console.error('usage: web_measure.js cpu SITE [SECONDS] | pacing PROBE-SITE');
+  console.error('usage: web_measure.js cpu SITE [SECONDS] [ROUNDS] | pacing PROBE-SITE');
   process.exit(2);
 }
 
@@ -196,13 +196,16 @@ async function measureCpu(browser, site, floorUrl) {
   // The floor page first, in a renderer of its own (another site), then the game's.
   // Each in a browser context of its own, which headless Chromium shows in a window of its
   // own: both are visible, and both get every animation frame.
-  const floor = await (await browser.createBrowserContext()).newPage();
-  await floor.setViewport({width: 1280, height: 1024});
+  const newPage = async () => {
+    const page = await (await browser.createBrowserContext()).newPage();
+    await page.setViewport({width: 1280, height: 1024});
+    return page;
+  };
+  const floor = await newPage();
   await floor.goto(floorUrl, {waitUntil: 'load'});
   const floorPids = await rendererOf(browser, floor);
   // The same page with a sound of its own, in a third renderer (a context of its own).
-  const floorSound = await (await browser.createBrowserContext()).newPage();
-  await floorSound.setViewport({width: 1280, height: 1024});
+  const floorSound = await newPage();
   await floorSound.goto(floorUrl + '?sound', {waitUntil: 'load'});
   const floorSoundPids = await rendererOf(browser, floorSound);
   await floorSound.click('canvas');
@@ -211,8 +214,7 @@ async function measureCpu(browser, site, floorUrl) {
 
   // Opens the game's page (muted or not) at url, past its gate.
   const open = async (url, muted) => {
-    const page = await (await browser.createBrowserContext()).newPage();
-    await page.setViewport({width: 1280, height: 1024});
+    const page = await newPage();
     await page.evaluateOnNewDocument(installCounters);
     await page.evaluateOnNewDocument((m) => localStorage.setItem('varnel.muted', m), muted ? '1' : '0');
     await page.goto(url, {waitUntil: 'load'});
@@ -220,8 +222,8 @@ async function measureCpu(browser, site, floorUrl) {
     return {page, pids: await rendererOf(browser, page)};
   };
 
-  // Measures the page over `seconds`, beside the floor page; prints the figures and
-  // returns the tab's cost as a share of the floor page's.
+  // Measures the page over `seconds`, beside both floor pages; prints the figures and
+  // returns the tab's cost as a share of the floor page's and of the one with a sound's.
   const measure = async (what, page, gamePids) => {
     // Found again each time: the floor's renderer, found before the game's page opened,
     // has not always stayed the one that draws it.

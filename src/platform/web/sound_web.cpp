@@ -73,8 +73,7 @@ EM_JS(void, PageSoundQueue, (const int16_t* samples, int chunkFrames, int count)
       var l = HEAP16[at], r = HEAP16[at + 1];
       left[i] = l / 32768;
       right[i] = r / 32768;
-      if (l > peak || -l > peak) peak = l < 0 ? -l : l;
-      if (r > peak || -r > peak) peak = r < 0 ? -r : r;
+      peak = Math.max(peak, l, -l, r, -r);
     }
     // 32 buffers in turn: one is written again long after its chunk has played.
     var buffer = s.buffers[s.turn];
