@@ -1,6 +1,6 @@
 // Replay files: the journal's events read back as written, a file reads back as
 // written, every kind of damage gets its own sentence, and the folder keeps the
-// newest and the best.
+// newest and the best; a playback keeps the recording's pace.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +16,7 @@
 #include "platform/replay/replay_format.h"
 #include "platform/replay/replay_journal.h"
 #include "platform/replay/replay_pack.h"
+#include "platform/replay/replay_timeline.h"
 #include "platform_support.h"
 
 namespace {
@@ -422,3 +423,41 @@ TEST(ReplayFolder, AFolderThatCannotBeMadeCostsOnlyTheReplay) {
 }
 
 }  // namespace
+
+// A playback in a page: every wait ends a millisecond late, as a page's timer does. The
+// stage's frames, released every 33 1/3 ms in the recording, stay on the recording's pace
+// on the live clock (they do not fall a millisecond further behind at every frame), and
+// after a 3 s stall the playback goes on at that pace from where it is, with no burst of
+// frames to catch up. Either clock may go round meanwhile.
+TEST(PlaybackTimeline, KeepsTheRecordingsPaceThroughLateWakesAndAStall) {
+  constexpr uint32_t kLate = 1;
+  constexpr int kFrames = 600, kStallAt = 300;
+  for (const auto& [liveStart, recordedStart] :
+       {std::pair<uint32_t, uint32_t>{5000, 1000}, {0xFFFFFFFFu - 5000, 0xFFFFFF00u}}) {
+    SCOPED_TRACE(liveStart);
+    plat::replay::PlaybackTimeline timeline;
+    uint32_t now = liveStart;
+    auto wait = [&now](uint32_t until) {
+      if (!plat::TickReached(now, until)) now = until + kLate;
+    };
+    auto release = [recordedStart](int frame) { return recordedStart + (frame * 100 + 2) / 3; };
+    std::vector<uint32_t> shown;  // the live tick each frame began at
+    for (int frame = 0; frame < kFrames; ++frame) {
+      if (frame == kStallAt) now += 3000;
+      wait(timeline.ClockDue(release(frame), now));  // the frame reads the clock
+      shown.push_back(now);
+      wait(timeline.LiveOf(release(frame + 1)));  // and sleeps until the next release
+    }
+    // Each frame as far after the first of its stretch (the start, or the end of the stall)
+    // as in the recording, give or take one late wake.
+    EXPECT_GE(plat::TicksSince(shown[kStallAt], shown[kStallAt - 1]), 3000);
+    for (int frame = 0; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      const int first = frame < kStallAt ? 0 : kStallAt;
+      const int32_t off =
+          plat::TicksSince(shown[frame], shown[first]) - static_cast<int32_t>(release(frame) - release(first));
+      EXPECT_GE(off, 0);
+      EXPECT_LE(off, static_cast<int32_t>(kLate));
+    }
+  }
+}

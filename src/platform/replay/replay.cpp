@@ -17,6 +17,7 @@
 #include "platform/replay/replay_files.h"
 #include "platform/replay/replay_format.h"
 #include "platform/replay/replay_journal.h"
+#include "platform/replay/replay_timeline.h"
 #include "platform/replay/rules_version.h"
 #include "platform/ticks.h"
 
@@ -55,8 +56,7 @@ struct Journal {
   size_t checkpoint = 0;
   int32_t titleFlips = -1;  // display flips when the title was entered
   uint32_t lastClock = 0;   // the last clock answer the game was given
-  bool paced = false;
-  uint32_t paceLive = 0, paceRecorded = 0;
+  PlaybackTimeline timeline;
 };
 Journal j;
 
@@ -184,15 +184,9 @@ void StartReplaying(int depth) {
 }
 
 void Pace(uint32_t recorded) {
-  if (!j.paced) {
-    j.paced = true;
-    j.paceLive = B().Ticks();
-    j.paceRecorded = recorded;
-    return;
-  }
   // The backend's own wait: it hands window messages over meanwhile (and a page its thread).
   // Both clocks count in wrapping 32-bit ticks, the recording's and the live one.
-  const uint32_t due = j.paceLive + (recorded - j.paceRecorded);
+  const uint32_t due = j.timeline.ClockDue(recorded, B().Ticks());
   if (!TickReached(B().Ticks(), due)) B().WaitUntil(due);
 }
 
@@ -241,7 +235,7 @@ std::string PlayDecoded(Replay replay, Viewer viewer) {
   j.checkpoint = 0;
   j.titleFlips = -1;
   j.lastClock = 0;
-  j.paced = false;
+  j.timeline = PlaybackTimeline{};
   j.phase = Phase::Approach;
   return "";
 }
@@ -261,7 +255,9 @@ uint32_t Clock(uint32_t live) {
 
 uint32_t LiveTick(uint32_t tick) {
   if (j.phase != Phase::Replaying) return tick;
-  // The game counts in the recording's clock: it waits as long as it would have then.
+  // The game counts in the recording's clock. A paced playback waits until the tick's place
+  // on its timeline; another, as long after now as the game would have waited then.
+  if (j.timeline.anchored) return j.timeline.LiveOf(tick);
   const int32_t ahead = TicksSince(tick, j.lastClock);
   return B().Ticks() + static_cast<uint32_t>(ahead > 0 ? ahead : 0);
 }
