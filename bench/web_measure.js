@@ -236,6 +236,7 @@ async function measureCpu(browser, site, floorUrl) {
       Object.assign(m, {posts: 0, frames: [], draws: [], recording: true});
     });
     const threadsBefore = threadsOf(gamePids[0]), floorThreadsBefore = threadsOf(floorPids[0]);
+    const floorSoundThreadsBefore = threadsOf(floorSoundPids[0]);
     const soundFigures = () => page.evaluate(() => {
       const s = window.Module.varnelSound;
       return s ? {state: s.context.state, chunks: s.chunks, restarts: s.restarts, peak: s.peak,
@@ -247,6 +248,7 @@ async function measureCpu(browser, site, floorUrl) {
     const after = processTree(browser.process().pid);
     const elapsed = (Date.now() - started) / 1000;
     const threadsAfter = threadsOf(gamePids[0]), floorThreadsAfter = threadsOf(floorPids[0]);
+    const floorSoundThreadsAfter = threadsOf(floorSoundPids[0]);
     const counters = await readCounters(page, elapsed);
     const soundAfter = await soundFigures();
     const floorFrames = await floor.evaluate(() => window.framesDrawn()) - floorBefore;
@@ -270,7 +272,8 @@ async function measureCpu(browser, site, floorUrl) {
                                            .filter(([, t]) => t > 0).sort((a, b) => b[1] - a[1]).slice(0, 5)
                                            .map(([name, t]) => `${name} ${share(t).toFixed(1)}`).join(', ');
     console.log(`figure: ${what}: threads (% of a core): the tab's ${busiest(threadsAfter, threadsBefore)}; ` +
-                `the floor page's ${busiest(floorThreadsAfter, floorThreadsBefore)}`);
+                `the floor page's ${busiest(floorThreadsAfter, floorThreadsBefore)}; the floor page with a ` +
+                `sound's ${busiest(floorSoundThreadsAfter, floorSoundThreadsBefore)}`);
     if (soundAfter.state) {
       console.log(`figure: ${what}: sound ${soundAfter.state}, ` +
                   `${((soundAfter.chunks - soundBefore.chunks) / elapsed).toFixed(1)} chunks a second queued, ` +
