@@ -214,10 +214,10 @@ async function run() {
       navigator.getGamepads = () => [pad, null, null, null];
     });
     await padOnEveryLoad(page);
-    // A browser's rule for sound, which headless Chromium does not apply: a page's audio
-    // starts suspended, and runs only once the page has had a gesture (a click, a tap or a
-    // key other than a modifier or Escape; the test's own calls into the page count as
-    // gestures to Chromium, so the rule keeps its own account).
+    // A browser's rule for sound, kept on the test's own account: a page's audio starts
+    // suspended, and runs only once the page has had a gesture (a click, a tap or a key
+    // other than a modifier or Escape). Headless Chromium suspends a context made before
+    // any input too, but the test's own calls into the page count as gestures to it.
     const soundRuleOnEveryLoad = (p) => p.evaluateOnNewDocument(() => {
       let gesture = false;
       const take = (e) => {
