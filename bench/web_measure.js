@@ -31,6 +31,15 @@ if (!['cpu', 'pacing'].includes(mode) || !dir) {
 
 const ticksPerSecond = 100;  // USER_HZ on Linux
 
+// The fields of a /proc stat file after the name (which may hold spaces), and the name.
+function readStat(file) {
+  const stat = fs.readFileSync(file, 'utf8');
+  return {name: stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')),
+          fields: stat.slice(stat.lastIndexOf(')') + 2).split(' ')};
+}
+// User + system time in ticks, of a stat's fields.
+const ticksOf = (fields) => Number(fields[11]) + Number(fields[12]);
+
 // Every process below pid, with its command line and its user + system time in ticks.
 function processTree(pid) {
   const all = fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n));
@@ -38,10 +47,9 @@ function processTree(pid) {
   const info = new Map();
   for (const n of all) {
     try {
-      const stat = fs.readFileSync(`/proc/${n}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const {fields} = readStat(`/proc/${n}/stat`);
       const ppid = Number(fields[1]);
-      const ticks = Number(fields[11]) + Number(fields[12]);
+      const ticks = ticksOf(fields);
       const cmd = fs.readFileSync(`/proc/${n}/cmdline`, 'utf8').replace(/\0/g, ' ');
       info.set(Number(n), {ticks, cmd});
       if (!children.has(ppid)) children.set(ppid, []);
@@ -70,10 +78,8 @@ function threadsOf(pid) {
   }
   for (const t of tids) {
     try {
-      const stat = fs.readFileSync(`/proc/${pid}/task/${t}/stat`, 'utf8');
-      const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      out.set(name, (out.get(name) || 0) + Number(fields[11]) + Number(fields[12]));
+      const {name, fields} = readStat(`/proc/${pid}/task/${t}/stat`);
+      out.set(name, (out.get(name) || 0) + ticksOf(fields));
     } catch (_) {
       // the thread ended meanwhile
     }
@@ -235,8 +241,9 @@ async function measureCpu(browser, site, floorUrl) {
       const m = window.varnelMeasure;
       Object.assign(m, {posts: 0, frames: [], draws: [], recording: true});
     });
-    const threadsBefore = threadsOf(gamePids[0]), floorThreadsBefore = threadsOf(floorPids[0]);
-    const floorSoundThreadsBefore = threadsOf(floorSoundPids[0]);
+    // The threads of the tab, the floor page and the one with a sound, in that order.
+    const threads = () => [gamePids, floorPids, floorSoundPids].map((pids) => threadsOf(pids[0]));
+    const threadsBefore = threads();
     const soundFigures = () => page.evaluate(() => {
       const s = window.Module.varnelSound;
       return s ? {state: s.context.state, chunks: s.chunks, restarts: s.restarts, peak: s.peak,
@@ -247,8 +254,7 @@ async function measureCpu(browser, site, floorUrl) {
     await new Promise((r) => setTimeout(r, seconds * 1000));
     const after = processTree(browser.process().pid);
     const elapsed = (Date.now() - started) / 1000;
-    const threadsAfter = threadsOf(gamePids[0]), floorThreadsAfter = threadsOf(floorPids[0]);
-    const floorSoundThreadsAfter = threadsOf(floorSoundPids[0]);
+    const threadsAfter = threads();
     const counters = await readCounters(page, elapsed);
     const soundAfter = await soundFigures();
     const floorFrames = await floor.evaluate(() => window.framesDrawn()) - floorBefore;
@@ -268,12 +274,11 @@ async function measureCpu(browser, site, floorUrl) {
                 `sound ${floorSoundShare.toFixed(1)} % (the tab ${(game / floorSoundShare).toFixed(2)}x that)`);
     console.log(`figure: ${what}: ${counters.posts.toFixed(0)} MessagePort posts a second; refresh ` +
                 `${counters.refreshMs.toFixed(2)} ms; ${total} pictures held for (refreshes) ${holds}`);
-    const busiest = (after, before) => [...after].map(([name, t]) => [name, t - (before.get(name) || 0)])
-                                           .filter(([, t]) => t > 0).sort((a, b) => b[1] - a[1]).slice(0, 5)
-                                           .map(([name, t]) => `${name} ${share(t).toFixed(1)}`).join(', ');
-    console.log(`figure: ${what}: threads (% of a core): the tab's ${busiest(threadsAfter, threadsBefore)}; ` +
-                `the floor page's ${busiest(floorThreadsAfter, floorThreadsBefore)}; the floor page with a ` +
-                `sound's ${busiest(floorSoundThreadsAfter, floorSoundThreadsBefore)}`);
+    const busiest = (k) => [...threadsAfter[k]].map(([name, t]) => [name, t - (threadsBefore[k].get(name) || 0)])
+                               .filter(([, t]) => t > 0).sort((a, b) => b[1] - a[1]).slice(0, 5)
+                               .map(([name, t]) => `${name} ${share(t).toFixed(1)}`).join(', ');
+    console.log(`figure: ${what}: threads (% of a core): the tab's ${busiest(0)}; the floor page's ` +
+                `${busiest(1)}; the floor page with a sound's ${busiest(2)}`);
     if (soundAfter.state) {
       console.log(`figure: ${what}: sound ${soundAfter.state}, ` +
                   `${((soundAfter.chunks - soundBefore.chunks) / elapsed).toFixed(1)} chunks a second queued, ` +
@@ -295,7 +300,7 @@ async function measureCpu(browser, site, floorUrl) {
   // Each page's cost moves by a tenth or more from one stretch to the next, so rounds of
   // both give medians.
   const bytes = fs.readFileSync(stageReplay);
-  const link = site + '#replay=' + bytes.toString('base64').replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  const link = site + '#replay=' + bytes.toString('base64url');
   const on = [], off = [];
   for (let r = 1; r <= rounds; ++r) {
     for (const muted of [false, true]) {

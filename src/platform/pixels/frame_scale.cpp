@@ -114,11 +114,11 @@ void ToRgba(const SDL_Surface* from, uint8_t* to) {
   // pal::FromRaw does): every widened channel is an OR of a part that only the high byte
   // decides and a part that only the low byte does, green's too:
   // g << 2 | g >> 4 = (high & 7) << 5 | (low >> 5) << 2 | (high & 7) >> 1.
-  uint32_t high[256], low[256];
+  uint32_t palette[256], high[256], low[256];
   if (bpp == 8) {
     const SDL_Palette* p = from->format->palette;
     for (int i = 0; i < 256; ++i)
-      high[i] =
+      palette[i] =
           p && i < p->ncolors ? RgbaWord(p->colors[i].r, p->colors[i].g, p->colors[i].b, 255) : RgbaWord(0, 0, 0, 255);
   } else if (bytes == 2) {
     for (uint32_t i = 0; i < 256; ++i) {
@@ -132,7 +132,7 @@ void ToRgba(const SDL_Surface* from, uint8_t* to) {
     uint8_t* dst = to + static_cast<size_t>(y) * from->w * 4;
     // A pixel's bytes are in little-endian order: at 24 and 32 bits blue, green, red.
     if (bpp == 8) {
-      for (int32_t x = 0; x < from->w; ++x) std::memcpy(dst + 4 * x, &high[src[x]], 4);
+      for (int32_t x = 0; x < from->w; ++x) std::memcpy(dst + 4 * x, &palette[src[x]], 4);
     } else if (bytes == 2) {
       for (int32_t x = 0; x < from->w; ++x) {
         const uint32_t word = high[src[2 * x + 1]] | low[src[2 * x]];
