@@ -246,7 +246,7 @@ async function measureCpu(browser, site, floorUrl) {
     const threadsBefore = threads();
     const soundFigures = () => page.evaluate(() => {
       const s = window.Module.varnelSound;
-      return s ? {state: s.context.state, chunks: s.chunks, restarts: s.restarts, peak: s.peak,
+      return s ? {state: s.context.state, chunks: s.chunks, restarts: s.restarts, peak: s.loudest(),
                   latency: 1000 * ((s.context.baseLatency || 0) + (s.context.outputLatency || 0))} : {};
     });
     const soundBefore = await soundFigures();

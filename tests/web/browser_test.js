@@ -480,10 +480,10 @@ async function run() {
     await press(page, 'KeyZ');
     await stageScoreRisesWithZ(page, 'the stage from the pad\'s title');
     // The stage's sound reaches the page's audio: chunks join its queue as the game plays,
-    // and the shots are heard (the loudest sample queued is far from silence).
+    // and the shots are heard (the loudest sample of the chunks in its buffers is far from silence).
     const soundFigures = () => page.evaluate(() => {
       const s = window.Module.varnelSound;
-      return {chunks: s.chunks, peak: s.peak, state: s.context.state};
+      return {chunks: s.chunks, peak: s.loudest(), state: s.context.state};
     });
     const soundBefore = await soundFigures();
     await waitFor('the stage\'s sound in the page\'s audio', 10, async () => {

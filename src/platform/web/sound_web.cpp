@@ -42,10 +42,21 @@ EM_JS(int, PageSoundOpen, (int chunkFrames), {
     return 0;
   }
   // next: the context's sample frame where the next chunk starts; buffers: the chunks' own,
-  // reused in turn; chunks, restarts (the queue ran dry) and peak are the tests' figures.
+  // reused in turn; chunks and restarts (the queue ran dry) are the tests' figures, and
+  // loudest() gives them the loudest sample of the chunks still in the buffers, in 16-bit
+  // units (worked out only when asked, not as the sound is queued).
   Module['varnelSound'] = {context: context, rate: Math.round(context.sampleRate), next: 0, buffers: [], turn: 0,
                            left: new Float32Array(chunkFrames), right: new Float32Array(chunkFrames),
-                           chunks: 0, restarts: 0, peak: 0};
+                           chunks: 0, restarts: 0,
+                           loudest: function() {
+                             var most = 0;
+                             this.buffers.forEach(function(b) {
+                               for (var c = 0; c < b.numberOfChannels; ++c) {
+                                 b.getChannelData(c).forEach(function(v) { most = Math.max(most, Math.abs(v)); });
+                               }
+                             });
+                             return Math.round(most * 32768);
+                           }};
   return Math.round(context.sampleRate);
 });
 
@@ -66,14 +77,12 @@ EM_JS(int, PageSoundWanted, (double untilMs, int chunkFrames, int most), {
 // Queues `count` chunks of signed 16-bit stereo frames from `samples`.
 EM_JS(void, PageSoundQueue, (const int16_t* samples, int chunkFrames, int count), {
   var s = Module['varnelSound'];
-  var context = s.context, left = s.left, right = s.right, peak = s.peak;
+  var context = s.context, left = s.left, right = s.right;
   var at = samples >> 1;
   for (var k = 0; k < count; ++k) {
     for (var i = 0; i < chunkFrames; ++i, at += 2) {
-      var l = HEAP16[at], r = HEAP16[at + 1];
-      left[i] = l / 32768;
-      right[i] = r / 32768;
-      peak = Math.max(peak, l, -l, r, -r);
+      left[i] = HEAP16[at] / 32768;
+      right[i] = HEAP16[at + 1] / 32768;
     }
     // 32 buffers in turn: one is written again long after its chunk has played.
     var buffer = s.buffers[s.turn];
@@ -88,7 +97,6 @@ EM_JS(void, PageSoundQueue, (const int16_t* samples, int chunkFrames, int count)
     s.next += chunkFrames;
     s.chunks += 1;
   }
-  s.peak = peak;
 });
 // clang-format on
 
