@@ -428,10 +428,11 @@ TEST(ReplayFolder, AFolderThatCannotBeMadeCostsOnlyTheReplay) {
 // stage's frames, released every 33 1/3 ms in the recording, stay on the recording's pace
 // on the live clock (they do not fall a millisecond further behind at every frame), and
 // after a 3 s stall the playback goes on at that pace from where it is, with no burst of
-// frames to catch up. Either clock may go round meanwhile.
-TEST(PlaybackTimeline, KeepsTheRecordingsPaceThroughLateWakesAndAStall) {
-  constexpr uint32_t kLate = 1;
-  constexpr int kFrames = 600, kStallAt = 300;
+// frames to catch up. A recording whose clock jumps an hour ahead (its machine stalled, or
+// the file says so) is not waited out either. Either clock may go round meanwhile.
+TEST(PlaybackTimeline, KeepsTheRecordingsPaceThroughLateWakesAndStalls) {
+  constexpr uint32_t kLate = 1, kRecordedStall = 3600000;
+  constexpr int kFrames = 600, kStallAt = 300, kRecordedStallAt = 450;
   for (const auto& [liveStart, recordedStart] :
        {std::pair<uint32_t, uint32_t>{5000, 1000}, {0xFFFFFFFFu - 5000, 0xFFFFFF00u}}) {
     SCOPED_TRACE(liveStart);
@@ -440,20 +441,25 @@ TEST(PlaybackTimeline, KeepsTheRecordingsPaceThroughLateWakesAndAStall) {
     auto wait = [&now](uint32_t until) {
       if (!plat::TickReached(now, until)) now = until + kLate;
     };
-    auto release = [recordedStart](int frame) { return recordedStart + (frame * 100 + 2) / 3; };
+    auto release = [recordedStart](int frame) {
+      return recordedStart + (frame * 100 + 2) / 3 + (frame >= kRecordedStallAt ? kRecordedStall : 0);
+    };
     std::vector<uint32_t> shown;  // the live tick each frame began at
     for (int frame = 0; frame < kFrames; ++frame) {
       if (frame == kStallAt) now += 3000;
       wait(timeline.ClockDue(release(frame), now));  // the frame reads the clock
       shown.push_back(now);
-      wait(timeline.LiveOf(release(frame + 1)));  // and sleeps until the next release
+      // and sleeps until the next release, as far after the reading as the game's pace says
+      // (the recording's stall came during that sleep, seen by the next reading).
+      wait(timeline.LiveOf(release(frame) + ((frame + 1) * 100 + 2) / 3 - (frame * 100 + 2) / 3));
     }
-    // Each frame as far after the first of its stretch (the start, or the end of the stall)
+    // Each frame as far after the first of its stretch (the start, or the end of a stall)
     // as in the recording, give or take one late wake.
     EXPECT_GE(plat::TicksSince(shown[kStallAt], shown[kStallAt - 1]), 3000);
+    EXPECT_LE(plat::TicksSince(shown[kRecordedStallAt], shown[kRecordedStallAt - 1]), 100);
     for (int frame = 0; frame < kFrames; ++frame) {
       SCOPED_TRACE(frame);
-      const int first = frame < kStallAt ? 0 : kStallAt;
+      const int first = frame < kStallAt ? 0 : frame < kRecordedStallAt ? kStallAt : kRecordedStallAt;
       const int32_t off =
           plat::TicksSince(shown[frame], shown[first]) - static_cast<int32_t>(release(frame) - release(first));
       EXPECT_GE(off, 0);
