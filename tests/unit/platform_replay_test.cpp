@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <tuple>
@@ -155,6 +156,8 @@ TEST(ReplayPack, EveryInputUnpacksToItself) {
   v.assign(300, 9);  // a copy longer than the short form (131) and a literal run longer than 128
   for (int i = 0; i < 300; ++i) v.push_back(static_cast<uint8_t>(i * 7));
   inputs.push_back({"long copy then long literals", v});
+  v.assign(2 * plat::replay::kMaxCopy + 10, 0x01);  // a long pause: copies of the longest length
+  inputs.push_back({"a run longer than the longest copy", v});
   for (const auto& [what, in] : inputs) {
     SCOPED_TRACE(what);
     const std::vector<uint8_t> packed = plat::replay::Pack(in);
@@ -164,6 +167,8 @@ TEST(ReplayPack, EveryInputUnpacksToItself) {
     // One byte more or less than the packed bytes give is refused.
     EXPECT_FALSE(plat::replay::Unpack(packed.data(), packed.size(), in.size() + 1, out));
     if (!in.empty()) { EXPECT_FALSE(plat::replay::Unpack(packed.data(), packed.size(), in.size() - 1, out)); }
+    // What the packer writes never gives more than the bound a reader holds it to.
+    EXPECT_LE(in.size(), plat::replay::MostUnpackedBytes(packed.size()));
   }
   // Repetition packs small, noise does not grow much.
   EXPECT_LT(plat::replay::Pack(inputs[2].second).size(), 20u);
@@ -247,6 +252,32 @@ std::vector<uint8_t> WithJournal(const std::vector<uint8_t>& journal) {
   return EncodeReplay(r);
 }
 
+// 88 bytes that announce a journal of 256 MiB: no frames, one literal, then one copy of all
+// the rest at distance 1.
+std::vector<uint8_t> TinyFileOfAHugeJournal() {
+  Replay r;
+  r.header.frames = 0;
+  r.journal = {0x00};
+  std::vector<uint8_t> f = EncodeReplay(r);  // its packed journal: a literal run of one byte
+  f.resize(f.size() - 4);
+  const uint8_t copy[] = {0xFF, 0xFC, 0xFE, 0xFF, 0x7F, 0x01};  // (256 MiB - 1 - 131) more, distance 1
+  f.insert(f.end(), std::begin(copy), std::end(copy));
+  f.resize(f.size() + 4);
+  SetField(f, 64, 256u << 20, 4);
+  SetField(f, 68, 8, 4);
+  Reseal(f);
+  return f;
+}
+
+// A journal of 1 byte, packed to 2, with checkpoints for far more frames than it needs.
+std::vector<uint8_t> ManyFramesFewPackedBytes() {
+  Replay r;
+  r.header.frames = 60 * 1000;
+  r.checkpoints.assign(1000, 0);
+  r.journal = {0x00};
+  return EncodeReplay(r);
+}
+
 TEST(ReplayFile, EveryDamageIsNamed) {
   const std::vector<uint8_t> good = EncodeReplay(Sample());
   const size_t body = plat::replay::kHeaderBytes + 2 * 8;
@@ -267,6 +298,8 @@ TEST(ReplayFile, EveryDamageIsNamed) {
       {"a changed journal byte", [&](auto& f) { f[body + 3] ^= 0x40; }, "checksum does not match"},
       {"a changed score", [](auto& f) { f[52] ^= 1; }, "checksum does not match"},
       {"a future version", [](auto& f) { SetField(f, 8, 3, 2), Reseal(f); }, "newer Varnel (replay format 3"},
+      {"a version past any format", [](auto& f) { SetField(f, 8, 44533, 2), Reseal(f); },
+       "damaged: format version 44533 does not exist"},
       {"version 0", [](auto& f) { SetField(f, 8, 0, 2), Reseal(f); }, "format version 0"},
       {"a third ship", [](auto& f) { SetField(f, 32, 7, 1), Reseal(f); }, "ship 7 does not exist"},
       {"a colour depth of 12", [](auto& f) { SetField(f, 33, 12, 1), Reseal(f); }, "colour depth 12"},
@@ -276,6 +309,16 @@ TEST(ReplayFile, EveryDamageIsNamed) {
        "2 checkpoints for 500 frames"},
       {"a journal claimed huge", [](auto& f) { SetField(f, 64, 300u << 20, 4), Reseal(f); },
        "larger than any game writes"},
+      {"a journal more than its frames write", [](auto& f) { SetField(f, 64, 200000, 4), Reseal(f); },
+       "damaged: its journal of 200000 bytes is more than 130 frames can write"},
+      {"88 bytes of 256 MiB", [](auto& f) { f = TinyFileOfAHugeJournal(); },
+       "damaged: its journal of 268435456 bytes is more than 0 frames can write"},
+      {"more than its packed bytes give",
+       [](auto& f) {
+         f = ManyFramesFewPackedBytes();
+         SetField(f, 64, 1000000, 4), Reseal(f);
+       },
+       "damaged: its journal of 1000000 bytes is more than its 2 packed bytes can give"},
       {"a journal claimed shorter", [](auto& f) { SetField(f, 64, 10, 4), Reseal(f); }, "does not unpack"},
       {"a journal that is not packed", [&](auto& f) { f[body] ^= 0xFF, f[body + 1] ^= 0xFF, Reseal(f); },
        "does not unpack"},

@@ -103,6 +103,7 @@ std::vector<uint8_t> Pack(const std::vector<uint8_t>& in) {
         bestLength = length;
         bestDistance = i - from;
       }
+      if (bestLength == kMaxCopy) break;  // none is longer
     }
     if (bestLength < kMinCopy) {
       insert(i++);
