@@ -44,6 +44,29 @@ done < "$tmp/fields"
 [ "$(wc -l < "$tmp/fields")" = 6 ] || fail "six golden replays, not $(wc -l < "$tmp/fields")"
 python3 "$golden/read_replays.py" $(for n in $names; do echo "$golden/$n.replay"; done) > "$tmp/read.log" || fail "the format page's reader: $(cat "$tmp/read.log")"
 
+# The format page's reader reads what the game writes and plays: a negative score and a
+# date before 2020 (signed fields), and a varint as the game's reader does (ten bytes at
+# most, no bit past the 64th).
+python3 - "$golden" "$tmp/signed.replay" <<'PY' || fail "the format page's reader refuses signed fields or reads varints otherwise"
+import struct, sys, zlib
+sys.path.insert(0, sys.argv[1])
+import read_replays as r
+b = bytearray(open(sys.argv[1] + '/pad_A_8.replay', 'rb').read())
+struct.pack_into('<q', b, 40, 86400)  # 1970-01-02
+struct.pack_into('<i', b, 52, -50)
+b[-4:] = (zlib.crc32(bytes(b[:-4])) & 0xFFFFFFFF).to_bytes(4, 'little')
+f = r.read(bytes(b))
+assert (f['score'], f['frames']) == (-50, 381), f
+assert r.varint(bytes([0xFF] * 9 + [0x01]), 0) == ((1 << 64) - 1, 10)
+assert r.varint(bytes([0x87, 0x80, 0x00]), 0) == (7, 3)
+for bad in (bytes([0x80] * 9 + [0x02]), bytes([0x80] * 10 + [0x00])):
+    try:
+        r.varint(bad, 0)
+        sys.exit('read a varint past 64 bits: ' + bad.hex())
+    except r.Bad:
+        pass
+PY
+
 # Another rules version, resealed: played and judged by the checkpoints. Unchanged it
 # plays exactly; with its first checkpoint changed it departs at frame 60.
 python3 - "$golden/pad_A_8.replay" "$tmp" <<'PY'

@@ -141,6 +141,28 @@ TEST(ReplayJournal, KeepsOnlyTheKeysTheGameReads) {
   EXPECT_EQ(e.keys[0x1E], 0);
 }
 
+TEST(ReplayPack, AVarintHoldsAtMostSixtyFourBits) {
+  struct Case {
+    std::vector<uint8_t> bytes;
+    bool read;
+    uint64_t value;
+  };
+  const std::vector<Case> cases = {
+      {{0x00}, true, 0},
+      {{0x87, 0x80, 0x00}, true, 7},  // padded: the number it gives
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, true, UINT64_MAX},
+      {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x02}, false, 0},        // a 65th bit
+      {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00}, false, 0},  // eleven bytes
+      {{0x80}, false, 0},                                                              // cut
+  };
+  for (const Case& c : cases) {
+    size_t at = 0;
+    uint64_t v = 0;
+    EXPECT_EQ(plat::replay::GetVarint(c.bytes.data(), c.bytes.size(), at, v), c.read) << c.bytes.size() << " bytes";
+    if (c.read) EXPECT_EQ(std::make_pair(v, at), std::make_pair(c.value, c.bytes.size()));
+  }
+}
+
 TEST(ReplayPack, EveryInputUnpacksToItself) {
   std::vector<std::pair<const char*, std::vector<uint8_t>>> inputs = {{"empty", {}}, {"one byte", {7}}};
   std::vector<uint8_t> v;
@@ -309,8 +331,8 @@ TEST(ReplayFile, EveryDamageIsNamed) {
        "2 checkpoints for 500 frames"},
       {"a journal claimed huge", [](auto& f) { SetField(f, 64, 300u << 20, 4), Reseal(f); },
        "larger than any game writes"},
-      {"a journal more than its frames write", [](auto& f) { SetField(f, 64, 200000, 4), Reseal(f); },
-       "damaged: its journal of 200000 bytes is more than 130 frames can write"},
+      {"a journal more than its frames write", [](auto& f) { SetField(f, 64, 400000, 4), Reseal(f); },
+       "damaged: its journal of 400000 bytes is more than 130 frames can write"},
       {"88 bytes of 256 MiB", [](auto& f) { f = TinyFileOfAHugeJournal(); },
        "damaged: its journal of 268435456 bytes is more than 0 frames can write"},
       {"more than its packed bytes give",

@@ -31,16 +31,16 @@ constexpr size_t kMostSeedBytes = 1 + 5;         // 0x41 and a 32-bit seed
 constexpr size_t kMostPadBytes = 1 + 5 + 5 + 5;  // 0x47: x, y and the buttons (a poll or an error takes less)
 constexpr size_t MostKeysBytes(size_t keys) { return 1 + 2 + 2 * keys; }  // 0x43, n, n pairs
 
-// The most journal one game of this many frames can write, generously: every frame the
-// pacing reads the clock a few times (34 in the worst case measured) and the stage reads the
-// keyboard, polls and reads the pad and may take a seed; here a frame may read the clock 64
-// times and each of the others 4 times, each at its largest, and the stage's entry before its
-// first frame and the results after its last may write another 64 KiB. A format 1 journal
-// kept every key of a keyboard reading, so names up to 256 of them.
+// The most journal one game of this many frames can write, generously: a frame of the
+// kept games reads the clock about 3 times (34 in the worst case measured), the keyboard
+// about 9, polls and reads the pad 2 or 3 times and seldom takes a seed; here it may read the
+// clock 64 times and do each of the others 32 times, every event at its largest, and the
+// stage's entry before its first frame and the results after its last may write another
+// 64 KiB. A format 1 journal kept every key of a keyboard reading, so names up to 256 of them.
 constexpr size_t kMostJournalOutsideFrames = 64u << 10;
 constexpr uint64_t MostJournalBytes(uint64_t frames, size_t keysPerReading) {
   const uint64_t perFrame =
-      64 * kMostClockBytes + 4 * (MostKeysBytes(keysPerReading) + 2 * kMostPadBytes + kMostSeedBytes);
+      64 * kMostClockBytes + 32 * (MostKeysBytes(keysPerReading) + 2 * kMostPadBytes + kMostSeedBytes);
   return kMostJournalOutsideFrames + frames * perFrame;
 }
 

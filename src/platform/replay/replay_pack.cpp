@@ -61,6 +61,7 @@ bool GetVarint(const uint8_t* p, size_t n, size_t& i, uint64_t& v) {
   for (int shift = 0; shift < 64; shift += 7) {
     if (i >= n) return false;
     const uint8_t b = p[i++];
+    if (shift == 63 && (b & 0x7E) != 0) return false;  // bits past the 64th: no number of ours
     v |= static_cast<uint64_t>(b & 0x7F) << shift;
     if ((b & 0x80) == 0) return true;
   }

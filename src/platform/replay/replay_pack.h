@@ -15,7 +15,9 @@ namespace plat::replay {
 
 // Varints as both the packed form and the journal write them: seven bits a byte, low first.
 void PutVarint(std::vector<uint8_t>& out, uint64_t v);
-// Reads one at p[i..n), moving i past it; false when it is cut or longer than 64 bits.
+// Reads one at p[i..n), moving i past it; false when it is cut or holds more than 64 bits
+// (more than ten bytes, or a tenth above 1). Zero groups of padding before its end are read
+// as the number they give.
 bool GetVarint(const uint8_t* p, size_t n, size_t& i, uint64_t& v);
 
 // The longest copy the packer writes: the varint that adds to its length takes three
