@@ -3,7 +3,7 @@
 describes format 2, and checks what it reads: the signature, the sizes the header
 announces against the file's, the CRC-32, plausible header values, the start state
 (every entry whole, finite, agreeing with the header), the journal's announced size
-within what its frames can write and its packed bytes can give, the packed journal
+within what its packed bytes can give, the packed journal
 unpacking to exactly that size, and every journal event well formed, with keyboard
 readings that name only the keys the game reads. Prints one line per file; exits 1
 at the first file that breaks a rule. Standard library only."""
@@ -16,11 +16,6 @@ GAME_KEYS = {0x01, 0x2C, 0x2D, 0x2E, 0x2F, 0xC8, 0xCB, 0xCD, 0xD0}
 HEADER = 76
 MAX_FILE = 1 << 20  # the largest replay file a reader takes
 MAX_JOURNAL = 256 << 20
-# The most journal a game of n frames writes: 64 KiB besides its frames, and for each
-# frame 64 clock readings (6 bytes at most) and 32 each of keyboard readings (9 keys: 21),
-# pad polls and pad readings (16 taken for either) and seeds (6).
-JOURNAL_PER_FRAME = 64 * 6 + 32 * ((1 + 2 + 2 * 9) + 2 * 16 + 6)
-JOURNAL_OUTSIDE_FRAMES = 64 << 10
 MAX_COPY = 4 + 0x7F + 0x1FFFFF  # the longest copy a packer writes, in 5 bytes at the least
 
 
@@ -151,8 +146,6 @@ def read(data):
     need(checkpoints == frames // 60, "%d checkpoints for %d frames" % (checkpoints, frames))
     # Bounded before anything is unpacked.
     need(journal_size <= MAX_JOURNAL, "a journal larger than any game writes")
-    need(journal_size <= JOURNAL_OUTSIDE_FRAMES + frames * JOURNAL_PER_FRAME,
-         "a journal of %d bytes for %d frames" % (journal_size, frames))
     need(journal_size <= packed_size * MAX_COPY // 5,
          "a journal of %d bytes from %d packed bytes" % (journal_size, packed_size))
 

@@ -260,6 +260,24 @@ TEST(ReplayFile, ReadsBackAsWritten) {
   EXPECT_LT(bytes.size(), in.journal.size() / 4);
 }
 
+// The pause and the results poll the keyboard and the pad every millisecond without showing
+// a frame: a game paused for minutes writes far more journal than its frames, and reads.
+TEST(ReplayFile, APauseWritesJournalWithoutFrames) {
+  Replay r = Sample();
+  JournalWriter w(r.journal);
+  const uint8_t keys[256] = {};
+  for (int ms = 0; ms < 5 * 60 * 1000; ++ms) {  // five minutes of the pause's polls
+    w.Keys(keys);
+    w.PadPoll(0);
+    w.PadState(PadAnswer{}, 0);
+  }
+  const std::vector<uint8_t> bytes = EncodeReplay(r);
+  Replay back;
+  ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), back), "");
+  EXPECT_EQ(back.journal, r.journal);
+  EXPECT_GT(r.journal.size() / r.header.frames, 5000u) << "thousands of journal bytes a frame";
+}
+
 // Little-endian fields of the header, and the checksum after a change.
 void SetField(std::vector<uint8_t>& f, size_t at, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -289,15 +307,6 @@ std::vector<uint8_t> TinyFileOfAHugeJournal() {
   SetField(f, 68, 8, 4);
   Reseal(f);
   return f;
-}
-
-// A journal of 1 byte, packed to 2, with checkpoints for far more frames than it needs.
-std::vector<uint8_t> ManyFramesFewPackedBytes() {
-  Replay r;
-  r.header.frames = 60 * 1000;
-  r.checkpoints.assign(1000, 0);
-  r.journal = {0x00};
-  return EncodeReplay(r);
 }
 
 TEST(ReplayFile, EveryDamageIsNamed) {
@@ -331,16 +340,8 @@ TEST(ReplayFile, EveryDamageIsNamed) {
        "2 checkpoints for 500 frames"},
       {"a journal claimed huge", [](auto& f) { SetField(f, 64, 300u << 20, 4), Reseal(f); },
        "larger than any game writes"},
-      {"a journal more than its frames write", [](auto& f) { SetField(f, 64, 400000, 4), Reseal(f); },
-       "damaged: its journal of 400000 bytes is more than 130 frames can write"},
       {"88 bytes of 256 MiB", [](auto& f) { f = TinyFileOfAHugeJournal(); },
-       "damaged: its journal of 268435456 bytes is more than 0 frames can write"},
-      {"more than its packed bytes give",
-       [](auto& f) {
-         f = ManyFramesFewPackedBytes();
-         SetField(f, 64, 1000000, 4), Reseal(f);
-       },
-       "damaged: its journal of 1000000 bytes is more than its 2 packed bytes can give"},
+       "damaged: its journal of 268435456 bytes is more than its 8 packed bytes can give"},
       {"a journal claimed shorter", [](auto& f) { SetField(f, 64, 10, 4), Reseal(f); }, "does not unpack"},
       {"a journal that is not packed", [&](auto& f) { f[body] ^= 0xFF, f[body + 1] ^= 0xFF, Reseal(f); },
        "does not unpack"},
