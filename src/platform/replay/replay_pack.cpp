@@ -130,7 +130,9 @@ std::vector<uint8_t> Pack(const std::vector<uint8_t>& in) {
 bool Unpack(const uint8_t* p, size_t n, size_t size, std::vector<uint8_t>& out) {
   out.clear();
   if (size > MostUnpackedBytes(n)) return false;
-  out.reserve(size);
+  // What a damaged length claims is not reserved at once (a page's heap would grow by it):
+  // the output grows as it is made.
+  out.reserve(std::min<size_t>(size, n * 16 + 64));
   size_t i = 0;
   while (i < n) {
     const uint8_t c = p[i++];

@@ -29,8 +29,8 @@ constexpr uint64_t kMaxCopy = 4 + 0x7F + 0x1FFFFF;
 constexpr uint64_t MostUnpackedBytes(uint64_t packedBytes) { return packedBytes * kMaxCopy / 5; }
 
 std::vector<uint8_t> Pack(const std::vector<uint8_t>& data);
-// Unpacks exactly `size` bytes; false when the packed bytes do not give exactly that.
-// The caller bounds size (MostUnpackedBytes): as much is reserved at once.
+// Unpacks exactly `size` bytes; false when the packed bytes do not give exactly that, or
+// cannot (a size past MostUnpackedBytes is refused before anything is unpacked).
 bool Unpack(const uint8_t* packed, size_t packedSize, size_t size, std::vector<uint8_t>& out);
 
 }  // namespace plat::replay
