@@ -13,6 +13,7 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/lib/need_tools.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/own_folders.sh"
 prog=${1:?usage: cpu-share.sh PROGRAMDIR [BIT] [SECONDS]}
 bit=${2:-8}
 span=${3:-10}
@@ -24,7 +25,7 @@ need_tools Xvfb xdotool
 [ -f "$prog/libvarnel-firstframe.so" ] || fail "$prog/libvarnel-firstframe.so is missing: build it"
 
 start_Xvfb "$tmp" || fail "no X server"
-export XDG_CONFIG_HOME=$tmp/config
+own_folders "$tmp"  # the settings in $tmp/config, a game's replay in $tmp/data
 export SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_CONFIG_HOME/Orvindel"
 printf '[Varnel]\nbit=%s\nLife=4\n' "$bit" >"$XDG_CONFIG_HOME/Orvindel/settings.ini"

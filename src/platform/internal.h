@@ -59,11 +59,23 @@ std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderH
 SDL_RWops* MemoryReader(const std::string& bytes);
 
 // Writes size bytes into file through a temporary beside it and a rename, so that a crash
-// leaves the old file or the new one, never half of one. A file-size limit (ulimit -f)
-// does not end the process: SIGXFSZ is ignored while writing, and the write then fails
-// (EFBIG) as on a full disk. After a failure the temporary is removed. "" when written,
-// else why not, in the system's words.
+// leaves the old file or the new one, never half of one. A symbolic link (or a chain of
+// them, read from each link's own folder) stays: the write goes to the file at its end, in
+// that file's folder. An existing file keeps its permission bits; a new one has the usual
+// ones (0666 less the umask). The bytes are synced before the rename and the folder after
+// it, and only then is the file written. A file-size limit (ulimit -f) does not end the
+// process: SIGXFSZ is ignored while writing, and the write then fails (EFBIG) as on a full
+// disk. After a failure before the rename the temporary is removed. "" when written, else
+// why not, in the system's words.
 std::string WriteFileAtomically(const std::filesystem::path& file, const void* data, size_t size);
+
+// Writes size bytes as a new file in folder, under the first of name(1), name(2), ...,
+// name(names) that nothing has, as WriteFileAtomically writes. An existing file is never
+// replaced, even one that another process makes meanwhile: the rename itself refuses.
+// written is the file's path once it is in place (set too when only the folder's sync then
+// fails). "" when written, else why not.
+std::string WriteNewFile(const std::filesystem::path& folder, const std::function<std::string(int)>& name, int names,
+                         const void* data, size_t size, std::filesystem::path& written);
 
 // The settings file that GetSetting and SaveSetting use for an application.
 std::filesystem::path SettingsFile(const std::string& app);

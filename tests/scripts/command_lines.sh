@@ -5,9 +5,11 @@
 # --help, its manual page and the README.
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$(cd "$1" && pwd)
 src=$(cd "$3" && pwd)
 work=$(mktemp -d)
+own_folders "$work"
 trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "command_lines: $*"; failed=1; }

@@ -57,8 +57,9 @@ done
 if grep -v -e '^\./usr/' -e '^\./$' "$work/contents"; then fail "files outside /usr (above)"; fi
 if grep -q -e BRASK -e varnel-sim -e varnel_tests "$work/contents"; then fail "the package holds more than the game"; fi
 
-# lintian: no error and no warning.
-lintian --fail-on error,warning "$deb" > "$work/lintian" 2>&1 ||
+# lintian: no error and no warning. Its scratch files go to a folder of the test's.
+mkdir -p "$work/lintian-tmp"
+TMPDIR=$work/lintian-tmp lintian --fail-on error,warning "$deb" > "$work/lintian" 2>&1 ||
   { cat "$work/lintian"; fail "lintian reports errors or warnings"; }
 
 # The validators, on the files as the package holds them.
@@ -70,15 +71,16 @@ desktop-file-validate "$work/unpacked/usr/share/applications/varnel.desktop" ||
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/unpacked/usr/share/man/man6/varnel.6.gz" 2> "$work/man.err" > /dev/null
 [ -s "$work/man.err" ] && fail "the manual page has errors: $(cat "$work/man.err")"
 
-# Starts PROGRAM under Xvfb (scripts/lib/xvfb.sh at LIB) with its settings in CONFIG, and
-# waits until the title shows "Start" highlighted in pure red at x 256, y 250.
+# Starts PROGRAM under Xvfb (scripts/lib/xvfb.sh at LIB) with its settings in CONFIG and its
+# home and replays in a scratch folder, and waits until the title shows "Start" highlighted
+# in pure red at x 256, y 250.
 # Shared with the throwaway root, where it runs as a script of its own.
 cat > "$work/title.sh" <<'EOF'
 set -u
 . "$1"
 program=$2 config=$3 dir=$(mktemp -d)
 start_Xvfb "$dir" || exit 1
-XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=dummy "$program" > "$dir/game.log" 2>&1 &
+HOME=$dir/home XDG_CONFIG_HOME=$config XDG_DATA_HOME=$dir/data SDL_AUDIODRIVER=dummy "$program" > "$dir/game.log" 2>&1 &
 game=$!
 shown=1
 wait_for_title "$dir" && shown=0

@@ -10,9 +10,11 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/need_tools.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../window_game.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 tmp=$(mktemp -d)
+own_folders "$tmp"
 stop_game_at_exit "$tmp"
 other_pid=""
 trap '[ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null; [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$tmp"' EXIT

@@ -86,7 +86,8 @@ printf '%s\n' DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterS
 diff -u "$work/expected" "$work/exported" > "$work/d" || fail "the library exports other functions: $(cat "$work/d")"
 
 # lintian: no error and no warning (the game's package has its own test).
-lintian --fail-on error,warning "$runtime" "$dev" > "$work/lintian" 2>&1 ||
+mkdir -p "$work/lintian-tmp"  # its scratch files, in a folder of the test's
+TMPDIR=$work/lintian-tmp lintian --fail-on error,warning "$runtime" "$dev" > "$work/lintian" 2>&1 ||
   { cat "$work/lintian"; fail "lintian reports errors or warnings"; }
 for page in usr/share/man/man1/brask-regsvr.1.gz usr/share/man/man3/BRASK_DLL.3.gz; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/unpacked/$page" 2> "$work/man.err" > /dev/null

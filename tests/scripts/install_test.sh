@@ -5,8 +5,10 @@
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 build=$2
 work=$(mktemp -d)
+own_folders "$work"
 prefix=$work/prefix
 xpid=""; gpid=""
 cleanup() {
@@ -30,10 +32,9 @@ for f in games lib/games share/doc/varnel; do
 done
 [ -L "$prefix/bin/varnel" ] || { echo "bin/varnel is not a link"; exit 1; }
 
-# A display of its own, depth 24; the game's settings go to a folder of the test's.
+# A display of its own, depth 24; the game's settings go to a folder of the test's (own_folders above).
 start_Xvfb "$work"
 xpid=$xvfb_pid
-export XDG_CONFIG_HOME=$work/config
 export SDL_AUDIODRIVER=dummy
 (cd "$work" && "$prefix/bin/varnel" > "$work/game.log" 2>&1) &
 gpid=$!

@@ -10,8 +10,10 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../window_game.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../replay_game.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$(cd "$1" && pwd)
 tmp=$(mktemp -d)
+own_folders "$tmp"
 stop_game_at_exit "$tmp"
 fail() { echo "replay_file_limit: $*"; exit 1; }
 # Standard error must be the game's alone: the leak checker of a sanitizer build keeps its

@@ -14,6 +14,8 @@ src=$(cd "$3" && pwd)
 golden=$src/tests/replays
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# The reader is imported from tests/replays: no bytecode of it is left in the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 failed=0
 fail() { echo "replay_golden: $*"; failed=1; }
 

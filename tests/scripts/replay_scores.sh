@@ -9,9 +9,11 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../window_game.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$(cd "$1" && pwd)
 src=$(cd "$3" && pwd)
 tmp=$(mktemp -d)
+own_folders "$tmp"
 stop_game_at_exit "$tmp"
 fail() { echo "replay_scores: $*"; exit 1; }
 # Standard error is compared whole: a sanitizer build's leak checker keeps its list of

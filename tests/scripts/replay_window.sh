@@ -12,9 +12,11 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/need_tools.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../replay_game.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 tmp=$(mktemp -d)
+own_folders "$tmp"
 stop_game_at_exit "$tmp"
 fail() { echo "replay_window: $*"; exit 1; }
 

@@ -5,8 +5,10 @@
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$1/Varnel
 tmp=$(mktemp -d)
+own_folders "$tmp"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
@@ -17,8 +19,6 @@ trap cleanup EXIT
 
 start_Xvfb "$tmp" || exit 1
 pids+=("$xvfb_pid")
-mkdir -p "$tmp/cfg"
-export XDG_CONFIG_HOME=$tmp/cfg
 
 # The game's window id, waiting for it to appear (bounded; a loaded machine may take a while).
 window_of() {

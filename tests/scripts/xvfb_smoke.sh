@@ -9,8 +9,10 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/need_tools.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$1
 tmp=$(mktemp -d)
+own_folders "$tmp"
 stop_game_at_exit "$tmp"
 fail() { echo "xvfb_smoke: $*"; exit 1; }
 

@@ -116,7 +116,7 @@ class HarnessLimits : public ::testing::Test {
     backend_ = &plat::UseHeadlessBackend();
     backend_->Reset();  // another test may have left keys, a harness or a throwing end
     backend_->SetPollLimit(100000);
-    harness_ = std::make_unique<plat::Harness>(*backend_, std::move(s), testsupport::TempDir("limits"));
+    harness_ = std::make_unique<plat::Harness>(*backend_, std::move(s), out_);
     backend_->SetHarness(harness_.get());
     harness_->Start();
     return *harness_;
@@ -126,6 +126,9 @@ class HarnessLimits : public ::testing::Test {
   }
   plat::HeadlessBackend* backend_ = nullptr;
   std::unique_ptr<plat::Harness> harness_;
+  // Made before the death test's child is forked, so that the test program removes it: the
+  // child ends without running any exit code.
+  const std::filesystem::path out_ = testsupport::TempDir("limits");
 };
 
 TEST_F(HarnessLimits, PollingWithoutWaitingIsARunaway) {

@@ -14,6 +14,7 @@
 # Needs Xvfb, xdotool, xwd and convert (scripts/install-deps.sh).
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 build=$(cd "$1" && pwd)
 out=$(mkdir -p "$2" && cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,7 +37,7 @@ printf '[Varnel]\r\nbit=8\r\nLife=9\r\n' > "$tmp/settings.ini"
   || { echo "the plan fails in the harness"; exit 1; }
 
 start_Xvfb "$tmp" || exit 1
-export XDG_CONFIG_HOME=$tmp/config
+own_folders "$tmp"  # the settings in $tmp/config, a game's replay in $tmp/data
 mkdir -p "$XDG_CONFIG_HOME/Orvindel"
 cp "$tmp/settings.ini" "$XDG_CONFIG_HOME/Orvindel/settings.ini"
 export SDL_AUDIODRIVER=dummy

@@ -1,14 +1,9 @@
 // The program folder, the paths built from it the original's way ("\data\grf"), and SDL's
 // readers over files read whole.
 #include <SDL.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <climits>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -63,32 +58,6 @@ std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderH
 SDL_RWops* MemoryReader(const std::string& bytes) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
   return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-}
-
-std::string WriteFileAtomically(const std::filesystem::path& file, const void* data, size_t size) {
-  std::filesystem::path tmp = file;
-  tmp += ".tmp" + std::to_string(::getpid());
-  // A file-size limit would end the process with SIGXFSZ halfway through the write,
-  // leaving the temporary behind; ignored, the write fails (EFBIG) like a full disk.
-  struct IgnoreFileSizeSignal {
-    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    ~IgnoreFileSizeSignal() { std::signal(SIGXFSZ, previous); }
-  } ignoreFileSizeSignal;
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return std::strerror(errno);
-  bool ok = std::fwrite(data, 1, size, f) == size;
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  std::string why = ok ? "" : std::strerror(errno);
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) {
-    ok = false;
-    why = std::strerror(errno);
-  }
-  if (ok) return "";
-  std::error_code ec;
-  std::filesystem::remove(tmp, ec);
-  return why.empty() ? "the write failed" : why;
 }
 
 std::optional<std::filesystem::path> StageScriptFolder() { return pathOverrides().stageScripts; }

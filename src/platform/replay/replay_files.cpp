@@ -16,6 +16,8 @@ namespace plat::replay {
 
 namespace {
 constexpr const char* kExtension = ".replay";
+// Games that end in the same second with the same ship and score get the suffixes 2 to this.
+constexpr int kMaxSameSecond = 1000;
 
 bool Digits(const std::string& s, size_t from, size_t count) {
   if (from + count > s.size()) return false;
@@ -94,16 +96,14 @@ std::string WriteReplayFile(const std::filesystem::path& folder, const Header& h
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return "cannot make " + folder.string() + ": " + ec.message();
-  std::filesystem::path file;
-  for (int suffix = 1;; ++suffix) {
-    file = folder / ReplayName(h, suffix);
-    if (!std::filesystem::exists(file, ec)) break;
-    if (suffix > 1000) return "no free name in " + folder.string();
-  }
   // Through a temporary and a rename, so the folder never holds half a replay, and under
-  // a file-size limit as the settings are: the write fails, the game goes on.
-  if (std::string why = WriteFileAtomically(file, bytes.data(), bytes.size()); !why.empty())
-    return "cannot write " + file.string() + ": " + why;
+  // a file-size limit as the settings are: the write fails, the game goes on. A name that
+  // another game has (one that ended in the same second with the same ship and score, even
+  // in another process meanwhile) is never replaced: the next suffix is taken.
+  std::filesystem::path file;
+  const auto name = [&h](int suffix) { return ReplayName(h, suffix); };
+  if (std::string why = WriteNewFile(folder, name, kMaxSameSecond, bytes.data(), bytes.size(), file); !why.empty())
+    return "cannot write " + (file.empty() ? folder / name(1) : file).string() + ": " + why;
   if (written) *written = file;
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.push_back(entry.path().filename());
