@@ -44,6 +44,10 @@ depends=$(field "$runtime" Depends)
 for lib in 'libc6 (>= ' 'libsdl2-2.0-0 (>= ' 'libstdc++6 (>= ' 'libx11-6'; do
   [[ "$depends" == *"$lib"* ]] || fail "libbrask-dll1's Depends lacks $lib: $depends"
 done
+# Reading keys and pads needs no font stack: the library links none of the platform's text.
+for lib in libsdl2-ttf libfontconfig libfreetype; do
+  [[ "$depends" != *"$lib"* ]] || fail "libbrask-dll1 depends on $lib, which reading keys does not need: $depends"
+done
 [ "$(field "$dev" Depends)" = "libbrask-dll1 (= $version)" ] || fail "libbrask-dll-dev's Depends is '$(field "$dev" Depends)'"
 mkdir "$work/control"
 dpkg-deb -e "$runtime" "$work/control"
