@@ -4,6 +4,7 @@
 #include "inputlib/device_object.h"
 #include "inputlib/library_backend.h"
 #include "inputlib/window_input.h"
+#include "platform/input/input_devices.h"
 
 namespace brask {
 
@@ -68,10 +69,9 @@ Status DIDLL::GetKey(IInputDevice* DID, int32_t Key, VarBool* result) {
 Status DIDLL::Init() {
   InstallLibraryBackend();
   try {
-    std::shared_ptr<dx::DirectX7> root = dx::CreateDirectX7();
-    std::shared_ptr<dx::DirectInput> di = WindowDirectInput(root->DirectInputCreate());
-    dxRoot_ = std::move(root);
-    diObject_ = std::move(di);
+    // Only the input object: the library links no pictures, sound or text, and a client
+    // keeps no replay journal, so its readings are the live ones.
+    diObject_ = WindowDirectInput(plat::MakeDirectInput());
   } catch (const dx::DxError& e) { return comp::StatusFromError(e.number); }
   return comp::S_OK;
 }

@@ -30,7 +30,6 @@ class DIDLL final : public comp::Object<_DIDLL> {
   bool Answers(const comp::Guid& iid) const override;
 
   // Made by Init, released with the instance.
-  std::shared_ptr<dx::DirectX7> dxRoot_;
   std::shared_ptr<dx::DirectInput> diObject_;
 };
 

@@ -178,9 +178,12 @@ void TakePlayerShots(const Box& target, int32_t& hp, int32_t& flash) {
   // One target: the exact test at once, since making the filter would cost more than it saves.
   BeamReach reach;
   TestBeams(target, reach);
-  const auto& beams = stage.laserBeamSlot;
   HitBySlot(
-      target, reach, [&beams](int32_t j) { return std::find(beams.begin(), beams.end(), j) != beams.end(); },
+      target, reach,
+      [](int32_t j) {
+        const auto& beams = stage.laserBeamSlot;
+        return std::find(beams.begin(), beams.end(), j) != beams.end();
+      },
       [](int32_t j) { return ShotBox(stage.playerShots[j]); }, hp, flash);
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package: cpack makes varnel_VERSION_ARCH.deb with the control fields
-# and files a Debian game has; lintian finds no error or warning in it, and its desktop entry,
+# and files a Debian game has; lintian finds no error or warning in it (nor, in a hardened
+# build, a binary built or stripped otherwise than Debian's), and its desktop entry,
 # metainfo and manual page pass their validators. Then it is installed with apt-get
 # in a throwaway root (an overlay over this machine's own root, in a mount namespace
 # of its own, so the machine is never touched), the installed game is started under
@@ -13,6 +14,7 @@ set -uo pipefail
 build=$(cd "$2" && pwd)
 src=$(cd "$3" && pwd)
 . "$src/scripts/lib/need_tools.sh"
+. "$src/tests/scripts/lib/lintian_build_tags.sh"
 work=$(mktemp -d)
 xpid=""
 cleanup() {
@@ -57,10 +59,12 @@ done
 if grep -v -e '^\./usr/' -e '^\./$' "$work/contents"; then fail "files outside /usr (above)"; fi
 if grep -q -e BRASK -e varnel-sim -e varnel_tests "$work/contents"; then fail "the package holds more than the game"; fi
 
-# lintian: no error and no warning. Its scratch files go to a folder of the test's.
-mkdir -p "$work/lintian-tmp"
-TMPDIR=$work/lintian-tmp lintian --fail-on error,warning "$deb" > "$work/lintian" 2>&1 ||
+# lintian: no error and no warning; and among its information, no binary built without
+# Debian's hardening or with the sections that dh_strip takes out.
+mkdir -p "$work/lintian-tmp"  # its scratch files, in a folder of the test's
+TMPDIR=$work/lintian-tmp lintian --display-info --fail-on error,warning "$deb" > "$work/lintian" 2>&1 ||
   { cat "$work/lintian"; fail "lintian reports errors or warnings"; }
+if build_tags "$work/lintian" "$build"; then fail "lintian: not hardened or stripped as Debian's packages are (above)"; fi
 
 # The validators, on the files as the package holds them.
 dpkg-deb -x "$deb" "$work/unpacked"

@@ -3,7 +3,7 @@
 # makes libbrask-dll1 (libBRASK_DLL.so.1 with its SONAME, its shlibs file and the ldconfig
 # trigger, and the registrar brask-regsvr) and libbrask-dll-dev (headers, the .so link,
 # pkg-config and CMake files, BRASK_DLL(3), two examples); lintian reports no error and no
-# warning for them. In a throwaway root (tests/scripts/lib/throwaway_root.sh)
+# warning for them (nor, in a hardened build, a binary built or stripped otherwise than Debian's). In a throwaway root (tests/scripts/lib/throwaway_root.sh)
 # both are installed with apt-get; the C++ example is built with pkg-config and with
 # find_package, the library registered with brask-regsvr, and both builds and the Python
 # example, which calls by name, run under Xvfb and read keys sent with xdotool; the
@@ -16,6 +16,7 @@ set -uo pipefail
 build=$(cd "$2" && pwd)
 src=$(cd "$3" && pwd)
 . "$src/scripts/lib/need_tools.sh"
+. "$src/tests/scripts/lib/lintian_build_tags.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "inputlib_packages: $*"; exit 1; }
@@ -43,6 +44,10 @@ done
 depends=$(field "$runtime" Depends)
 for lib in 'libc6 (>= ' 'libsdl2-2.0-0 (>= ' 'libstdc++6 (>= ' 'libx11-6'; do
   [[ "$depends" == *"$lib"* ]] || fail "libbrask-dll1's Depends lacks $lib: $depends"
+done
+# Reading keys and pads needs no font stack: the library links none of the platform's text.
+for lib in libsdl2-ttf libfontconfig libfreetype; do
+  [[ "$depends" != *"$lib"* ]] || fail "libbrask-dll1 depends on $lib, which reading keys does not need: $depends"
 done
 [ "$(field "$dev" Depends)" = "libbrask-dll1 (= $version)" ] || fail "libbrask-dll-dev's Depends is '$(field "$dev" Depends)'"
 mkdir "$work/control"
@@ -85,10 +90,13 @@ printf '%s\n' DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterS
   comp::GuidFromString comp::GuidToString comp::VariantClear > "$work/expected"
 diff -u "$work/expected" "$work/exported" > "$work/d" || fail "the library exports other functions: $(cat "$work/d")"
 
-# lintian: no error and no warning (the game's package has its own test).
+# lintian: no error and no warning (the game's package has its own test); and among its
+# information, no binary built without Debian's hardening or with the sections that
+# dh_strip takes out.
 mkdir -p "$work/lintian-tmp"  # its scratch files, in a folder of the test's
-TMPDIR=$work/lintian-tmp lintian --fail-on error,warning "$runtime" "$dev" > "$work/lintian" 2>&1 ||
+TMPDIR=$work/lintian-tmp lintian --display-info --fail-on error,warning "$runtime" "$dev" > "$work/lintian" 2>&1 ||
   { cat "$work/lintian"; fail "lintian reports errors or warnings"; }
+if build_tags "$work/lintian" "$build"; then fail "lintian: not hardened or stripped as Debian's packages are (above)"; fi
 for page in usr/share/man/man1/brask-regsvr.1.gz usr/share/man/man3/BRASK_DLL.3.gz; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/unpacked/$page" 2> "$work/man.err" > /dev/null
   [ -s "$work/man.err" ] && fail "$page has errors: $(cat "$work/man.err")"

@@ -185,7 +185,7 @@ TEST(BestKeptGames, AReplayValueNamesARankOnlyWhenItIsBestOrDigits) {
   for (const Case& c : cases) {
     int rank = -1;
     EXPECT_EQ(plat::replay::NamesARank(c.value, rank), c.rank) << c.value;
-    if (c.rank) EXPECT_EQ(rank, c.expected) << c.value;
+    if (c.rank) { EXPECT_EQ(rank, c.expected) << c.value; }
   }
 }
 

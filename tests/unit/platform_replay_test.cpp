@@ -323,8 +323,9 @@ TEST(ReplayFile, EveryDamageIsNamed) {
        "not a Varnel replay"},
       {"cut inside the signature", [](auto& f) { f.resize(5); }, "truncated"},
       {"cut inside the header", [](auto& f) { f.resize(40); }, "truncated: it ends inside the header"},
-      {"cut inside the journal", [](auto& f) { f.resize(f.size() - 10); }, "truncated:"},
-      {"cut before the checksum", [](auto& f) { f.resize(f.size() - 1); }, "truncated:"},
+      // Cut by erasing: GCC 12 with the sanitizers warns of a resize here, as if it could grow.
+      {"cut inside the journal", [](auto& f) { f.erase(f.end() - 10, f.end()); }, "truncated:"},
+      {"cut before the checksum", [](auto& f) { f.pop_back(); }, "truncated:"},
       {"a byte more", [](auto& f) { f.push_back(0); }, "damaged: 1 bytes more"},
       {"a changed journal byte", [&](auto& f) { f[body + 3] ^= 0x40; }, "checksum does not match"},
       {"a changed score", [](auto& f) { f[52] ^= 1; }, "checksum does not match"},

@@ -93,7 +93,7 @@ Image Hangar() {
   return im;
 }
 
-Rgb Chrome(double v, int x, int y) {
+Rgb Chrome(double v) {
   // Sky blue above the horizon line, deep blue with a light edge below it.
   if (v < 0.52) return Tone(0.55 + 0.45 * v, 0.8 + 0.4 * v, 1.0);
   if (v < 0.58) return kWhite;
@@ -122,7 +122,7 @@ Image Logo() {
   LetterStyle st;
   st.scale = 12;
   st.slant = 0.0;
-  st.fill = [](double, double v, int x, int y) { return Chrome(v, x, y); };
+  st.fill = [](double, double v, int, int) { return Chrome(v); };
   st.outline = Cube(0, 0, 2);
   st.outlineWidth = 3;
   st.shadow = Cube(0, 0, 1);
@@ -138,7 +138,7 @@ Image Menu() {
   LetterStyle st;
   st.scale = 15;
   st.slant = 0.2;
-  st.fill = [](double, double v, int x, int y) {
+  st.fill = [](double, double v, int, int) {
     // Sunset chrome: gold above a white horizon, deep orange below it.
     if (v < 0.47) return SpriteTone(1.0, 0.97 - 0.45 * v, 0.55 - 0.9 * v);
     if (v < 0.54) return kWhite;

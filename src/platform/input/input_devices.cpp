@@ -7,10 +7,8 @@
 
 #include "platform/backend.h"
 #include "platform/dx_errors.h"
-#include "platform/dx_factories.h"
 #include "platform/input/input_axis.h"
 #include "platform/input/input_keymap.h"
-#include "platform/replay/replay.h"
 
 namespace plat {
 
@@ -26,6 +24,16 @@ const char* const keyboardGuid = "GUID_SysKeyboard";
 const char* const replayPadGuid = "{52504C59-0000-0000-0000-000000000000}";
 
 [[noreturn]] void Fail(int32_t number, const char* text) { throw dx::DxError(number, text); }
+
+// Without a journal every reading is the live one, and no replay plays.
+class LiveReadings final : public InputJournal {
+ public:
+  void Keys(uint8_t[256]) override {}
+  int32_t PadPoll(int32_t liveError) override { return liveError; }
+  int32_t PadState(dx::JoyState&, int32_t liveError) override { return liveError; }
+  bool Playing() override { return false; }
+  bool ReplayPad() override { return false; }
+};
 
 // What every device shares: the data format, the cooperative level and acquisition.
 class DeviceBase : public dx::InputDevice {
@@ -65,6 +73,7 @@ class DeviceBase : public dx::InputDevice {
 
 class KeyboardDevice final : public DeviceBase {
  public:
+  explicit KeyboardDevice(InputJournal& journal) : journal_(journal) {}
   void SetCommonDataFormat(int32_t format) override {
     if (format != DIFORMAT_KEYBOARD) Fail(DIERR_INVALIDPARAM, "not a keyboard format");
     SetFormat(format);
@@ -85,7 +94,7 @@ class KeyboardDevice final : public DeviceBase {
     RequireAcquired();
     B().CountPoll();
     B().ReadKeyboard(state);
-    replay::Keys(state);
+    journal_.Keys(state);
   }
   void GetDeviceStateJoystick(dx::JoyState&) override { Fail(DIERR_INVALIDPARAM, "keyboard has no joystick state"); }
 
@@ -95,11 +104,14 @@ class KeyboardDevice final : public DeviceBase {
     if ((flags & DISCL_EXCLUSIVE) && (flags & DISCL_BACKGROUND))
       Fail(DIERR_UNSUPPORTED, "exclusive background keyboard");
   }
+
+ private:
+  InputJournal& journal_;
 };
 
 class PadDevice final : public DeviceBase {
  public:
-  explicit PadDevice(SDL_Joystick* joy) : joy_(joy) {
+  PadDevice(SDL_Joystick* joy, InputJournal& journal) : joy_(joy), journal_(journal) {
     axes_ = SDL_JoystickNumAxes(joy_);
     buttons_ = SDL_JoystickNumButtons(joy_);
     hats_ = SDL_JoystickNumHats(joy_);
@@ -153,7 +165,7 @@ class PadDevice final : public DeviceBase {
   void Poll() override {
     RequireAcquired();
     SDL_JoystickUpdate();
-    if (int32_t error = replay::PadPoll(SDL_JoystickGetAttached(joy_) ? 0 : DIERR_INPUTLOST)) Fail(error, "pad lost");
+    if (int32_t error = journal_.PadPoll(SDL_JoystickGetAttached(joy_) ? 0 : DIERR_INPUTLOST)) Fail(error, "pad lost");
   }
 
   void GetDeviceStateKeyboard(uint8_t[256]) override { Fail(DIERR_INVALIDPARAM, "pad has no keyboard state"); }
@@ -175,7 +187,7 @@ class PadDevice final : public DeviceBase {
         s.buttons[b] = SDL_JoystickGetButton(joy_, b) ? 0x80 : 0;
       }
     }
-    if ((error = replay::PadState(s, error)) != 0) Fail(error, "pad lost");
+    if ((error = journal_.PadState(s, error)) != 0) Fail(error, "pad lost");
     state = s;
   }
 
@@ -183,6 +195,7 @@ class PadDevice final : public DeviceBase {
   bool HasXY() const { return axes_ >= 2; }
 
   SDL_Joystick* joy_;
+  InputJournal& journal_;
   int32_t axes_ = 0, buttons_ = 0, hats_ = 0;
   AxisProps props_[2];
 };
@@ -190,6 +203,7 @@ class PadDevice final : public DeviceBase {
 // While a replay plays: a pad of two axes and eight buttons whose every reading is the recorded one.
 class ReplayPadDevice final : public DeviceBase {
  public:
+  explicit ReplayPadDevice(InputJournal& journal) : journal_(journal) {}
   void SetCommonDataFormat(int32_t format) override {
     if (format != DIFORMAT_JOYSTICK && format != DIFORMAT_JOYSTICK2) Fail(DIERR_INVALIDPARAM, "not a joystick format");
     SetFormat(format);
@@ -202,16 +216,19 @@ class ReplayPadDevice final : public DeviceBase {
   }
   void Poll() override {
     RequireAcquired();
-    if (int32_t error = replay::PadPoll(0)) Fail(error, "pad lost");
+    if (int32_t error = journal_.PadPoll(0)) Fail(error, "pad lost");
   }
   void GetDeviceStateKeyboard(uint8_t[256]) override { Fail(DIERR_INVALIDPARAM, "pad has no keyboard state"); }
   void GetDeviceStateJoystick(dx::JoyState& state) override {
     RequireAcquired();
     B().CountPoll();
     dx::JoyState s;
-    if (int32_t error = replay::PadState(s, 0)) Fail(error, "pad lost");
+    if (int32_t error = journal_.PadState(s, 0)) Fail(error, "pad lost");
     state = s;
   }
+
+ private:
+  InputJournal& journal_;
 };
 
 class Instance final : public dx::DeviceInstance {
@@ -239,12 +256,12 @@ class Enumeration final : public dx::DeviceEnum {
 
 class DirectInputObject final : public dx::DirectInput {
  public:
-  explicit DirectInputObject(bool pads) : pads_(pads) {}
+  DirectInputObject(bool pads, InputJournal& journal) : pads_(pads), journal_(journal) {}
 
   dx::InputDevicePtr CreateDevice(const std::string& guid) override {
-    if (guid == keyboardGuid) return std::make_shared<KeyboardDevice>();
-    if (replay::Playing()) {
-      if (guid == replayPadGuid && replay::ReplayPad()) return std::make_shared<ReplayPadDevice>();
+    if (guid == keyboardGuid) return std::make_shared<KeyboardDevice>(journal_);
+    if (journal_.Playing()) {
+      if (guid == replayPadGuid && journal_.ReplayPad()) return std::make_shared<ReplayPadDevice>(journal_);
       Fail(DIERR_DEVICENOTREG, "no such input device");
     }
     unsigned id = 0;
@@ -254,7 +271,7 @@ class DirectInputObject final : public dx::DirectInput {
         if (SDL_JoystickGetDeviceInstanceID(i) == static_cast<SDL_JoystickID>(id)) {
           SDL_Joystick* joy = SDL_JoystickOpen(i);
           if (!joy) break;
-          return std::make_shared<PadDevice>(joy);
+          return std::make_shared<PadDevice>(joy, journal_);
         }
       }
     }
@@ -264,8 +281,8 @@ class DirectInputObject final : public dx::DirectInput {
   std::shared_ptr<dx::DeviceEnum> GetDIEnumDevices(int32_t type, int32_t) override {
     std::vector<std::string> guids;
     if (type == DIDEVTYPE_ALL || type == DIDEVTYPE_KEYBOARD) guids.emplace_back(keyboardGuid);
-    if ((type == DIDEVTYPE_ALL || type == DIDEVTYPE_JOYSTICK) && replay::Playing()) {
-      if (replay::ReplayPad()) guids.emplace_back(replayPadGuid);
+    if ((type == DIDEVTYPE_ALL || type == DIDEVTYPE_JOYSTICK) && journal_.Playing()) {
+      if (journal_.ReplayPad()) guids.emplace_back(replayPadGuid);
     } else if ((type == DIDEVTYPE_ALL || type == DIDEVTYPE_JOYSTICK) && pads_) {
       SDL_JoystickUpdate();  // takes in pads attached since the last update
       for (int i = 0; i < SDL_NumJoysticks(); ++i) guids.push_back(PadInstanceGuid(SDL_JoystickGetDeviceInstanceID(i)));
@@ -275,6 +292,7 @@ class DirectInputObject final : public dx::DirectInput {
 
  private:
   bool pads_;
+  InputJournal& journal_;
 };
 
 }  // namespace
@@ -291,8 +309,9 @@ std::string PadInstanceGuid(int32_t sdlInstanceId) {
   return text;
 }
 
-std::shared_ptr<dx::DirectInput> MakeDirectInput() { return std::make_shared<DirectInputObject>(InitSdlJoysticks()); }
-
-std::shared_ptr<dx::DirectInput> CreateDirectInputObject() { return MakeDirectInput(); }
+std::shared_ptr<dx::DirectInput> MakeDirectInput(InputJournal* journal) {
+  static LiveReadings live;
+  return std::make_shared<DirectInputObject>(InitSdlJoysticks(), journal ? *journal : live);
+}
 
 }  // namespace plat
