@@ -2,7 +2,8 @@
 # replay_golden.sh PROGRAMDIR BUILDDIR SOURCEDIR
 # The golden replays (tests/replays: the shipped stage cleared with ship A, ship B with
 # a continue, a pad game, each at 8 and 16 bits) play back exactly under this build's
-# rules and data, and read field by field by the page's own reader. Their rules version
+# rules and data, to the frames, score and checkpoints that tests/replays/expectations.txt
+# holds for each, and read field by field by the page's own reader. Their rules version
 # is the number in rules_version.h, nothing made from the sources' text, so an edit to
 # comments leaves them playable. A replay of another rules version is still played and
 # judged by its checkpoints: exactly, or departing at a named frame; so is a format 1
@@ -11,6 +12,7 @@ set -u
 prog=$(cd "$1" && pwd)
 src=$(cd "$3" && pwd)
 golden=$src/tests/replays
+. "$golden/expectations.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failed=0
@@ -32,13 +34,17 @@ PY
 
 while read -r n rules frames score checkpoints cleared; do
   [ "$rules" = "$version" ] || fail "$n: rules $rules, rules_version.h says $version"
+  want="$(expected "$n.frames") $(expected "$n.score") $(expected "$n.checkpoints") $(expected "$n.cleared")"
+  case $cleared in True) cleared=yes ;; False) cleared=no ;; esac
+  [ "$frames $score $checkpoints $cleared" = "$want" ] ||
+    fail "$n: frames, score, checkpoints, cleared are $frames $score $checkpoints $cleared, expectations.txt says $want"
   # (standard output only: a sanitizer build adds its report of suppressions to standard error)
   out=$("$prog/varnel-sim" --replay "$golden/$n.replay" --out "$tmp/$n" 2> "$tmp/$n.err"); rc=$?
   [ "$rc" = 0 ] || fail "$n: status $rc: $out $(cat "$tmp/$n.err")"
   # Exactly the verdict: no note of other rules or other data.
   [ "$out" = "replay ends: frame $frames, score $score, $checkpoints checkpoints matched" ] || fail "$n: $out"
-  # The shipped stage's clear keeps its score, and the flag says it was cleared.
-  case $n in clear_A_*) [ "$score:$cleared" = 800300:True ] || fail "$n: score $score, cleared $cleared" ;; esac
+  # The shipped stage's clear is one.
+  case $n in clear_A_*) [ "$cleared" = yes ] || fail "$n: not cleared" ;; esac
 done < "$tmp/fields"
 [ "$(wc -l < "$tmp/fields")" = 6 ] || fail "six golden replays, not $(wc -l < "$tmp/fields")"
 python3 "$golden/read_replays.py" $(for n in $names; do echo "$golden/$n.replay"; done) > "$tmp/read.log" || fail "the page's reader: $(cat "$tmp/read.log")"
