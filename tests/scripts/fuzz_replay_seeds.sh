@@ -24,6 +24,7 @@ VARNEL_FUZZ_TRACE=1 "$exe" "$tmp/pad.replay" > "$tmp/out" 2>&1 || fail "the fuzz
   fail "the golden pad game does not play its 120 frames exactly, as read and resealed: $(cat "$tmp/out")"
 
 unhex "$fuzz_here/corpus/replay/poisoned_lives.hex" > "$tmp/poisoned.replay"
-[ "$(cmp -l "$tmp/poisoned.replay" "$src/tests/replays/pad_A_8.replay" | wc -l)" -le 12 ] ||
-  fail "poisoned_lives.hex is not the golden pad game with one value changed (run tests/replays/record.sh)"
+python3 "$src/tests/replays/poison.py" "$src/tests/replays/pad_A_8.replay" lifeSetting 1e12 "$tmp/expected.replay" &&
+  cmp -s "$tmp/poisoned.replay" "$tmp/expected.replay" ||
+  fail "poisoned_lives.hex is not the golden pad game with lifeSetting 1e12 (run tests/replays/record.sh)"
 echo "fuzz_replay_seeds: passed"
