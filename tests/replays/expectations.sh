@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests that pin figures of the shipped stage. expected NAME prints the
 # figure NAME of tests/replays/expectations.txt, the file that tests/replays/record.sh
 # measures; a name the file lacks fails with a line on standard error.

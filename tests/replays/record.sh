@@ -163,5 +163,7 @@ printf '\n# stage_difficulty: what varnel-bots measures on the shipped stage, th
 bash "$src/tests/scripts/stage_difficulty.sh" "$build/bin" "$build" "$src" --figures >> "$figures"
 
 mv "$figures" "$here/expectations.txt"
-echo "record.sh: the figures measured again; the change did this to the game (git diff $here/expectations.txt):"
-git -C "$src" diff --stat -- tests/replays fuzz/corpus || true
+echo "record.sh: the figures measured again. What the change did to the game:"
+git -C "$src" --no-pager diff -U0 --no-color -- tests/replays/expectations.txt | grep '^[-+][^-+]' || echo "(no figure moved)"
+echo "record.sh: the files it wrote:"
+git -C "$src" --no-pager diff --stat -- tests/replays fuzz/corpus || true
