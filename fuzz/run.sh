@@ -5,7 +5,8 @@
 # fuzz/CMakeLists.txt that the build lacks; with FUZZ_TARGETS="NAME ..." only those run,
 # and one the build lacks fails the run before any starts. The replay and game targets
 # read the game's data from PROGRAM_DIR (a plain build's bin, with its stage-scripts
-# beside it): a fuzz build has none of its own.
+# beside it, or VARNEL_FUZZ_PROGRAM): a fuzz build has none of its own, and without one
+# they fail, saying so.
 # The seeds are fuzz/corpus/NAME/*.hex (hexadecimal text) and, when a plain build's
 # program folder is named, its shipped stage scripts and a shipped picture. An input
 # that breaks a rule or crashes is printed as hexadecimal text, ready to be kept
@@ -39,6 +40,13 @@ fi
 
 for target in ${FUZZ_TARGETS:-$(fuzz_targets "$build")}; do
   exe=$build/bin/fuzz_$target
+  if [ "$target" = replay ] || [ "$target" = game ]; then
+    if [ -z "${VARNEL_FUZZ_PROGRAM:-}" ]; then
+      echo "fuzz $target: FAILED: it plays the game, whose data a fuzz build lacks: name a plain build's program folder (fuzz/run.sh $build $seconds build/bin)"
+      status=1 failed=$((failed + 1))
+      continue
+    fi
+  fi
   corpus=$work/$target
   mkdir -p "$work/found-$target"
   make_seeds "$target" "$corpus" "$program"
