@@ -55,6 +55,15 @@ void WriteFile(const std::filesystem::path& file, const uint8_t* data, size_t si
 
 std::string ReadFile(const std::filesystem::path& file) { return Files().ReadFile(file).value_or(""); }
 
+std::filesystem::path ProgramFolder(const char* fallback) {
+  const char* v = std::getenv("VARNEL_FUZZ_PROGRAM");
+  const std::filesystem::path folder = v && *v ? v : fallback;
+  if (!std::filesystem::exists(folder / "data"))
+    Fail("no program folder with data at " + folder.string() +
+         " (set VARNEL_FUZZ_PROGRAM to a plain build's bin, as fuzz/run.sh FUZZ_BUILD SECONDS build/bin does)");
+  return folder;
+}
+
 void Fail(const std::string& what) {
   std::fprintf(stderr, "fuzz: %s\n", what.c_str());
   std::abort();

@@ -24,6 +24,9 @@ const std::filesystem::path& Scratch();
 void WriteFile(const std::filesystem::path& file, const uint8_t* data, size_t size);
 // The whole file in memory, or an empty text when there is none.
 std::string ReadFile(const std::filesystem::path& file);
+// The folder the game's data is read from: VARNEL_FUZZ_PROGRAM (fuzz/run.sh sets it to
+// the plain build's program folder), else fallback; a folder without data/ fails the run.
+std::filesystem::path ProgramFolder(const char* fallback);
 // Prints what went wrong and aborts.
 [[noreturn]] void Fail(const std::string& what);
 

@@ -69,14 +69,12 @@ Setup& Once() {
     s.randomState = plat::replay::RandomState();
     s.stageFolders = FromEnvironment("VARNEL_FUZZ_STAGES", VARNEL_FUZZ_STAGES);
     auto& paths = plat::pathOverrides();
-    paths.programFolder = FromEnvironment("VARNEL_FUZZ_PROGRAM", VARNEL_FUZZ_PROGRAM);
+    paths.programFolder = fuzz::ProgramFolder(VARNEL_FUZZ_PROGRAM);
     paths.settingsFile = fuzz::Scratch() / "settings.ini";
     // Files in memory: the program folder's and the test stages' are read from the disk
     // once, at their first use; the settings never reach the disk.
     fuzz::Files().KeepFromDisk(*paths.programFolder);
     fuzz::Files().KeepFromDisk(s.stageFolders);
-    if (!std::filesystem::exists(*paths.programFolder / "data"))
-      fuzz::Fail("no program folder with data at " + paths.programFolder->string() + " (set VARNEL_FUZZ_PROGRAM)");
     return s;
   }();
   return setup;

@@ -2,12 +2,17 @@
 // version this build reads, and a checksum made good), so that the fuzzer reaches past
 // the checksum into the lengths, the start state, the packed journal and its events.
 // Reading never crashes or hangs; a file that reads writes back to the same bytes'
-// meaning. A file whose start state is accepted is then played: the start state
-// applied as a playback applies it and the stage run on the journal's answers for a
-// few frames, until it departs, ends or the frames run out, without undefined behaviour.
+// meaning. A file whose start state is accepted is then played as a playback plays it
+// after the title's Start: the start state applied, what the title leaves set, and the
+// stage run on the journal's answers for its first kFramesPlayed frames, until it
+// departs or ends, without undefined behaviour. A golden replay matches every
+// checkpoint in them. The game's data comes from the program folder that
+// fuzz::ProgramFolder names (VARNEL_FUZZ_PROGRAM, which fuzz/run.sh sets).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,12 +22,15 @@
 #include "gfx/DR7Mdl.h"
 #include "input/DDIMdl.h"
 #include "io/screen_io.h"
+#include "platform/internal.h"
 #include "platform/null_backend.h"
 #include "platform/pixels/png_write.h"
 #include "platform/platform.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/replay_format.h"
 #include "platform/replay/rules_version.h"
+#include "screens/menu_rules.h"
+#include "screens/title_state.h"
 #include "shell/asset_loading.h"
 #include "shell/asset_table.h"
 #include "shell/assets.h"
@@ -35,7 +43,7 @@
 
 namespace {
 
-constexpr uint32_t kFramesPlayed = 120;        // "a few frames": two checkpoints
+constexpr uint32_t kFramesPlayed = 120;        // two checkpoints
 constexpr size_t kJournalPlayed = 256u << 10;  // a longer journal is read, not played
 
 // A playback's end (a departure or the recording's end) ends the process in the game;
@@ -64,6 +72,7 @@ void SetUpOnce() {
   done = true;
   static PlayingBackend backend;
   plat::InstallBackend(&backend);
+  plat::pathOverrides().programFolder = fuzz::ProgramFolder(VARNEL_FUZZ_PROGRAM);
   devices.dxRoot = dx::CreateDirectX7();
   devices.ddObject = devices.dxRoot->DirectDrawCreate("");
   devices.ddObject->SetDisplayMode(640, 480, 8, 0, 0);
@@ -76,7 +85,8 @@ void SetUpOnce() {
 void Play(plat::replay::Replay r) {
   using namespace plat::replay;
   if (r.journal.size() > kJournalPlayed) return;
-  // A few frames: the recording is cut to them, so that its end is a departure at the latest.
+  // The recording cut to the frames played: a game that shows them all without departing
+  // has matched every checkpoint in them.
   r.header.frames = std::min(r.header.frames, kFramesPlayed);
   r.checkpoints.resize(std::min<size_t>(r.checkpoints.size(), r.header.frames / kCheckpointEvery));
   SetUpOnce();
@@ -85,15 +95,20 @@ void Play(plat::replay::Replay r) {
   // What the title and the settings would have set from the replay.
   stage.shipType = h.ship;
   settings.lifeSetting = h.lifeSetting;
+  titleMenu.repeatDelay = MenuRules::kRepeatPasses;  // the Start that began the game
   devices.joyDevice.reset();
   devices.joyExists = 0;
   if (h.flags & kFlagPad) DDIMdl::InitJoyPad(devices.joyDevice, devices.joyExists);
   try {
     plat::ScreenScope scope("stage");  // applies the start state
+    // Frames are flips since the stage was entered, as the playback counts them: the
+    // set-up below shows one too.
+    const uint64_t first = plat::display().flips;
     StageSteps::ResetStage();
     LoadStageScript(StageSteps::StageScriptPath("1.std"));
     stage.bossScriptPath = StageSteps::StageScriptPath("1.bsd");
-    for (uint32_t f = 0; f <= kFramesPlayed; ++f) {
+    const auto shown = [first] { return static_cast<uint32_t>(plat::display().flips - first); };
+    while (shown() < kFramesPlayed) {
       StagePacing::PaceFrame();
       const JoyReading pad = StageSteps::FrameSteps(ScreenIO::ReadPad);
       if (StageSteps::GameOverCheck() || StageSteps::PauseCheck(pad) || StageSteps::ClearCheck()) break;
@@ -101,6 +116,8 @@ void Play(plat::replay::Replay r) {
       ScreenIO::Flip();
     }
     StopPlayback();  // leaving the stage now judges nothing
+    if (std::getenv("VARNEL_FUZZ_TRACE"))
+      std::fprintf(stderr, "played %u frames, %u checkpoints matched\n", shown(), shown() / kCheckpointEvery);
   } catch (const PlayEnded&) {
     // departed or ended: the verdict is the playback's business, not a broken rule
   }

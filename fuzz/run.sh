@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a VARNEL_FUZZ build for a bounded time each.
 #   [FUZZ_TARGETS="cipher ..."] fuzz/run.sh FUZZ_BUILD_DIR SECONDS [PROGRAM_DIR]
-# The targets are the build's (bin/fuzz_NAME) unless FUZZ_TARGETS names some. The game
-# target (fuzz_game) plays the program folder of PROGRAM_DIR (a plain build's bin, with
-# its stage-scripts beside it), or else the fuzz build's own.
+# The targets are the build's (bin/fuzz_NAME), and the run names every target of
+# fuzz/CMakeLists.txt that the build lacks; with FUZZ_TARGETS="NAME ..." only those run,
+# and one the build lacks fails the run before any starts. The replay and game targets
+# read the game's data from PROGRAM_DIR (a plain build's bin, with its stage-scripts
+# beside it, or VARNEL_FUZZ_PROGRAM): a fuzz build has none of its own, and without one
+# they fail, saying so.
 # The seeds are fuzz/corpus/NAME/*.hex (hexadecimal text) and, when a plain build's
 # program folder is named, its shipped stage scripts and a shipped picture. An input
 # that breaks a rule or crashes is printed as hexadecimal text, ready to be kept
@@ -22,9 +25,28 @@ passed=0
 failed=0
 fuzz_program_env "$program"
 
+built=" $(fuzz_targets "$build" | tr '\n' ' ') "
+missing=
+for target in ${FUZZ_TARGETS:-$(fuzz_all_targets)}; do
+  case $built in *" $target "*) ;; *) missing="$missing $target" ;; esac
+done
+if [ -n "$missing" ]; then
+  if [ -n "${FUZZ_TARGETS:-}" ]; then
+    echo "fuzz: not in $build/bin, asked for:$missing (build them: cmake --build $build --target$(printf ' fuzz_%s' $missing))"
+    exit 1
+  fi
+  echo "fuzz: not in $build/bin, skipped:$missing"
+fi
+
 for target in ${FUZZ_TARGETS:-$(fuzz_targets "$build")}; do
   exe=$build/bin/fuzz_$target
-  [ -x "$exe" ] || { echo "fuzz: $exe is missing (build with -DVARNEL_FUZZ=ON)"; exit 1; }
+  if [ "$target" = replay ] || [ "$target" = game ]; then
+    if [ -z "${VARNEL_FUZZ_PROGRAM:-}" ]; then
+      echo "fuzz $target: FAILED: it plays the game, whose data a fuzz build lacks: name a plain build's program folder (fuzz/run.sh $build $seconds build/bin)"
+      status=1 failed=$((failed + 1))
+      continue
+    fi
+  fi
   corpus=$work/$target
   mkdir -p "$work/found-$target"
   make_seeds "$target" "$corpus" "$program"
@@ -51,5 +73,5 @@ for target in ${FUZZ_TARGETS:-$(fuzz_targets "$build")}; do
     done
   fi
 done
-echo "fuzz: $passed passed, $failed failed"
+echo "fuzz: $passed passed, $failed failed${missing:+, not built:$missing}"
 exit $status

@@ -19,6 +19,11 @@ fuzz_targets() {
   done
 }
 
+# fuzz_all_targets: every target fuzz/CMakeLists.txt builds (its VARNEL_FUZZ_TARGETS).
+fuzz_all_targets() {
+  sed -n 's/^set(VARNEL_FUZZ_TARGETS \(.*\))$/\1/p' "$fuzz_here/CMakeLists.txt"
+}
+
 # make_seeds TARGET OUT_DIR [PROGRAM_DIR]: the target's seeds as files: its corpus in the
 # repository and, from a plain build's program folder, what the game ships that it reads.
 make_seeds() {

@@ -42,8 +42,9 @@ class Backend {
   }
   // Milliseconds since the run began (virtual headless).
   virtual uint32_t Ticks() = 0;
-  // The seed Randomize uses: the clock (virtual headless, so runs repeat; the SDL backend mixes in the time of day).
-  virtual uint32_t RandomSeed() { return Ticks(); }
+  // A fresh seed from this machine, before any replay sees it: the clock (virtual headless, so
+  // runs repeat; the SDL backend mixes in the time of day). Randomize takes replay::Seed of it.
+  virtual uint32_t LiveSeed() { return Ticks(); }
   // Counts one poll of a clock or device; the harness fails a run that polls without waiting.
   virtual void CountPoll() = 0;
   // Fills the 256-byte keyboard state by DirectInput scan code (0x80 = down).

@@ -85,6 +85,9 @@ void CarryOut(TitleState& t, int32_t entry) {
   }
 }
 
+// One pass of the title, a frame. Every pass re-seeds the generator from the clock, so the
+// demo's draws follow the pass's tick; the stage seeds itself again when it starts, and
+// nothing drawn here reaches a game.
 void Pass(TitleState& t) {
   plat::Randomize();
   ScreenIO::ReadPad(t.pad);

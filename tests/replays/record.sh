@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # tests/replays/record.sh [BUILDDIR]
-# Records the golden replays again, into tests/replays/, with the program folder of
-# BUILDDIR (default build): the shipped stage played to its clear with ship A (the
-# plan varnel-autopilot makes), a game with ship B and a continue, and a game played
-# with the pad alone, each at 8 and at 16 bits. Run it only after raising the rules
-# version (src/platform/replay/rules_version.h) or changing data the rules read; see
-# docs/conventions.md, "Golden replays".
+# The one command after a change to the rules (with kRulesVersion raised) or to data the
+# rules read, run with BUILDDIR's programs (default build):
+# - records the golden replays again into tests/replays/: the shipped stage played to its
+#   clear with ship A (the plan varnel-autopilot makes), a game with ship B and a
+#   continue, and a game played with the pad alone, each at 8 and at 16 bits;
+# - makes again the fuzz seeds made from them (fuzz/corpus/replay/pad_game_format2.hex,
+#   poisoned_lives.hex) and the game fuzzer's (fuzz/game_seeds.sh);
+# - measures again every figure of the shipped stage that the tests pin, into
+#   tests/replays/expectations.txt, whose diff then shows what the change did to the game.
+# docs/conventions.md, "A change to the rules", says what to look at before the commit.
 set -eu
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
+src=$(cd "$here/../.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -91,10 +96,74 @@ record() {  # record NAME DEPTH LIVES [OPTIONS]
   local files=("$tmp/rec-$name-$depth"/*.replay)
   [ "${#files[@]}" = 1 ] || { echo "record.sh: $name at $depth bits left ${files[*]}"; exit 1; }
   cp "${files[0]}" "$here/${name}_$depth.replay"
-  echo "$name at $depth bits: $(basename "${files[0]}"), $(stat -c %s "${files[0]}") bytes"
+  echo "record.sh: $name at $depth bits, $(stat -c %s "${files[0]}") bytes"
 }
 for depth in 8 16; do
   record clear_A "$depth" 9
   record continue_B "$depth" 0 --pad
   record pad_A "$depth" 4 --pad
 done
+
+# The fuzz seeds made from the pad game: the game itself, and the game with a start
+# state that the reading must refuse. Hexadecimal text, as the corpus keeps its inputs.
+fuzz_here=$src/fuzz
+. "$fuzz_here/targets.sh"
+seed() {  # seed NAME REMARK FILE
+  { echo "# $2"; tohex "$3" | tr a-f A-F; } > "$fuzz_here/corpus/replay/$1.hex"
+}
+seed pad_game_format2 "the golden pad game at 8 bits (tests/replays/pad_A_8.replay), format 2" "$here/pad_A_8.replay"
+python3 "$here/poison.py" "$here/pad_A_8.replay" lifeSetting 1e12 "$tmp/poisoned.replay"
+seed poisoned_lives "the golden pad game with 1e12 in its start state's lifeSetting: refused before it is applied" \
+  "$tmp/poisoned.replay"
+"$fuzz_here/game_seeds.sh" "$build" > "$tmp/game_seeds.log" || { cat "$tmp/game_seeds.log"; exit 1; }
+echo "record.sh: the fuzz seeds made again"
+
+# The figures, into a new file first: a failed measurement leaves the old one whole.
+figures=$tmp/expectations.txt
+cat > "$figures" <<'TXT'
+# The figures of the shipped stage that the tests pin, as tests/replays/record.sh measured
+# them with this tree's programs; never edited by hand. A line is NAME VALUE.
+#
+# The golden replays (and format1_A_8, kept as it was recorded), from Varnel --scores and
+# their headers: ship, frames, checkpoints, final score, whether cleared (? for format 1,
+# which does not say), length as the table shows it, and the file's size.
+TXT
+# From the table (ship, score, cleared, length) and, for format 2, the page's reader (frames, checkpoints).
+for n in clear_A_8 clear_A_16 continue_B_8 continue_B_16 pad_A_8 pad_A_16 format1_A_8; do
+  rm -rf "$tmp/scores"
+  mkdir -p "$tmp/scores/data/Orvindel/Varnel/replays"
+  cp "$here/$n.replay" "$tmp/scores/data/Orvindel/Varnel/replays/"
+  XDG_DATA_HOME=$tmp/scores/data XDG_CONFIG_HOME=$tmp/scores/config HOME=$tmp/scores \
+    env -u DISPLAY "$build/bin/Varnel" --scores > "$tmp/table"
+  read -r _ score ship _ _ cleared length < <(sed -n 2p "$tmp/table")
+  {
+    echo "$n.ship $ship"
+    [ "$n" = format1_A_8 ] || python3 - "$here" "$n" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+import read_replays as r
+f = r.read(open('%s/%s.replay' % tuple(sys.argv[1:3]), 'rb').read())
+print('%s.frames %d\n%s.checkpoints %d' % (sys.argv[2], f['frames'], sys.argv[2], f['checkpoints']))
+PY
+    echo "$n.score $score"
+    echo "$n.cleared $cleared"
+    echo "$n.length $length"
+    echo "$n.bytes $(stat -c %s "$here/$n.replay")"
+  } >> "$figures"
+done
+
+# The shipped stage played by the fixed input of enemies_shipped_stage.sh: its final score.
+EXPECTED_SCORE=measure "$src/tests/scripts/enemies_shipped_stage.sh" "$build/bin" "$build" "$src" "$tmp/sweep" \
+  > "$tmp/sweep.log" 2>&1 || { cat "$tmp/sweep.log"; exit 1; }
+score=$(python3 -c 'import json, sys; print(int(json.load(open(sys.argv[1]))["fields"]["score"]))' "$tmp/sweep/final.json")
+printf '\n# enemies_shipped_stage.sh: the final score of its fixed input at 8 bits.\nshipped_sweep.score %s\n' "$score" >> "$figures"
+
+# The difficulty bands' measured centres (the margins are the test's, in stage_difficulty.py).
+printf '\n# stage_difficulty: what varnel-bots measures on the shipped stage, the centres of its bands.\n' >> "$figures"
+bash "$src/tests/scripts/stage_difficulty.sh" "$build/bin" "$build" "$src" --figures >> "$figures"
+
+mv "$figures" "$here/expectations.txt"
+echo "record.sh: the figures measured again. What the change did to the game:"
+git -C "$src" --no-pager diff -U0 --no-color -- tests/replays/expectations.txt | grep '^[-+][^-+]' || echo "(no figure moved)"
+echo "record.sh: the files it wrote:"
+git -C "$src" --no-pager diff --stat -- tests/replays fuzz/corpus || true

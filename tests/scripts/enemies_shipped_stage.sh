@@ -4,7 +4,9 @@
 # prompt), the laser key held (it fires whenever the gauge is full), the ship
 # sweeping low across the screen during the stage and parked under the boss's
 # vulnerable square for the fight, and 9 lives from the settings. The final score is a
-# regression figure of the whole game: it changes when any rule of the stage does.
+# regression figure of the whole game: it changes when any rule of the stage does, and
+# lives in tests/replays/expectations.txt (shipped_sweep.score), which
+# tests/replays/record.sh measures by running this script with EXPECTED_SCORE=measure.
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR [OUT_DIR]
 set -u
 prog=$1
@@ -12,8 +14,12 @@ sim=$prog/varnel-sim
 work=$(mktemp -d)
 out=${4:-$work/out}
 trap 'rm -rf "$work"' EXIT
-# Run with EXPECTED_SCORE=-1 to see the score this build reaches; BIT=16 or 32 plays at that depth.
-expected_score=${EXPECTED_SCORE:-1067900}
+# EXPECTED_SCORE=measure expects no score (final.json in OUT_DIR holds the one reached);
+# BIT=16 or 32 plays at that depth, to the same score.
+. "$(dirname "${BASH_SOURCE[0]}")/../replays/expectations.sh"
+expected_score=${EXPECTED_SCORE:-$(expected shipped_sweep.score)} || exit 1
+expect_score="expect score == $expected_score"
+[ "$expected_score" = measure ] && expect_score=""
 
 # Sweeps of 180 frames during the stage: right, left across, right back to the middle.
 sweeps() {
@@ -58,7 +64,7 @@ shot boss.png
 wait screen results 1800000
 expect stageCleared == -1
 state final.json
-expect score == $expected_score
+$expect_score
 pad up 0
 up C
 SCN

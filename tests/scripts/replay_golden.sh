@@ -2,7 +2,8 @@
 # replay_golden.sh PROGRAMDIR BUILDDIR SOURCEDIR
 # The golden replays (tests/replays: the shipped stage cleared with ship A, ship B with
 # a continue, a pad game, each at 8 and 16 bits) play back exactly under this build's
-# rules and data, and read field by field by the reader written from the format page
+# rules and data, to the frames, score and checkpoints that tests/replays/expectations.txt
+# holds for each, and read field by field by the reader written from the format page
 # (tests/replays/read_replays.py, from docs/replays.md alone). Their rules version
 # is the number in rules_version.h, nothing made from the sources' text, so an edit to
 # comments leaves them playable. A replay of another rules version is still played and
@@ -12,6 +13,7 @@ set -u
 prog=$(cd "$1" && pwd)
 src=$(cd "$3" && pwd)
 golden=$src/tests/replays
+. "$golden/expectations.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # The reader is imported from tests/replays: no bytecode of it is left in the source tree.
@@ -35,13 +37,17 @@ PY
 
 while read -r n rules frames score checkpoints cleared; do
   [ "$rules" = "$version" ] || fail "$n: rules $rules, rules_version.h says $version"
+  want="$(expected "$n.frames") $(expected "$n.score") $(expected "$n.checkpoints") $(expected "$n.cleared")"
+  case $cleared in True) cleared=yes ;; False) cleared=no ;; esac
+  [ "$frames $score $checkpoints $cleared" = "$want" ] ||
+    fail "$n: frames, score, checkpoints, cleared are $frames $score $checkpoints $cleared, expectations.txt says $want"
   # (standard output only: a sanitizer build adds its report of suppressions to standard error)
   out=$("$prog/varnel-sim" --replay "$golden/$n.replay" --out "$tmp/$n" 2> "$tmp/$n.err"); rc=$?
   [ "$rc" = 0 ] || fail "$n: status $rc: $out $(cat "$tmp/$n.err")"
   # Exactly the verdict: no note of other rules or other data.
   [ "$out" = "replay ends: frame $frames, score $score, $checkpoints checkpoints matched" ] || fail "$n: $out"
-  # The shipped stage's clear keeps its score, and the flag says it was cleared.
-  case $n in clear_A_*) [ "$score:$cleared" = 800300:True ] || fail "$n: score $score, cleared $cleared" ;; esac
+  # The shipped stage's clear is one.
+  case $n in clear_A_*) [ "$cleared" = yes ] || fail "$n: not cleared" ;; esac
 done < "$tmp/fields"
 [ "$(wc -l < "$tmp/fields")" = 6 ] || fail "six golden replays, not $(wc -l < "$tmp/fields")"
 python3 "$golden/read_replays.py" $(for n in $names; do echo "$golden/$n.replay"; done) > "$tmp/read.log" || fail "the format page's reader: $(cat "$tmp/read.log")"
@@ -49,7 +55,7 @@ python3 "$golden/read_replays.py" $(for n in $names; do echo "$golden/$n.replay"
 # The format page's reader reads what the game writes and plays: a negative score and a
 # date before 2020 (signed fields), and a varint as the game's reader does (ten bytes at
 # most, no bit past the 64th).
-python3 - "$golden" "$tmp/signed.replay" <<'PY' || fail "the format page's reader refuses signed fields or reads varints otherwise"
+python3 - "$golden" "$(expected pad_A_8.frames)" <<'PY' || fail "the format page's reader refuses signed fields or reads varints otherwise"
 import struct, sys, zlib
 sys.path.insert(0, sys.argv[1])
 import read_replays as r
@@ -58,7 +64,7 @@ struct.pack_into('<q', b, 40, 86400)  # 1970-01-02
 struct.pack_into('<i', b, 52, -50)
 b[-4:] = (zlib.crc32(bytes(b[:-4])) & 0xFFFFFFFF).to_bytes(4, 'little')
 f = r.read(bytes(b))
-assert (f['score'], f['frames']) == (-50, 381), f
+assert (f['score'], f['frames']) == (-50, int(sys.argv[2])), f
 assert r.varint(bytes([0xFF] * 9 + [0x01]), 0) == ((1 << 64) - 1, 10)
 assert r.varint(bytes([0x87, 0x80, 0x00]), 0) == (7, 3)
 for bad in (bytes([0x80] * 9 + [0x02]), bytes([0x80] * 10 + [0x00])):

@@ -14,23 +14,7 @@ fail() { echo "replay_poisoned: $*"; failed=1; }
 
 # poison FIELD VALUE OUT: the golden pad game with one start-state value replaced.
 poison() {
-  python3 - "$src/tests/replays/pad_A_8.replay" "$1" "$2" "$3" <<'PY'
-import struct, sys, zlib
-b = bytearray(open(sys.argv[1], 'rb').read())
-checkpoints, state_size = struct.unpack_from('<I', b, 60)[0], struct.unpack_from('<I', b, 72)[0]
-pos = 76 + 8 * checkpoints
-end = pos + state_size
-while pos < end:
-    n = b[pos]
-    if b[pos + 1:pos + 1 + n].decode() == sys.argv[2]:
-        struct.pack_into('<d', b, pos + 1 + n, float(sys.argv[3]))
-        break
-    pos += 1 + n + 8
-else:
-    sys.exit('no field ' + sys.argv[2])
-b[-4:] = (zlib.crc32(bytes(b[:-4])) & 0xFFFFFFFF).to_bytes(4, 'little')
-open(sys.argv[4], 'wb').write(b)
-PY
+  python3 "$src/tests/replays/poison.py" "$src/tests/replays/pad_A_8.replay" "$1" "$2" "$3"
 }
 
 while read -r field value message; do

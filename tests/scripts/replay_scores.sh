@@ -5,7 +5,8 @@
 # every readable game from its header, skips the damaged one with a line on standard
 # error, needs no display and writes nothing; a rank that no game has exits 1; and
 # --replay 3 plays, in the window under Xvfb, the game the table ranks third, to the
-# end the harness gives the same file.
+# end the harness gives the same file. The games' scores, ships and lengths are the
+# ones tests/replays/expectations.txt holds.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../window_game.sh"
@@ -20,6 +21,7 @@ fail() { echo "replay_scores: $*"; exit 1; }
 # suppressions to itself.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 golden=$src/tests/replays
+. "$golden/expectations.sh"
 folder=$tmp/data/Orvindel/Varnel/replays
 mkdir -p "$folder"
 # Names that say nothing true: the table must read the files.
@@ -34,11 +36,13 @@ scores() { XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config env -u DISPLAY "$
 scores --scores > "$tmp/table" 2> "$tmp/err"; status=$?
 [ "$status" = 0 ] || fail "--scores ended with status $status: $(cat "$tmp/err")"
 # Ship A's games first, each ship best first; ranks over both ships by score.
-expected='rank    score  ship  date (UTC)           cleared  length
-   1   800300  A     DATE  yes        4:33
-   3      150  A     DATE  no         0:14
-   4        0  A     DATE  ?          0:13
-   2      200  B     DATE  no         1:16'
+games="clear_A_8 pad_A_8 continue_B_8 format1_A_8"
+for n in $games; do
+  echo "$n $(expected "$n.ship") $(expected "$n.score") $(expected "$n.cleared") $(expected "$n.length")" || exit 1
+done | sort -k3,3nr | awk '{ print NR, $0 }' > "$tmp/ranked"
+rank3=$(awk '$1 == 3 { print $2 }' "$tmp/ranked")
+expected='rank    score  ship  date (UTC)           cleared  length'
+expected+=$(sort -s -k3,3 "$tmp/ranked" | awk '{ printf "\n%4d %8d  %s     DATE  %-7s  %6s", $1, $4, $3, $5, $6 }')
 got=$(sed -E 's/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}/DATE/' "$tmp/table")
 [ "$got" = "$expected" ] || fail "the table is not the golden games': $(cat "$tmp/table")"
 [ "$(cat "$tmp/err")" = "Varnel: skipped cut.replay: truncated: 300 bytes of the $(stat -c %s "$golden/clear_A_16.replay") its header announces" ] \
@@ -53,8 +57,8 @@ scores --replay 5 > "$tmp/out" 2>&1; status=$?
 [ "$status" = 1 ] && grep -q "^Varnel: --replay 5: no kept game of rank 5 (Varnel --scores lists 4)$" "$tmp/out" \
   || fail "--replay 5 of four games: status $status, $(cat "$tmp/out")"
 
-# Rank 3 is the short pad game of ship A: the window plays it to the harness's end.
-"$prog/varnel-sim" --replay "$golden/pad_A_8.replay" --out "$tmp/sim" > "$tmp/sim.log" 2>&1 \
+# Rank 3: the window plays it to the harness's end.
+"$prog/varnel-sim" --replay "$golden/$rank3.replay" --out "$tmp/sim" > "$tmp/sim.log" 2>&1 \
   || fail "the harness does not play the golden replay: $(cat "$tmp/sim.log")"
 start_Xvfb "$tmp" || fail "no X server"
 export SDL_AUDIODRIVER=dummy

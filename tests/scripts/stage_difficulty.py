@@ -4,12 +4,13 @@ bands measured on the shipped stage; stage_difficulty.sh runs the bots.
 
     stage_difficulty.py check DIR             # the findings for the runs in DIR
     stage_difficulty.py rejects KIND DIR      # DIR must fail as a KIND stage does
-    stage_difficulty.py figures DIR           # the measured figures, for the bands below
+    stage_difficulty.py figures DIR           # the measured figures, as expectations.txt holds them
 
 DIR holds the bots' output: random.txt (always), and for a full check skilled.txt,
 stage.txt, boss.txt and level1.txt. A finding is printed as "KIND FAMILY: text",
 KIND "above" or "below" for a band, "fails" for a fixed bound.
 """
+import os
 import re
 import statistics
 import sys
@@ -18,7 +19,9 @@ import sys
 # the boss part begins with the run's own boss fight and lasts to the run's end.
 PHASES = (("opening", 0), ("waves", 60), ("mid-stage fight", 98), ("last waves", 132))
 
-# Measured on the shipped stage (`figures`), with these margins:
+# The bands' centres were measured on the shipped stage (`figures`) by
+# tests/replays/record.sh and live in tests/replays/expectations.txt (difficulty.*).
+# The margins:
 # - hits: the mean over the 25 random runs (lives 9, continues 99, 4 minutes) of the
 #   hits each phase brings, within 25 %, and never nearer than 0.3 hit; two sets
 #   of 25 seeds differ by up to 11 % in a phase;
@@ -27,10 +30,25 @@ PHASES = (("opening", 0), ("waves", 60), ("mid-stage fight", 98), ("last waves",
 # - skilled: the skilled bot (lives 4, no continue) loses at most one life in any
 #   phase (it loses none), brings the boss down within 15 % of its time and clears
 #   the stage within 5 % of its time.
-HITS = {"opening": 0.8, "waves": 2.48, "mid-stage fight": 3.28, "last waves": 6.56, "boss": 8.6}
-FIRE = [0.0, 1.27, 0.54, 1.18, 2.68, 2.13, 2.2, 5.58, 12.58, 0.0, 10.36, 14.15,
-        0.31, 2.5, 6.13, 41.83, 39.89, 49.65, 12.71, 48.09, 11.91, 49.72, 50.75, 5.42]
-SKILLED_BOSS, SKILLED_CLEAR = 89.3, 271.9
+EXPECTATIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "replays", "expectations.txt")
+
+
+def key(phase):
+    return phase.replace(" ", "_")
+
+
+def expected():
+    """The shipped stage's measured figures: HITS by phase, FIRE by window of 10 s, the skilled bot's."""
+    figures = {}
+    for line in open(EXPECTATIONS):
+        if line.startswith("difficulty."):
+            name, value = line.split()
+            figures[name[len("difficulty."):]] = float(value)
+    hits = {name: figures["hits." + key(name)] for name, _ in PHASES + (("boss", None),)}
+    fire = [figures[f"fire.{10 * w}s"] for w in range(len([k for k in figures if k.startswith("fire.")]))]
+    return hits, fire, figures["skilled.boss"], figures["skilled.clear"]
+
+
 HITS_MARGIN, HITS_FLOOR = 0.25, 0.3
 FIRE_MARGIN, FIRE_FLOOR = 0.25, 0.5
 SKILLED_LIVES = 1
@@ -111,15 +129,16 @@ def band(name, value, measured, margin, floor, out):
 
 
 def findings(dir, full):
+    hits, fire, skilled_boss, skilled_clear = expected()
     out = []
     f = measure(dir)
     if f["firstLoss"] < 45:
         out.append(f"fails random: the first life is lost at the median {f['firstLoss']} s, before 45 s")
     for phase, value in f["hits"].items():
-        band(f"hits in the {phase} (a random run's mean)", value, HITS[phase], HITS_MARGIN, HITS_FLOOR, out)
-    if len(f["fire"]) < len(FIRE):
+        band(f"hits in the {phase} (a random run's mean)", value, hits[phase], HITS_MARGIN, HITS_FLOOR, out)
+    if len(f["fire"]) < len(fire):
         out.append(f"fails fire: only {len(f['fire'])} windows of 10 s measured")
-    for w, (value, measured) in enumerate(zip(f["fire"], FIRE)):
+    for w, (value, measured) in enumerate(zip(f["fire"], fire)):
         band(f"fire at {10 * w}-{10 * w + 10} s (enemy shots on screen)", value, measured, FIRE_MARGIN, FIRE_FLOOR, out)
     if not full:
         return out
@@ -129,8 +148,8 @@ def findings(dir, full):
     if not took:
         out.append(f"fails skilled: the skilled bot does not clear the stage: {skilled['line']}")
     else:
-        band("skilled: time to clear", took[0], SKILLED_CLEAR, CLEAR_MARGIN, 0, out)
-        band("skilled: the boss fight", took[1], SKILLED_BOSS, BOSS_MARGIN, 0, out)
+        band("skilled: time to clear", took[0], skilled_clear, CLEAR_MARGIN, 0, out)
+        band("skilled: the boss fight", took[1], skilled_boss, BOSS_MARGIN, 0, out)
     for phase, lives in per_phase(skilled, "L").items():
         if lives > SKILLED_LIVES:
             out.append(f"above skilled: {lives} lives lost in the {phase}, more than {SKILLED_LIVES}")
@@ -156,16 +175,22 @@ def main():
     what, args = sys.argv[1], sys.argv[2:]
     if what == "figures":
         f = measure(args[0])
-        print("HITS =", {k: round(v, 2) for k, v in f["hits"].items()})
-        print("FIRE =", [round(v, 2) for v in f["fire"]])
-        print(f"random: the first life lost at the median {f['firstLoss']} s")
+        for phase, value in f["hits"].items():
+            print(f"difficulty.hits.{key(phase)} {round(value, 2)}")
+        for w, value in enumerate(f["fire"]):
+            print(f"difficulty.fire.{10 * w}s {round(value, 2)}")
+        print(f"random: the first life lost at the median {f['firstLoss']} s", file=sys.stderr)
         try:
             skilled = runs(open(f"{args[0]}/skilled.txt").read())["skilled"]
         except OSError:
             return 0
         took = cleared(skilled["line"])
-        end = f"clear {took[0]} s, the boss in {took[1]} s" if took else "no clear"
-        print(f"skilled: {end}; lives lost:", per_phase(skilled, "L"))
+        if not took:
+            print(f"stage_difficulty: the skilled bot does not clear the stage: {skilled['line']}", file=sys.stderr)
+            return 1
+        print(f"difficulty.skilled.clear {took[0]}")
+        print(f"difficulty.skilled.boss {took[1]}")
+        print("skilled: lives lost by phase", per_phase(skilled, "L"), file=sys.stderr)
         return 0
     if what == "check":
         out = findings(args[0], full=True)

@@ -14,8 +14,10 @@
 # after frame 2,000 and every boss volley a ring of 71 shots) and made easier (no
 # fire after the first minute) by tools/stagegen/stage_variant.py must each leave
 # the hit and the fire bands, the one above, the other below.
-# Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR [STAGE_DIR]; with STAGE_DIR (a folder
-# of enciphered 1.std and 1.bsd), that stage alone gets every check.
+# Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR [STAGE_DIR | --figures]; with STAGE_DIR (a
+# folder of enciphered 1.std and 1.bsd), that stage alone gets every check; with
+# --figures the shipped stage's figures are measured and printed as
+# tests/replays/expectations.txt holds them (tests/replays/record.sh writes them there).
 set -u
 program=$1 build=$2 src=$3 only=${4:-}
 bots=$program/varnel-bots
@@ -35,6 +37,14 @@ measure() {
   "$bots" "${from[@]}" --boss full --bots park > "$out/boss.txt" || return 1
   "$bots" "${from[@]}" --boss level1 --bots park > "$out/level1.txt" || return 1
 }
+
+if [ "$only" = --figures ]; then
+  "$bots" --bots skilled > "$work/skilled.txt" &
+  skilled=$!
+  measure "" "$work" random || exit 1
+  wait "$skilled" || exit 1
+  exec $check figures "$work"
+fi
 
 if [ -n "$only" ]; then
   "$bots" --stage-scripts "$only" --bots skilled > "$work/skilled.txt" || exit 1

@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "stage/stage_steps.h"
+#include "stage/weapons.h"
 #include "stage_fixture.h"
 
 namespace {
 
 using stagetest::StageTest;
+using StageSteps::kShotDown;
+using StageSteps::kShotUp;
 
-// A shot as offsets from the ship, so that layouts read like the fire tables.
+// A shot as offsets from the ship, so that layouts read like the fire tables; the speeds
+// are the rule's own (kShotUp, kShotDown), the offsets and sizes the layout's.
 struct Seen {
   int32_t dx, dy, vx, vy, w, h, kind;
   bool pierce;
@@ -60,34 +64,35 @@ TEST_F(Volley, CountsAndCooldownsByPower) {
 }
 
 TEST_F(Volley, ShipALayoutsInFiringOrder) {
-  const Seen mainL{5, 13, 0, 13, 7, 28, 0, false}, mainR{23, 13, 0, 13, 7, 28, 0, false};
+  const Seen mainL{5, 13, 0, kShotUp, 7, 28, 0, false}, mainR{23, 13, 0, kShotUp, 7, 28, 0, false};
   EXPECT_EQ(Fire(0, 5), (std::vector<Seen>{mainL, mainR}));
-  EXPECT_EQ(Fire(0, 10),
-            (std::vector<Seen>{mainL, mainR, {-15, 23, 0, 13, 7, 28, 0, false}, {42, 23, 0, 13, 7, 28, 0, false}}));
+  EXPECT_EQ(
+      Fire(0, 10),
+      (std::vector<Seen>{mainL, mainR, {-15, 23, 0, kShotUp, 7, 28, 0, false}, {42, 23, 0, kShotUp, 7, 28, 0, false}}));
   const std::vector<Seen> full{
-      {15, 33, 0, -13, 7, 28, 4, true},
-      {12, 33, 0, -13, 7, 28, 4, true},
-      {0, 33, 1, -13, 7, 28, 4, true},
-      {27, 33, -1, -13, 7, 28, 4, true},
+      {15, 33, 0, kShotDown, 7, 28, 4, true},
+      {12, 33, 0, kShotDown, 7, 28, 4, true},
+      {0, 33, 1, kShotDown, 7, 28, 4, true},
+      {27, 33, -1, kShotDown, 7, 28, 4, true},
       mainL,
       mainR,
-      {-15, 13, 0, 13, 7, 28, 3, true},
-      {42, 13, 0, 13, 7, 28, 3, true},
-      {14, 0, 0, 13, 7, 28, 3, true},
-      {0, 33, 6, 13, 7, 16, 2, false},
-      {27, 33, -6, 13, 7, 16, 1, false},
-      {-20, 33, 6, 13, 7, 16, 2, false},
-      {47, 33, -6, 13, 7, 16, 1, false},
-      {0, 33, 6, -13, 7, 16, 1, false},
-      {27, 33, -6, -13, 7, 16, 2, false},
-      {-20, 33, 6, -13, 7, 16, 1, false},
-      {47, 33, -6, -13, 7, 16, 2, false},
+      {-15, 13, 0, kShotUp, 7, 28, 3, true},
+      {42, 13, 0, kShotUp, 7, 28, 3, true},
+      {14, 0, 0, kShotUp, 7, 28, 3, true},
+      {0, 33, 6, kShotUp, 7, 16, 2, false},
+      {27, 33, -6, kShotUp, 7, 16, 1, false},
+      {-20, 33, 6, kShotUp, 7, 16, 2, false},
+      {47, 33, -6, kShotUp, 7, 16, 1, false},
+      {0, 33, 6, kShotDown, 7, 16, 1, false},
+      {27, 33, -6, kShotDown, 7, 16, 2, false},
+      {-20, 33, 6, kShotDown, 7, 16, 1, false},
+      {47, 33, -6, kShotDown, 7, 16, 2, false},
   };
   EXPECT_EQ(Fire(0, 30), full);
 }
 
 TEST_F(Volley, ShipBLayout) {
-  auto up = [](int32_t dx, int32_t dy) { return Seen{dx, dy, 0, 13, 7, 28, 0, false}; };
+  auto up = [](int32_t dx, int32_t dy) { return Seen{dx, dy, 0, kShotUp, 7, 28, 0, false}; };
   EXPECT_EQ(Fire(1, 25), (std::vector<Seen>{up(25, 0), up(40, 0), up(33, -5), up(15, 5), up(50, 5), up(5, 10),
                                             up(60, 10), up(-5, 15), up(70, 15), up(-15, 20), up(80, 20)}));
 }

@@ -52,7 +52,9 @@ bool Playing();
 uint32_t Clock(uint32_t live);  // every tick count the game reads
 // The live tick at which a wait until this tick of the game's clock ends (the same in a recording).
 uint32_t LiveTick(uint32_t tick);
-uint32_t Seed(uint32_t live);                              // every seed Randomize takes
+// The seed the game takes, from the backend's live one: recorded as it is, or the
+// recording's in its place during a playback.
+uint32_t Seed(uint32_t live);
 void Keys(uint8_t state[256]);                             // every keyboard state (the live one in, the answer out)
 int32_t PadPoll(int32_t liveError);                        // every pad poll: its error number, 0 when it worked
 int32_t PadState(dx::JoyState& state, int32_t liveError);  // every pad reading, as Keys, with its error number

@@ -1,7 +1,8 @@
 // The version of the game's rules that a replay records. Raise it by one whenever a
 // change makes any game play on differently (a rule, a table, a rounding, the random
-// generator); the golden replays in tests/replays then fail until they are recorded
-// again (docs/conventions.md, "Golden replays"). A change to comments, layout or names
+// generator); the golden replays in tests/replays then fail until
+// tests/replays/record.sh records them again (docs/conventions.md, "A change to the
+// rules"). A change to comments, layout or names
 // leaves it, and every kept replay, as it is.
 #pragma once
 

@@ -24,7 +24,7 @@ uint32_t Mix(uint32_t v) {
 }  // namespace
 
 void Randomize() {
-  uint32_t s = Mix(replay::Seed(B().RandomSeed()));
+  uint32_t s = Mix(replay::Seed(B().LiveSeed()));
   randomState.x = s ? s : 0x2545F491u;  // xorshift must not start at 0
 }
 

@@ -131,7 +131,7 @@ class SdlBackend final : public Backend {
 
   uint32_t Ticks() override { return static_cast<uint32_t>((MonotonicNs() - startNs_) / 1000000); }
 
-  uint32_t RandomSeed() override { return Ticks() ^ static_cast<uint32_t>(std::time(nullptr)) * 2654435761u; }
+  uint32_t LiveSeed() override { return Ticks() ^ static_cast<uint32_t>(std::time(nullptr)) * 2654435761u; }
 
   void CountPoll() override {}
 
