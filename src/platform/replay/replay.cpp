@@ -139,10 +139,11 @@ void SayWhereItWasRecorded(const char* verdict) {
   EndProcess(1);
 }
 
+// The score said is the one the playback reached: the same as the recording's when the game
+// returned to the title (checked there), and for a game that ended early the only one to trust.
 [[noreturn]] void Finish() {
   j.phase = Phase::Done;
-  std::printf("replay ends: frame %u, score %d, %zu checkpoints matched\n", j.frames, j.play.header.finalScore,
-              j.checkpoint);
+  std::printf("replay ends: frame %u, score %d, %zu checkpoints matched\n", j.frames, FieldInt("score"), j.checkpoint);
   SayWhereItWasRecorded("it plays exactly");
   std::fflush(stdout);
   if (j.viewer == Viewer::Window) {
