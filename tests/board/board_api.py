@@ -215,6 +215,8 @@ try:
     verdicts = [s.verdict(i, 120)["status"] for i in ids]
     check(verdicts == ["verified"] * len(ids), "after kill -9 every accepted game reaches its verdict: %s" % verdicts)
     s.stop()
+    left = [f for f in os.listdir(tmp) if f.startswith("varnel-board-verify-")]
+    check(not left, "the killed server's verifier folders are removed at the restart: %s" % left)
 
     # --- a verifier child killed mid-game: played again -----------------------------------------------
     c_db = os.path.join(tmp, "child.sqlite3")

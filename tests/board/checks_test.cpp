@@ -72,9 +72,11 @@ TEST(BoardJudge, BelievesOnlyAnExactPlaybackOfItsStage) {
     const char* reason;  // a part of it
   };
   board::ChildResult departs;
-  departs.started = true, departs.exitStatus = 1, departs.out = "replay departs at frame 61: the game's state differs\n";
+  departs.started = true, departs.exitStatus = 1,
+  departs.out = "replay departs at frame 61: the game's state differs\n";
   board::ChildResult refused;
-  refused.started = true, refused.exitStatus = 2, refused.err = "varnel-sim: /t/game.replay: damaged: its start state\n";
+  refused.started = true, refused.exitStatus = 2,
+  refused.err = "varnel-sim: /t/game.replay: damaged: its start state\n";
   board::ChildResult cpu;
   cpu.started = true, cpu.signal = SIGXCPU, cpu.cpuLimit = 4, cpu.cpuSeconds = 4;
   board::ChildResult oom;
@@ -87,7 +89,7 @@ TEST(BoardJudge, BelievesOnlyAnExactPlaybackOfItsStage) {
   const Case cases[] = {
       {ends(6000, 1000, 100), 42, K::Verified, ""},
       {ends(6000, 1000, 100), 43, K::Rejected, "other stage scripts"},  // another stage's
-      {ends(6000, 1200, 100), 42, K::Rejected, "score of 1200"},         // an ended-early game's reached score
+      {ends(6000, 1200, 100), 42, K::Rejected, "score of 1200"},        // an ended-early game's reached score
       {ends(5999, 1000, 100), 42, K::Rejected, "5999 frames"},
       {ends(6000, 1000, 99), 42, K::Rejected, "99 checkpoints"},
       {departs, 42, K::Rejected, "departs at frame 61"},

@@ -178,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StoreTest, testing::ValuesIn(Kinds()),
                          [](const testing::TestParamInfo<StoreKind>& i) { return std::string(i.param.name); });
 
 TEST(StoreNames, APasswordIsNeverShown) {
-  EXPECT_EQ(board::DisplayName("postgresql://board:s3cret@db.example/board"), "postgresql://board:***@db.example/board");
+  EXPECT_EQ(board::DisplayName("postgresql://board:s3cret@db.example/board"),
+            "postgresql://board:***@db.example/board");
   EXPECT_EQ(board::DisplayName("postgresql://db.example/board"), "postgresql://db.example/board");
   EXPECT_EQ(board::DisplayName("/var/lib/board.sqlite3"), "/var/lib/board.sqlite3");
 }
