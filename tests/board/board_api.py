@@ -234,6 +234,38 @@ try:
     g = s.verdict(gid)
     check(g["status"] == "verified", "a game whose verifier was killed is played again: %s" % g)
     s.stop()
+    # --- the subcommands: submit (a file, best), list, remove; --help and a wrong argument ------------
+    cli_db = os.path.join(tmp, "cli.sqlite3")
+    s = Server(cli_db, "--verifiers", "2", "--site", os.path.join(REPLAYS, "..", "..", "web"))
+    status, headers, body = s.request("GET", "/index.html")
+    policy = headers.get("Content-Security-Policy", "")
+    check(status == 200 and headers.get("Content-Type", "").startswith("text/html") and
+          "'wasm-unsafe-eval'" in policy and "'sha256-" in policy and "frame-ancestors 'none'" in policy and
+          headers.get("X-Content-Type-Options") == "nosniff", "the site's headers: %s %s" % (status, headers))
+    kept = os.path.join(tmp, "data", "Orvindel", "Varnel", "replays")
+    os.makedirs(kept)
+    shutil.copy(os.path.join(REPLAYS, "pad_A_8.replay"), os.path.join(kept, "2026-12-19_00-00-00_A_0000000.replay"))
+    run = lambda *a: subprocess.run([BOARD, *a], env=env, capture_output=True, text=True, timeout=120)
+    r = run("submit", os.path.join(REPLAYS, "clear_A_16.replay"), "--to", s.url, "--name", "Cli")
+    check(r.returncode == 0 and re.search(r"^game \d+: verified, score 800300$", r.stdout, re.M),
+          "submit FILE prints the verdict: %s %s" % (r.stdout, r.stderr))
+    r = run("submit", "best", "--to", s.url, "--name", "Cli")
+    check(r.returncode == 0 and "verified" in r.stdout, "submit best: %s %s" % (r.stdout, r.stderr))
+    r = run("submit", os.path.join(tmp, "score.replay"), "--to", s.url, "--name", "Cli")
+    check(r.returncode == 1 and "rejected" in r.stdout, "submit prints a rejection: %s %s" % (r.stdout, r.stderr))
+    s.stop()
+    r = run("list", "--db", cli_db, "--ship", "A")
+    check(r.returncode == 0 and r.stdout.count("Cli") == 3 and "verified" in r.stdout, "list: %s" % r.stdout)
+    r = run("remove", "1", "--db", cli_db)
+    check(r.returncode == 0 and run("list", "--db", cli_db).stdout.count("Cli") == 2, "remove: %s" % r.stderr)
+    for args in [["serve", "--listen", "nowhere"], ["serve", "--verifiers", "many"], ["submit", "x", "--to", s.url],
+                 ["list", "--ship", "C"], ["remove", "one"], ["dance"]]:
+        r = run(*args)
+        check(r.returncode == 2 and r.stderr.startswith("varnel-board"), "%s: status %d, %s" % (args, r.returncode, r.stderr))
+    for command in ["serve", "submit", "list", "remove"]:
+        r = run(command, "--help")
+        check(r.returncode == 0 and r.stdout.startswith("usage: varnel-board " + command), "%s --help" % command)
+
     log = open(os.path.join(tmp, "server.log")).read()
     check(re.search(r"^POST /api/games 202 [0-9.]+ ms$", log, re.M), "one log line a request")
     requests = [l for l in log.splitlines() if not l.startswith("varnel-board: listening on")]

@@ -181,6 +181,8 @@ TEST(StoreNames, APasswordIsNeverShown) {
   EXPECT_EQ(board::DisplayName("postgresql://board:s3cret@db.example/board"),
             "postgresql://board:***@db.example/board");
   EXPECT_EQ(board::DisplayName("postgresql://db.example/board"), "postgresql://db.example/board");
+  EXPECT_EQ(board::DisplayName("postgres://db.example/board?user=b&password=s3cret&sslmode=require"),
+            "postgres://db.example/board?user=b&password=***&sslmode=require");
   EXPECT_EQ(board::DisplayName("/var/lib/board.sqlite3"), "/var/lib/board.sqlite3");
 }
 
