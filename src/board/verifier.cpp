@@ -232,7 +232,8 @@ ChildResult RunChild(const VerifierConfig& c, const std::vector<uint8_t>& bytes,
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   const auto deadline = start + std::chrono::milliseconds(static_cast<int64_t>(limits.wallSeconds * 1000));
-  auto nextWait = start + std::chrono::seconds(1);
+  constexpr auto kWaitEvery = std::chrono::milliseconds(250);
+  auto nextWait = start + kWaitEvery;
   bool outOpen = true, errOpen = true, ended = false;
   int status = 0;
   rusage usage{};
@@ -240,7 +241,7 @@ ChildResult RunChild(const VerifierConfig& c, const std::vector<uint8_t>& bytes,
     const auto now = Clock::now();
     if (now >= nextWait) {
       if (onWait) onWait();
-      nextWait = now + std::chrono::seconds(1);
+      nextWait = now + kWaitEvery;
     }
     if (now >= deadline && !r.killedByUs) {
       kill(-pid, SIGKILL);

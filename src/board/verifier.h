@@ -62,7 +62,7 @@ struct Verdict {
 Verdict Judge(const ChildResult& r, const plat::replay::Header& header, uint64_t stageData);
 
 // Runs the child on these bytes (their header already decoded) and judges it. onWait is
-// called about once a second while it runs (the worker renews its lease there).
+// called about four times a second while it runs (the worker renews its lease there).
 Verdict Verify(const VerifierConfig& config, const std::vector<uint8_t>& bytes, const plat::replay::Header& header,
                const std::function<void()>& onWait);
 
