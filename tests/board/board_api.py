@@ -23,7 +23,7 @@ import urllib.parse
 import urllib.request
 import zlib
 
-BOARD, FORGE, REPLAYS = sys.argv[1:4]
+BOARD, FORGE, REPLAYS = (os.path.abspath(a) for a in sys.argv[1:4])
 GOLDEN = os.path.join(REPLAYS, "clear_A_8.replay")
 GOLDEN_SCORE = 800300
 failures = []
@@ -44,6 +44,8 @@ if os.geteuid() == 0:
     os.chown(tmp, nobody.pw_uid, nobody.pw_gid)
 env = {"PATH": "/usr/bin:/bin", "HOME": tmp, "XDG_DATA_HOME": tmp + "/data", "XDG_CONFIG_HOME": tmp + "/config",
        "TMPDIR": tmp}
+# A sanitizer build reads its options (the suppressions of third-party leaks) from these.
+env.update({k: v for k, v in os.environ.items() if k in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")})
 
 
 class Server:
@@ -202,7 +204,8 @@ try:
     kept = s.submit(others[0])[2]["id"]
     os.chmod(ro_db, 0o444)
     status, headers, body = s.submit(others[1])
-    check(status == 503 and body["error"] and headers.get("Retry-After"), "a read-only database: %s %s" % (status, body))
+    check(status == 503 and body["error"] and headers.get("Retry-After") and
+          headers.get("X-Content-Type-Options") == "nosniff", "a read-only database: %s %s %s" % (status, body, headers))
     check(s.game(kept)["status"] == "queued", "a read-only database still answers reads")
     os.chmod(ro_db, 0o644)
     status, _, body = s.submit(others[1])
