@@ -120,6 +120,22 @@ def forged(mode):
     return read(out)
 
 
+def ended_early():
+    """A game whose window closed 1500 frames into the stage, recorded by the harness, and the
+    same file claiming 1000 points more: the header's score of such a game is not compared
+    where the game returns to the title, so only the score the playback reached tells."""
+    sim = os.path.join(os.path.dirname(BOARD), "varnel-sim")
+    scn = os.path.join(tmp, "closed.scn")
+    open(scn, "w").write("wait screen title\nwait flips 2\ndown Z\nwait screen stage\nwait flips 1500\nclose\n")
+    folder = os.path.join(tmp, "closed-replays")
+    subprocess.run([sim, "--scenario", scn, "--out", os.path.join(tmp, "closed"), "--replays", folder], env=env,
+                   check=True, capture_output=True)
+    honest = os.path.join(folder, os.listdir(folder)[0])
+    raised = os.path.join(tmp, "closed-raised.replay")
+    subprocess.run([FORGE, "score", honest, raised], check=True)
+    return read(honest), read(raised)
+
+
 def on_board(server, gid, ship="A", life=9):
     entries = json.loads(server.request("GET", "/api/board?ship=%s&life=%d&limit=100" % (ship, life))[2])["entries"]
     return any(e["id"] == gid for e in entries)
@@ -171,7 +187,12 @@ try:
     check(status == 200 and json.loads(body) == {"ok": True, "queued": 0}, "health: %s" % body)
 
     # --- what never reaches the board ---------------------------------------------------------------
+    honest, raised = ended_early()
+    status, _, body = s.submit(honest, "Early")
+    g = s.verdict(body["id"]) if status == 202 else body
+    check(g.get("status") == "verified" and g.get("score") == 0, "a game that ended early is verified: %s" % g)
     for data, what, reason in [(forged("score"), "a raised score", "score"),
+                               (raised, "a raised score on a game that ended early", "reaches a score of 0"),
                                (poisoned(golden), "a poisoned start state", "lifeSetting"),
                                (forged("stopclock"), "a clock that never advances", "departs at frame")]:
         status, _, body = s.submit(data, "Eve")
