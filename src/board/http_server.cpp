@@ -5,9 +5,9 @@
 #include <openssl/evp.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdint>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
