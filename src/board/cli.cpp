@@ -10,10 +10,12 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "board/http_checks.h"
 #include "board/http_server.h"
@@ -74,7 +76,7 @@ struct ServeOptions {
 std::string KeepSite(ServeOptions& o, const std::string& v) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(std::filesystem::path(v) / "index.html", ec))
-    return "--site needs a folder holding index.html";
+    return "needs a folder holding index.html";
   o.site = v;
   return "";
 }
@@ -82,7 +84,7 @@ std::string KeepSite(ServeOptions& o, const std::string& v) {
 std::string KeepProgramFolder(ServeOptions& o, const std::string& v) {
   std::error_code ec;
   if (!std::filesystem::is_directory(std::filesystem::path(v) / "data", ec))
-    return "--program-folder needs the game's folder (one holding data/)";
+    return "needs the game's folder (one holding data/)";
   o.programFolder = v;
   return "";
 }
@@ -101,7 +103,7 @@ bool SplitListen(const std::string& v, std::string& host, int& port) {
 std::string KeepListen(ServeOptions& o, const std::string& v) {
   std::string host;
   int port = 0;
-  if (!SplitListen(v, host, port)) return "--listen needs HOST:PORT (127.0.0.1:8080)";
+  if (!SplitListen(v, host, port)) return "needs HOST:PORT (127.0.0.1:8080)";
   o.listen = v;
   return "";
 }
@@ -117,19 +119,18 @@ const cmdline::Program<ServeOptions>& ServeProgram() {
            KeepListen},
           {"--site", "DIR", "also serves the browser build's site from this folder", KeepSite},
           {"--verifiers", "N", "games verified at once (default: the core count)",
-           cmdline::Number<&ServeOptions::verifiers, 0, 1024, "--verifiers needs a number from 0 to 1024">},
+           cmdline::Number<&ServeOptions::verifiers, 0, 1024>},
           {"--program-folder", "DIR",
            "the game folder to verify against (default: the build's or the installed game's)", KeepProgramFolder},
           {"--per-minute", "N", "submissions one address may send in a minute (default 30)",
-           cmdline::Number<&ServeOptions::perMinute, 1, 1000000, "--per-minute needs a number from 1 to 1000000">},
+           cmdline::Number<&ServeOptions::perMinute, 1, 1000000>},
           {"--queue-limit", "N", "queued games beyond which submissions are asked to wait (default 10000)",
-           cmdline::Number<&ServeOptions::queueLimit, 1, 100000000,
-                           "--queue-limit needs a number from 1 to 100000000">},
+           cmdline::Number<&ServeOptions::queueLimit, 1, 100000000>},
           {"--forwarded-by", "ADDRESS",
            "a reverse proxy's address, whose X-Forwarded-For names the client the rate limit counts",
            cmdline::Keep<&ServeOptions::forwardedBy>},
           {"--lease", "SECONDS", "how long a claimed game stays with a verifier that stopped renewing it (default 30)",
-           cmdline::Number<&ServeOptions::leaseSeconds, 2, 3600, "--lease needs a number of seconds from 2 to 3600">},
+           cmdline::Number<&ServeOptions::leaseSeconds, 2, 3600, "needs a number of seconds from 2 to 3600">},
       },
       nullptr,
       "Verifiers 0 only answers: another process sharing the database verifies.\n"};
@@ -327,14 +328,14 @@ struct AdminOptions {
 };
 
 std::string KeepShip(AdminOptions& o, const std::string& v) {
-  if (v != "A" && v != "B") return "--ship is A or B";
+  if (v != "A" && v != "B") return "is A or B";
   o.ship = v == "A" ? 0 : 1;
   return "";
 }
 
 std::string KeepLife(AdminOptions& o, const std::string& v) {
   long n = 0;
-  if (!cmdline::ReadInteger(v, INT32_MIN, INT32_MAX, n)) return "--life needs a whole number (the lives setting)";
+  if (!cmdline::ReadInteger(v, INT32_MIN, INT32_MAX, n)) return "needs a whole number (the lives setting)";
   o.life = static_cast<int>(n);
   return "";
 }
@@ -407,11 +408,21 @@ int RunCli(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  // Each subcommand reads the arguments after its name.
-  if (command == "serve") return Serve(argc - 1, argv + 1);
-  if (command == "submit") return Submit(argc - 1, argv + 1);
-  if (command == "list") return List(argc - 1, argv + 1);
-  if (command == "remove") return Remove(argc - 1, argv + 1);
+  // Each subcommand reads the arguments after its name, and is named in its messages as
+  // started ("varnel-board serve").
+  int (*run)(int, char**) = command == "serve"    ? Serve
+                            : command == "submit" ? Submit
+                            : command == "list"   ? List
+                            : command == "remove" ? Remove
+                                                  : nullptr;
+  if (run) {
+    const std::string program = argc > 0 && argv[0] && *argv[0] ? argv[0] : "varnel-board";
+    std::string startedAs = std::filesystem::path(program).filename().string() + " " + command;
+    std::vector<char*> args(argv + 1, argv + argc);
+    args[0] = startedAs.data();
+    args.push_back(nullptr);
+    return run(argc - 1, args.data());
+  }
   std::fprintf(stderr, "varnel-board: %s\n%s",
                command.empty() ? "a command is needed" : ("unknown command " + command).c_str(), kUsage);
   return cmdline::kUsageStatus;

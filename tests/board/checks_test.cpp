@@ -122,7 +122,7 @@ TEST(BoardJudge, BelievesOnlyAnExactPlaybackOfItsStage) {
     const board::Verdict v = board::Judge(c.r, h, c.stage);
     EXPECT_EQ(v.kind, c.kind) << c.reason << ": " << v.reason;
     EXPECT_NE(v.reason.find(c.reason), std::string::npos) << v.reason;
-    if (v.kind == K::Verified) EXPECT_EQ(v.score, 1000);
+    if (v.kind == K::Verified) { EXPECT_EQ(v.score, 1000); }
   }
 }
 

@@ -159,9 +159,7 @@ TEST(ReplayPack, AVarintHoldsAtMostSixtyFourBits) {
     size_t at = 0;
     uint64_t v = 0;
     EXPECT_EQ(plat::replay::GetVarint(c.bytes.data(), c.bytes.size(), at, v), c.read) << c.bytes.size() << " bytes";
-    if (c.read) {
-      EXPECT_EQ(std::make_pair(v, at), std::make_pair(c.value, c.bytes.size()));
-    }
+    if (c.read) { EXPECT_EQ(std::make_pair(v, at), std::make_pair(c.value, c.bytes.size())); }
   }
 }
 

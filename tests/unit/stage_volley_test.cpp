@@ -10,9 +10,9 @@
 
 namespace {
 
-using stagetest::StageTest;
 using StageSteps::kShotDown;
 using StageSteps::kShotUp;
+using stagetest::StageTest;
 
 // A shot as offsets from the ship, so that layouts read like the fire tables; the speeds
 // are the rule's own (kShotUp, kShotDown), the offsets and sizes the layout's.
