@@ -52,11 +52,11 @@ const std::string kSchema = std::string(
     "  score         integer,"
     "  reason        text    NOT NULL DEFAULT '',"
     "  attempts      integer NOT NULL DEFAULT 0,"
-    "  digest        text    NOT NULL UNIQUE,"
-    "  bytes         bytea   NOT NULL,"
     "  submitted_at  bigint  NOT NULL,"
     "  verified_at   bigint  NOT NULL DEFAULT 0,"
-    "  lease_owner   text,"
+    "  digest        text    NOT NULL UNIQUE,"
+    "  bytes         bytea   NOT NULL,"
+    "  worker        text    NOT NULL DEFAULT '',"
     "  lease_until   bigint  NOT NULL DEFAULT 0);"
     "CREATE INDEX IF NOT EXISTS games_queue ON games (id) WHERE status = 'queued';"
     "CREATE INDEX IF NOT EXISTS games_board ON games (ship, life, score DESC, verified_at, id)"
@@ -218,12 +218,12 @@ class PgStore final : public Store {
     // A game whose verifier died on its last allowed claim is not claimed once more: it is
     // rejected with the reason its lease ran out.
     Exec((std::string("UPDATE games SET status = 'rejected', verified_at = ") + kNowMs +
-          ", lease_owner = NULL, reason = CASE WHEN reason = '' THEN $2 ELSE reason END"
+          ", worker = '', reason = CASE WHEN reason = '' THEN $2 ELSE reason END"
           " WHERE status = 'queued' AND attempts >= $1 AND lease_until < " +
           kNowMs)
              .c_str(),
          Params().Int(kMaxAttempts).Text("its verifier stopped before a verdict on every try"), false);
-    Result r = Exec((std::string("UPDATE games SET lease_owner = $1, lease_until = ") + kNowMs +
+    Result r = Exec((std::string("UPDATE games SET worker = $1, lease_until = ") + kNowMs +
                      " + $2, attempts = attempts + 1 WHERE id = (SELECT id FROM games WHERE status = 'queued' AND "
                      "attempts < $3 AND lease_until < " +
                      kNowMs + " ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED) RETURNING id, bytes, attempts")
@@ -235,7 +235,7 @@ class PgStore final : public Store {
 
   bool Renew(int64_t id, const std::string& worker, int64_t leaseMs) override {
     Result r = Exec((std::string("UPDATE games SET lease_until = ") + kNowMs +
-                     " + $3 WHERE id = $1 AND lease_owner = $2 AND status = 'queued'")
+                     " + $3 WHERE id = $1 AND worker = $2 AND status = 'queued'")
                         .c_str(),
                     Params().Int(id).Text(worker).Int(leaseMs), false);
     return Changed(r);
@@ -250,10 +250,10 @@ class PgStore final : public Store {
   }
 
   void GiveBack(int64_t id, const std::string& worker, const std::string& reason) override {
-    Exec((std::string("UPDATE games SET reason = $3, lease_owner = NULL, lease_until = 0, "
+    Exec((std::string("UPDATE games SET reason = $3, worker = '', lease_until = 0, "
                       "status = CASE WHEN attempts >= $4 THEN 'rejected' ELSE 'queued' END, "
                       "verified_at = CASE WHEN attempts >= $4 THEN ") +
-          kNowMs + " ELSE 0 END WHERE id = $1 AND lease_owner = $2 AND status = 'queued'")
+          kNowMs + " ELSE 0 END WHERE id = $1 AND worker = $2 AND status = 'queued'")
              .c_str(),
          Params().Int(id).Text(worker).Text(reason).Int(kMaxAttempts), false);
   }
@@ -392,8 +392,8 @@ class PgStore final : public Store {
 
   // A verdict, from the worker that holds the game only.
   void Verdict(const std::string& set, const Params& p) {
-    Exec(("UPDATE games SET " + set + ", lease_owner = NULL, lease_until = 0, verified_at = " + kNowMs +
-          " WHERE id = $1 AND lease_owner = $2 AND status = 'queued'")
+    Exec(("UPDATE games SET " + set + ", worker = '', lease_until = 0, verified_at = " + kNowMs +
+          " WHERE id = $1 AND worker = $2 AND status = 'queued'")
              .c_str(),
          p, false);
   }
