@@ -21,7 +21,11 @@ const char* StatusName(Status s);
 // The status a name spells; nothing for any other text.
 std::optional<Status> ParseStatus(const std::string& name);
 
-// One row of the table `games`.
+// One row of the table `games`. Both stores create the same columns:
+//   id (the key, counting up), status ('queued', 'verified', 'rejected'), name, ship, life,
+//   depth, date, frames, cleared (0/1), header_score, score (NULL until verified), reason,
+//   attempts, submitted_at, verified_at, digest (unique), bytes (the file), worker and
+//   lease_until (unix ms; who holds a queued game, until when).
 struct Game {
   int64_t id = 0;
   Status status = Status::Queued;
