@@ -86,8 +86,8 @@ std::string ErrorText(PGconn* c) {
 // One statement's values, as text, or absent (SQL NULL); bytes go as binary.
 class Params {
  public:
-  Params& Text(std::string v) {
-    values_.push_back(std::move(v));
+  Params& Text(std::string_view v) {
+    values_.emplace_back(v);
     kinds_.push_back(kText);
     return *this;
   }
@@ -157,8 +157,11 @@ Game ToGame(const PGresult* r, int row) {
 class PgStore final : public Store {
  public:
   explicit PgStore(const std::string& uri) : uri_(uri), shown_(DisplayName(uri)) {
-    Connection c(*this);
-    Run(c, kSchema.c_str(), Params(), false);
+    // Made only when absent: a read-only database that has the table is still read.
+    Result have =
+        Exec("SELECT to_regclass('games') IS NOT NULL AND to_regclass('games_board') IS NOT NULL", Params(), true);
+    if (ToBool(have.get(), 0, 0)) return;
+    Exec(kSchema.c_str(), Params(), false);
   }
   ~PgStore() override {
     for (PGconn* c : idle_) PQfinish(c);
