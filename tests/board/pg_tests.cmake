@@ -11,3 +11,9 @@ target_link_libraries(board_pg_tests PRIVATE varnel_board PkgConfig::BOARD_TEST_
 set_target_properties(board_pg_tests PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
 add_test(NAME board.store_pg COMMAND bash ${board_pg_cluster} run $<TARGET_FILE:board_pg_tests>)
 set_tests_properties(board.store_pg PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+
+# Two serve processes sharing one database.
+add_test(NAME board.pg_two_servers
+         COMMAND bash ${board_pg_cluster} run python3 ${CMAKE_CURRENT_LIST_DIR}/pg_two_servers.py
+                 $<TARGET_FILE:varnel-board> ${VARNEL_PROGRAM_DIR} ${PROJECT_SOURCE_DIR})
+set_tests_properties(board.pg_two_servers PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
