@@ -37,8 +37,8 @@ bool NextCodePoint(const std::string& s, size_t& at, uint32_t& cp) {
 }
 
 bool Refused(uint32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)  // C0, DEL and C1 controls
-         || cp == 0x2028 || cp == 0x2029           // line and paragraph separators
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)          // C0, DEL and C1 controls
+         || cp == 0x2028 || cp == 0x2029                  // line and paragraph separators
          || cp == 0x061C || cp == 0x200E || cp == 0x200F  // directional marks
          || (cp >= 0x202A && cp <= 0x202E)                // embeddings and overrides
          || (cp >= 0x2066 && cp <= 0x2069);               // isolates

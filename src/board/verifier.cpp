@@ -35,8 +35,8 @@ struct RulesetAttr {
   uint64_t handledAccessNet = 0;  // ABI 4
   uint64_t scoped = 0;            // ABI 6
 };
-constexpr uint64_t kNetBindTcp = 1, kNetConnectTcp = 2;         // LANDLOCK_ACCESS_NET_*
-constexpr uint64_t kScopeAbstractUnix = 1, kScopeSignal = 2;     // LANDLOCK_SCOPE_*
+constexpr uint64_t kNetBindTcp = 1, kNetConnectTcp = 2;              // LANDLOCK_ACCESS_NET_*
+constexpr uint64_t kScopeAbstractUnix = 1, kScopeSignal = 2;         // LANDLOCK_SCOPE_*
 constexpr uint64_t kFsRefer = 1ull << 13, kFsTruncate = 1ull << 14;  // ABI 2 and 3
 
 constexpr uint64_t kFsWrites = LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_REMOVE_DIR |
@@ -169,13 +169,24 @@ ChildResult RunChild(const VerifierConfig& c, const std::vector<uint8_t>& bytes,
 
   // Everything the child needs is made before the fork: after it, only system calls.
   const std::string wall = std::to_string(static_cast<long>(limits.wallSeconds) + 10);  // ours ends it first
-  std::vector<std::string> args = {c.sim.string(), "--replay", file.string(), "--program-folder",
-                                   c.programFolder.string(), "--out", (temp.path / "out").string(),
-                                   "--wall-limit", wall};
+  std::vector<std::string> args = {c.sim.string(),
+                                   "--replay",
+                                   file.string(),
+                                   "--program-folder",
+                                   c.programFolder.string(),
+                                   "--out",
+                                   (temp.path / "out").string(),
+                                   "--wall-limit",
+                                   wall};
   const std::string t = temp.path.string();
-  std::vector<std::string> env = {"HOME=" + t, "TMPDIR=" + t, "XDG_CONFIG_HOME=" + t + "/config",
-                                  "XDG_DATA_HOME=" + t + "/data", "XDG_CACHE_HOME=" + t + "/cache",
-                                  "XDG_RUNTIME_DIR=" + t, "LC_ALL=C", "PATH=/usr/bin:/bin"};
+  std::vector<std::string> env = {"HOME=" + t,
+                                  "TMPDIR=" + t,
+                                  "XDG_CONFIG_HOME=" + t + "/config",
+                                  "XDG_DATA_HOME=" + t + "/data",
+                                  "XDG_CACHE_HOME=" + t + "/cache",
+                                  "XDG_RUNTIME_DIR=" + t,
+                                  "LC_ALL=C",
+                                  "PATH=/usr/bin:/bin"};
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());
   for (std::string& e : env) envp.push_back(e.data());
@@ -197,8 +208,8 @@ ChildResult RunChild(const VerifierConfig& c, const std::vector<uint8_t>& bytes,
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid == 0)
-    BecomeChild(t.c_str(), outPipe[1], errPipe[1], ruleset, parent, static_cast<rlim_t>(limits.cpuSeconds),
-                c.limits, argv.data(), envp.data());
+    BecomeChild(t.c_str(), outPipe[1], errPipe[1], ruleset, parent, static_cast<rlim_t>(limits.cpuSeconds), c.limits,
+                argv.data(), envp.data());
   close(outPipe[1]);
   close(errPipe[1]);
   if (ruleset >= 0) close(ruleset);
@@ -271,7 +282,8 @@ std::string LastLine(const std::string& text) {
   size_t end = text.find_last_not_of('\n');
   if (end == std::string::npos) return "";
   const size_t start = text.rfind('\n', end);
-  return text.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end + 1 - (start == std::string::npos ? 0 : start + 1));
 }
 
 Verdict Rejected(std::string why) { return {VerdictKind::Rejected, 0, std::move(why)}; }
@@ -324,9 +336,8 @@ Verdict Judge(const ChildResult& r, const plat::replay::Header& header, uint64_t
   const std::string ends = LineStarting(r.out, "replay ends: ");
   unsigned frames = 0, checkpoints = 0;
   int score = 0;
-  if (ends.empty() ||
-      std::sscanf(ends.c_str(), "replay ends: frame %u, score %d, %u checkpoints matched", &frames, &score,
-                  &checkpoints) != 3)
+  if (ends.empty() || std::sscanf(ends.c_str(), "replay ends: frame %u, score %d, %u checkpoints matched", &frames,
+                                  &score, &checkpoints) != 3)
     return Retry("the verifier ended without a verdict");
   if (header.stageData != stageData)
     return Rejected("recorded with other stage scripts than the ones this board's game loads");

@@ -34,9 +34,9 @@ struct VerifierConfig {
 
 // How a child ended, as the judge needs it.
 struct ChildResult {
-  bool started = false;    // false: it could not be started (our side)
-  int exitStatus = -1;     // when it exited
-  int signal = 0;          // when a signal ended it
+  bool started = false;     // false: it could not be started (our side)
+  int exitStatus = -1;      // when it exited
+  int signal = 0;           // when a signal ended it
   bool killedByUs = false;  // our real-time limit ended it
   double cpuSeconds = 0;    // processor time it used
   double cpuLimit = 0;

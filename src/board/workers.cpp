@@ -85,8 +85,7 @@ void Workers::Play(const std::string& worker, const Claim& claim) {
     lastRenewal = std::chrono::steady_clock::now();
     try {
       store_.Renew(claim.id, worker, leaseMs_);
-    } catch (const StoreError&) {
-    }
+    } catch (const StoreError&) {}
   });
   switch (v.kind) {
     case VerdictKind::Verified: store_.MarkVerified(claim.id, worker, v.score); break;
