@@ -175,6 +175,7 @@ int Serve(int argc, char** argv) {
     return 1;
   }
 
+  RemoveLeftFolders();
   std::unique_ptr<Workers> workers;
   ServerConfig config;
   SplitListen(o.listen, config.host, config.port);

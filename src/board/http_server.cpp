@@ -197,9 +197,7 @@ struct HttpServer::Impl {
     http.Get("/api/health", Guard([this](const auto&, auto& res) {
                try {
                  Health(res);
-               } catch (const StoreError& e) {
-                 Answer(res, 503, json{{"ok", false}, {"error", e.what()}});
-               }
+               } catch (const StoreError& e) { Answer(res, 503, json{{"ok", false}, {"error", e.what()}}); }
              }));
   }
 

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,7 +86,7 @@ struct Limits {
 
 Limits LimitsFor(const VerifierLimits& l, uint32_t frames) {
   const double cpu = std::ceil(l.cpuBaseSeconds + frames / l.framesPerCpuSecond);
-  return {cpu, cpu * l.wallFactor + 5};
+  return {cpu, cpu * l.wallFactor + l.wallExtraSeconds};
 }
 
 void SetLimit(int resource, rlim_t soft, rlim_t hard) {
@@ -132,12 +133,19 @@ void ReadInto(int fd, std::string& to, bool& open) {
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
-// A folder of its own for one child, removed with everything in it when this goes.
+std::filesystem::path TempBase() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp && *tmp ? tmp : "/tmp";
+}
+
+constexpr const char* kTempPrefix = "varnel-board-verify-";
+
+// A folder of its own for one child ("varnel-board-verify-PID-XXXXXX"), removed with
+// everything in it when this goes.
 struct TempFolder {
   std::filesystem::path path;
   TempFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/varnel-board-verify-XXXXXX";
+    std::string pattern = (TempBase() / (kTempPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data())) path = pattern;
   }
   ~TempFolder() {
@@ -291,6 +299,21 @@ Verdict Retry(std::string why) { return {VerdictKind::Retry, 0, std::move(why)};
 
 }  // namespace
 
+void RemoveLeftFolders() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(TempBase(), ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(kTempPrefix, 0) != 0) continue;
+    const long pid = std::strtol(name.c_str() + std::strlen(kTempPrefix), nullptr, 10);
+    struct stat st {};
+    // Only our own user's, and only of a process that is gone.
+    if (pid <= 0 || lstat(e.path().c_str(), &st) != 0 || st.st_uid != getuid()) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code rec;
+    std::filesystem::remove_all(e.path(), rec);
+  }
+}
+
 int LandlockAbi() {
   static const int abi = [] {
     const long v = syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
@@ -308,6 +331,7 @@ Verdict Judge(const ChildResult& r, const plat::replay::Header& header, uint64_t
       return Rejected("the playback needed more than " + cpu + " s of processor time");
     if (r.err.find("bad_alloc") != std::string::npos)
       return Rejected("the playback needed more memory than a verifier has");
+    if (r.signal == SIGXFSZ) return Rejected("the playback wrote more than a verifier may");
     // Killed from outside (the system's memory killer, an administrator) or by our own
     // real-time limit while it was within its processor time: a slow or crowded machine.
     if (r.signal == SIGKILL)

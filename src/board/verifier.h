@@ -22,7 +22,8 @@ struct VerifierLimits {
   double framesPerCpuSecond = 4000;
   uint64_t memoryBytes = 512ull << 20;  // address space; the harness needs about 100 MiB of it
   uint64_t fileBytes = 64ull << 20;     // any one file it writes (its logs)
-  double wallFactor = 3;                // real time: this many times the processor limit, plus 5 s
+  double wallFactor = 3;                // real time: this many times the processor limit,
+  double wallExtraSeconds = 5;          // plus this (the child's start on a crowded machine)
 };
 
 struct VerifierConfig {
@@ -64,6 +65,10 @@ Verdict Judge(const ChildResult& r, const plat::replay::Header& header, uint64_t
 // called about once a second while it runs (the worker renews its lease there).
 Verdict Verify(const VerifierConfig& config, const std::vector<uint8_t>& bytes, const plat::replay::Header& header,
                const std::function<void()>& onWait);
+
+// Removes the temporary folders that verifiers of a process that died (kill -9, a power
+// cut) left in TMPDIR; the server calls it as it starts.
+void RemoveLeftFolders();
 
 // Whether Landlock confines the children's writes on this kernel (its ABI version, 0: not).
 int LandlockAbi();
