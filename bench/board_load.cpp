@@ -86,6 +86,7 @@ int Reads(const Target& t, const std::string& path, int connections, double seco
     threads.emplace_back([&, c] {
       httplib::Client client(t.host, t.port);
       client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
       client.set_read_timeout(10, 0);
       std::vector<double> mine;
       // Paced: this client's requests are due every connections / rate seconds, the clients
@@ -170,6 +171,7 @@ int Submit(const Target& t, const std::string& replayPath, int count, int connec
     threads.emplace_back([&] {
       httplib::Client client(t.host, t.port);
       client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
       client.set_read_timeout(30, 0);
       for (int i = next++; i < count; i = next++) {
         const auto& body = files[static_cast<size_t>(i)];

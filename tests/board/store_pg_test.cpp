@@ -1,12 +1,14 @@
 // What only the PostgreSQL store has to show: several processes' workers claiming from one
 // table at once, leases that run out by the database's clock, and the sentences it gives
-// when the database refuses. Run by tests/board/pg_cluster.sh, which gives the URI of a
-// throwaway cluster in VARNEL_TEST_PG_URI.
+// when the database refuses; and the database that store_test.cpp runs the store's contract
+// on. Run by tests/board/pg_cluster.sh, which gives the URI of a throwaway cluster in
+// VARNEL_TEST_PG_URI.
 #include <libpq-fe.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,6 +27,10 @@ std::string Uri() {
   const char* uri = std::getenv("VARNEL_TEST_PG_URI");
   return uri ? uri : "";
 }
+
+// Why the cases here skip when run on their own.
+constexpr const char* kNoCluster =
+    "no PostgreSQL cluster here: ctest runs these cases in one as board.store_pg (tests/board/pg_cluster.sh run)";
 
 // A statement of the test's own, outside the store (to reset the table or change the
 // database's settings).
@@ -57,7 +63,7 @@ board::NewGame Game(int n) {
 class PgStoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (Uri().empty()) GTEST_SKIP() << "no PostgreSQL cluster: run this through tests/board/pg_cluster.sh run";
+    if (Uri().empty()) GTEST_SKIP() << kNoCluster;
     Sql("DROP TABLE IF EXISTS games");
     store = board::OpenStore(Uri());
   }
@@ -155,3 +161,14 @@ TEST(PgStoreOpen, UnreachableDatabaseNamesItWithoutThePassword) {
 }
 
 }  // namespace
+
+// The store's contract (store_test.cpp) on PostgreSQL: the cluster's database, its table
+// dropped, so that each case starts empty.
+std::string PgTestDatabase(const std::filesystem::path&, std::string& why) {
+  if (Uri().empty()) {
+    why = kNoCluster;
+    return "";
+  }
+  Sql("DROP TABLE IF EXISTS games");
+  return Uri();
+}
