@@ -75,8 +75,10 @@ int main(int argc, char** argv) {
       for (int i; (i = next++) < total;) {
         const Game& g = games[static_cast<size_t>(i) % games.size()];
         const board::Verdict v = board::Verify(config, g.bytes, g.header, nullptr);
-        if (v.kind == board::VerdictKind::Verified) ++verified;
-        else std::fprintf(stderr, "not verified: %s\n", v.reason.c_str());
+        if (v.kind == board::VerdictKind::Verified)
+          ++verified;
+        else
+          std::fprintf(stderr, "not verified: %s\n", v.reason.c_str());
       }
     });
   for (std::thread& t : pool) t.join();

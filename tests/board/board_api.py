@@ -189,6 +189,13 @@ try:
     check([a[0] for a in answers] == [202, 202, 503, 429], "the queue and the rate: %s" % [a[0] for a in answers])
     check(answers[2][1].get("Retry-After") and answers[3][1].get("Retry-After"), "Retry-After on 503 and 429")
     s.stop()
+    # Behind a proxy each client has its own count: the proxy's last X-Forwarded-For entry.
+    s = Server(os.path.join(tmp, "proxy.sqlite3"), "--verifiers", "0", "--per-minute", "1",
+               "--forwarded-by", "127.0.0.1")
+    sent = [s.request("POST", "/api/games?name=P", d, {"X-Forwarded-For": "10.0.0.9, " + client})[0]
+            for d, client in zip(others[:3], ["192.0.2.1", "192.0.2.2", "192.0.2.1"])]
+    check(sent == [202, 202, 429], "the rate counted by the proxy's client address: %s" % sent)
+    s.stop()
 
     ro_db = os.path.join(tmp, "ro.sqlite3")
     s = Server(ro_db, "--verifiers", "0")

@@ -22,6 +22,8 @@ struct StoreKind {
   std::function<std::string(const std::filesystem::path& folder, std::string& why)> database;
 };
 
+void PrintTo(const StoreKind& k, std::ostream* os) { *os << k.name; }
+
 std::vector<StoreKind> Kinds() {
   return {
       {"sqlite", [](const std::filesystem::path& folder, std::string&) { return (folder / "b.sqlite3").string(); }},

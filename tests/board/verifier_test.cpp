@@ -23,8 +23,10 @@ class VerifierTest : public testing::Test {
     config_.programFolder = folder_ / "game";
     config_.stageData = 42;
     config_.limits.cpuBaseSeconds = 1;
-    config_.limits.wallFactor = 1;
-    config_.limits.wallExtraSeconds = 1;
+    // Real time: 4 s, so that a spinning child meets its 1 s of processor time first even
+    // on a crowded machine.
+    config_.limits.wallFactor = 2;
+    config_.limits.wallExtraSeconds = 2;
     header_.frames = 6000;
     header_.finalScore = 1000;
     header_.stageData = 42;
