@@ -4,13 +4,15 @@
 // died is claimed again once its lease runs out. Times come from the database's clock, so
 // that leases and the order of verdicts mean the same on every machine. Every statement
 // binds its values (PQexecParams); a connection is used by one thread at a time, taken
-// from a small pool.
+// from a small pool. A failure is a StoreError with a sentence that names nothing of the
+// database, since a 503 shows it to anyone; the log line before it has the details.
 #include "board/store.h"
 
 #include <libpq-fe.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
@@ -302,7 +304,7 @@ class PgStore final : public Store {
   PGconn* Take() {
     std::unique_lock lock(mutex_);
     if (!freed_.wait_for(lock, kPoolWait, [&] { return !idle_.empty() || open_ < kMaxConnections; }))
-      throw StoreError("the database " + shown_ + " is busy: every connection stayed in use");
+      throw Failure("the database is busy; try again later", "every connection stayed in use");
     if (!idle_.empty()) {
       PGconn* c = idle_.back();
       idle_.pop_back();
@@ -315,7 +317,7 @@ class PgStore final : public Store {
       lock.lock();
       --open_;
       freed_.notify_one();
-      throw StoreError("the database " + shown_ + " cannot be reached: " + lastConnectError_);
+      throw Failure("the database cannot be reached; try again later", lastConnectError_);
     }
     return c;
   }
@@ -332,6 +334,14 @@ class PgStore final : public Store {
       }
     }
     freed_.notify_one();
+  }
+
+  void CloseIdle() {
+    std::lock_guard lock(mutex_);
+    for (PGconn* c : idle_) PQfinish(c);
+    open_ -= idle_.size();
+    idle_.clear();
+    freed_.notify_all();
   }
 
   // A new connection, or null with the reason kept (libpq's sentences name the host and
@@ -371,15 +381,17 @@ class PgStore final : public Store {
       const ExecStatusType st = PQresultStatus(r.get());
       if (r && (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK)) return r;
       const bool lost = PQstatus(c.get()) != CONNECTION_OK;
+      // The idle ones went with it (a server that restarted closed them all).
+      if (lost) CloseIdle();
       if (lost && readOnly && tries == 0) {
         c.Replace();
         continue;
       }
       const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
       if (state && kReadOnlyState == state)
-        throw StoreError("the database " + shown_ + " is read-only: nothing can be stored");
-      if (lost) throw StoreError("the connection to the database " + shown_ + " was lost: " + ErrorText(c.get()));
-      throw StoreError("the database " + shown_ + " refused a statement: " + ErrorText(c.get()));
+        throw Failure("the database is read-only: nothing can be stored now", ErrorText(c.get()));
+      if (lost) throw Failure("the database cannot be reached; try again later", ErrorText(c.get()));
+      throw Failure("the database refused a statement", ErrorText(c.get()));
     }
   }
 
@@ -389,6 +401,13 @@ class PgStore final : public Store {
     std::vector<int> lengths, formats;
     p.Arrays(values, lengths, formats);
     return Result(PQexecParams(c, sql, p.Count(), nullptr, values.data(), lengths.data(), formats.data(), 0), &PQclear);
+  }
+
+  // The sentence for the caller (which a 503 shows to anyone), and the details, which name
+  // the database (its password masked) and the server's own words, for the log only.
+  StoreError Failure(const std::string& sentence, const std::string& details) const {
+    std::fprintf(stderr, "varnel-board: database %s: %s\n", shown_.c_str(), details.c_str());
+    return StoreError(sentence);
   }
 
   static bool Changed(const Result& r) { return std::string_view(PQcmdTuples(r.get())) != "0"; }

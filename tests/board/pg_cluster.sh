@@ -7,9 +7,12 @@
 #                               the server's user must be able to pass through), starts it and
 #                               prints its URI (also kept in DIR/uri)
 #   pg_cluster.sh stop DIR      stops it and removes DIR; safe to call twice
+#   pg_cluster.sh halt DIR      stops the server, keeping the cluster (a database lost)
+#   pg_cluster.sh resume DIR    starts it again, on the same port
 #   pg_cluster.sh run CMD...    a cluster in a temp folder for CMD alone: CMD runs with
-#                               VARNEL_TEST_PG_URI set, and the cluster is stopped and removed
-#                               however CMD ends, even when this script is killed
+#                               VARNEL_TEST_PG_URI and VARNEL_TEST_PG_DIR set, and the cluster
+#                               is stopped and removed however CMD ends, even when this script
+#                               is killed
 #
 # Authentication is trust, for connections from 127.0.0.1 and the folder's socket only: the
 # cluster holds nothing but test data, lives only as long as the test, and is reached by no
@@ -83,6 +86,13 @@ start() {
   echo "postgresql://varnel@127.0.0.1:$port/varnel_board" | tee "$dir/uri"
 }
 
+halt() {
+  as_server "$bin/pg_ctl" --pgdata="$1/data" --mode=fast --wait --timeout=30 stop >/dev/null
+}
+resume() {
+  as_server "$bin/pg_ctl" --pgdata="$1/data" --log="$1/server.log" --wait --timeout=60 start >/dev/null
+}
+
 stop() {
   local dir=$1
   [ -d "$dir" ] || return 0
@@ -107,12 +117,12 @@ run() {
   # process group still stops the server once this script is gone.
   setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; "$2" stop "$3"; rmdir "$(dirname "$3")" 2>/dev/null' \
     watcher "$$" "$self" "$run_dir" </dev/null >/dev/null 2>&1 &
-  VARNEL_TEST_PG_URI=$uri "$@"
+  VARNEL_TEST_PG_URI=$uri VARNEL_TEST_PG_DIR=$run_dir "$@"
 }
 
 case "${1:-}" in
   start) [ $# -eq 2 ] || { say "usage: pg_cluster.sh start DIR"; exit 2; }; start "$2" ;;
-  stop) [ $# -eq 2 ] || { say "usage: pg_cluster.sh stop DIR"; exit 2; }; stop "$2" ;;
+  stop | halt | resume) [ $# -eq 2 ] || { say "usage: pg_cluster.sh $1 DIR"; exit 2; }; "$1" "$2" ;;
   run) [ $# -ge 2 ] || { say "usage: pg_cluster.sh run CMD..."; exit 2; }; shift; run "$@" ;;
-  *) say "usage: pg_cluster.sh start DIR | stop DIR | run CMD..."; exit 2 ;;
+  *) say "usage: pg_cluster.sh start DIR | stop DIR | halt DIR | resume DIR | run CMD..."; exit 2 ;;
 esac

@@ -8,7 +8,9 @@ after, claims it once the lease has run out and verifies it (two claims in all).
 run together: the golden replays, sent to one or the other, are each verified exactly once
 (one claim each, as the table's attempts count them) to the score the file claims; the same
 bytes sent to the other server are its duplicate; and both servers answer every game and
-the board alike. The servers listen on 127.0.0.1 only, on ports of their own."""
+the board alike. Then the database is lost for a while: both answer 503 with a sentence, and
+once it is back they answer again. The servers listen on 127.0.0.1 only, on ports of their
+own."""
 import json
 import os
 import re
@@ -179,6 +181,24 @@ try:
             expected.add(killed_id)
         if listed != expected:
             fail("%s lists %s, not %s" % (path, sorted(listed), sorted(expected)))
+    # The database lost: every answer that needs it is a 503 with a sentence that names
+    # nothing of it; once it is back, the same servers answer and take games again.
+    cluster = [os.path.join(source_dir, "tests", "board", "pg_cluster.sh"), os.environ["VARNEL_TEST_PG_DIR"]]
+    subprocess.run([cluster[0], "halt", cluster[1]], check=True)
+    for s in (a, b):
+        for path, body in (("/api/health", None), ("/api/board?ship=A&life=9", None), ("/api/games?name=lost", b"x")):
+            status, answer = request(s, path, body)
+            if status != 503 or answer.get("error") != "the database cannot be reached; try again later":
+                fail("with the database lost, %s on %s got %d %s" % (path, s["name"], status, answer))
+    subprocess.run([cluster[0], "resume", cluster[1]], check=True)
+    for s in (a, b):
+        status, answer = request(s, "/api/health")
+        if status != 200:
+            fail("the database is back, but %s's health is %d %s" % (s["name"], status, answer))
+    # A submission goes through the store's insert again: these bytes are known, so a 409.
+    status, answer = submit(b, files[longest], "back")
+    if status != 409 or answer.get("id") != killed_id:
+        fail("a known file sent after the database came back got %d %s" % (status, answer))
     split = {s["name"]: round(children_cpu(s), 2) for s in (a, b)}
     for s in (a, b):
         stop(s)

@@ -148,16 +148,19 @@ TEST_F(PgStoreTest, ReadOnlyDatabaseRefusesWritesWithASentence) {
   Sql("ALTER DATABASE varnel_board RESET default_transaction_read_only");
 }
 
-// A database that cannot be reached is a StoreError whose sentence never shows the password.
-TEST(PgStoreOpen, UnreachableDatabaseNamesItWithoutThePassword) {
+// A database that cannot be reached is a StoreError whose sentence names nothing of it (a
+// 503 shows it to anyone); the log line names it, without the password.
+TEST(PgStoreOpen, UnreachableDatabaseIsNamedInTheLogWithoutThePassword) {
+  testing::internal::CaptureStderr();
+  std::string what;
   try {
     board::OpenStore("postgresql://board:s3cret-word@127.0.0.1:1/board?connect_timeout=2");
-    ADD_FAILURE() << "opened a database on port 1";
-  } catch (const board::StoreError& e) {
-    const std::string what = e.what();
-    EXPECT_EQ(what.find("s3cret-word"), std::string::npos) << what;
-    EXPECT_NE(what.find("127.0.0.1:1"), std::string::npos) << what;
-  }
+  } catch (const board::StoreError& e) { what = e.what(); }
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(what, "the database cannot be reached; try again later");
+  EXPECT_NE(log.find("postgresql://board:***@127.0.0.1:1/board"), std::string::npos) << log;
+  EXPECT_NE(log.find("Connection refused"), std::string::npos) << log;
+  EXPECT_EQ(log.find("s3cret-word"), std::string::npos) << log;
 }
 
 }  // namespace
