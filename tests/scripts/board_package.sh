@@ -56,8 +56,9 @@ for key in DynamicUser=yes StateDirectory=varnel-board ProtectSystem=strict Prot
 done
 
 # Runs the unit's command line as its dynamic user would: a user id the system has no name
-# for, owning the state folder alone, with no new privileges; on a free port of its own in
-# place of the unit's (as "systemctl edit" would set it). Submits the golden replay and
+# for, owning the state folder alone, with no new privileges, and in the throwaway root
+# with the system read-only and a /tmp of its own; on a free port of its own in place of
+# the unit's (as "systemctl edit" would set it). Submits the golden replay and
 # expects its score. Shared with the throwaway root, where it runs as a script of its own.
 # Arguments: UNIT REPLAY SCORE ROOT (the folder the packages' paths are under, "" in the root)
 cat > "$work/serve.sh" <<'EOF'
@@ -72,9 +73,17 @@ cmd=$(sed -n 's/^ExecStart=//p' "$unit")
 cmd=${cmd//\/usr\//$root/usr/}
 cmd=${cmd//\/var\/lib\/varnel-board/$state}
 cmd=${cmd/--listen 127.0.0.1:8080/--listen 127.0.0.1:0}
+sandbox=()
+if [ -z "$root" ]; then
+  # In the throwaway root, also as ProtectSystem=strict and PrivateTmp leave it: every
+  # folder read-only but the state folder, and a /tmp of its own (in a mount namespace, so
+  # that only the server sees them so).
+  sandbox=(unshare -m --propagation private bash -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro / &&
+    mount -t tmpfs -o mode=1777 tmpfs /tmp && shift && exec "$@"' sandbox "$state")
+fi
 # shellcheck disable=SC2086  # the unit's words, as systemd splits them
-setpriv --reuid="$uid" --regid="$uid" --clear-groups --no-new-privs env -i PATH=/usr/bin:/bin HOME=/nonexistent \
-  $cmd 2> "$dir/serve.log" &
+"${sandbox[@]}" setpriv --reuid="$uid" --regid="$uid" --clear-groups --no-new-privs \
+  env -i PATH=/usr/bin:/bin HOME=/nonexistent $cmd 2> "$dir/serve.log" &
 pid=$!
 port=""
 for _ in $(seq 100); do
