@@ -38,8 +38,15 @@ constexpr int kMaxSubmissions = 100000;
 constexpr size_t kMaxLatencies = 2000000;
 constexpr double kVerdictWaitSeconds = 600;
 
+constexpr const char* kUsage =
+    "usage: board_load reads URL PATH CONNECTIONS SECONDS [RATE]\n"
+    "       board_load submit URL REPLAY COUNT CONNECTIONS FIRST [wait]\n"
+    "URL is http://127.0.0.1:PORT (this machine only). reads: CONNECTIONS keep-alive clients GET PATH\n"
+    "for SECONDS (at most 120), at RATE requests a second in all or as fast as answered. submit: COUNT\n"
+    "different copies of the replay REPLAY (dates moved by FIRST on), then with wait every verdict.\n";
+
 [[noreturn]] void Fail(const std::string& why) {
-  std::fprintf(stderr, "board_load: %s\n", why.c_str());
+  std::fprintf(stderr, "board_load: %s\n%s", why.c_str(), kUsage);
   std::exit(2);
 }
 
@@ -204,6 +211,10 @@ int Submit(const Target& t, const std::string& replayPath, int count, int connec
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "--help" || mode == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (mode == "reads" && (argc == 6 || argc == 7)) {
     const double seconds = std::atof(argv[5]);
     if (seconds <= 0 || seconds > kMaxSeconds) Fail("SECONDS must be above 0 and at most 120");
@@ -216,8 +227,5 @@ int main(int argc, char** argv) {
     return Submit(ParseUrl(argv[2]), argv[3], Count(argv[4], 1, kMaxSubmissions, "COUNT"),
                   Count(argv[5], 1, kMaxConnections, "CONNECTIONS"), std::atoll(argv[6]), argc == 8);
   }
-  std::fprintf(stderr,
-               "usage: board_load reads URL PATH CONNECTIONS SECONDS [RATE]\n"
-               "       board_load submit URL REPLAY COUNT CONNECTIONS FIRST [wait]\n");
-  return 2;
+  Fail(mode.empty() ? "reads or submit is needed" : "there is no command " + mode);
 }
