@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 
 #include "board/verifier.h"
 #include "platform/internal.h"
+#include "platform/program/command_line.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/replay_files.h"
 
@@ -38,12 +40,19 @@ double ChildSeconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
-  const int threads = argc > 2 ? std::atoi(argv[2]) : 1;
-  if (argc > 3 || rounds < 1 || threads < 1) {
-    std::fprintf(stderr, "usage: board_verify_bench [ROUNDS] [THREADS]\n");
-    return 2;
+  constexpr const char* kUsage = "usage: board_verify_bench [ROUNDS] [THREADS]\n";
+  long numbers[2] = {5, 1};  // rounds, verifiers at once
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (i > 2 || !cmdline::ReadInteger(argv[i], 1, 1000, numbers[i - 1])) {
+      std::fprintf(stderr, "board_verify_bench: %s is no number from 1 to 1000\n%s", argv[i], kUsage);
+      return 2;
+    }
   }
+  const int rounds = static_cast<int>(numbers[0]), threads = static_cast<int>(numbers[1]);
   board::VerifierConfig config;
   config.programFolder = VARNEL_PROGRAM_DIR;
   config.sim = std::filesystem::path(VARNEL_PROGRAM_DIR) / "varnel-sim";

@@ -127,7 +127,7 @@ const cmdline::Program<ServeOptions>& ServeProgram() {
            "a reverse proxy's address, whose X-Forwarded-For names the client the rate limit counts",
            cmdline::Keep<&ServeOptions::forwardedBy>},
           {"--lease", "SECONDS", "how long a claimed game stays with a verifier that stopped renewing it (default 30)",
-           cmdline::Number<&ServeOptions::leaseSeconds, 1, 3600, "--lease needs a number of seconds from 1 to 3600">},
+           cmdline::Number<&ServeOptions::leaseSeconds, 2, 3600, "--lease needs a number of seconds from 2 to 3600">},
       },
       nullptr,
       "Verifiers 0 only answers: another process sharing the database verifies.\n"};

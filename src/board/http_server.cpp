@@ -194,7 +194,7 @@ struct HttpServer::Impl {
       try {
         f(req, res);
       } catch (const StoreError& e) {
-        res.headers.clear();
+        res.headers.erase("Content-Disposition");  // a replay's, set before its bytes could be read
         res.set_header("Retry-After", std::to_string(kDatabaseRetrySeconds));
         Error(res, 503, e.what());
       }

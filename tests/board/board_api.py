@@ -23,7 +23,7 @@ import urllib.parse
 import urllib.request
 import zlib
 
-BOARD, FORGE, REPLAYS = sys.argv[1:4]
+BOARD, FORGE, REPLAYS = (os.path.abspath(a) for a in sys.argv[1:4])
 GOLDEN = os.path.join(REPLAYS, "clear_A_8.replay")
 GOLDEN_SCORE = 800300
 failures = []
@@ -44,6 +44,8 @@ if os.geteuid() == 0:
     os.chown(tmp, nobody.pw_uid, nobody.pw_gid)
 env = {"PATH": "/usr/bin:/bin", "HOME": tmp, "XDG_DATA_HOME": tmp + "/data", "XDG_CONFIG_HOME": tmp + "/config",
        "TMPDIR": tmp}
+# A sanitizer build reads its options (the suppressions of third-party leaks) from these.
+env.update({k: v for k, v in os.environ.items() if k in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")})
 
 
 class Server:
@@ -118,6 +120,22 @@ def forged(mode):
     return read(out)
 
 
+def ended_early():
+    """A game whose window closed 1500 frames into the stage, recorded by the harness, and the
+    same file claiming 1000 points more: the header's score of such a game is not compared
+    where the game returns to the title, so only the score the playback reached tells."""
+    sim = os.path.join(os.path.dirname(BOARD), "varnel-sim")
+    scn = os.path.join(tmp, "closed.scn")
+    open(scn, "w").write("wait screen title\nwait flips 2\ndown Z\nwait screen stage\nwait flips 1500\nclose\n")
+    folder = os.path.join(tmp, "closed-replays")
+    subprocess.run([sim, "--scenario", scn, "--out", os.path.join(tmp, "closed"), "--replays", folder], env=env,
+                   check=True, capture_output=True)
+    honest = os.path.join(folder, os.listdir(folder)[0])
+    raised = os.path.join(tmp, "closed-raised.replay")
+    subprocess.run([FORGE, "score", honest, raised], check=True)
+    return read(honest), read(raised)
+
+
 def on_board(server, gid, ship="A", life=9):
     entries = json.loads(server.request("GET", "/api/board?ship=%s&life=%d&limit=100" % (ship, life))[2])["entries"]
     return any(e["id"] == gid for e in entries)
@@ -169,7 +187,12 @@ try:
     check(status == 200 and json.loads(body) == {"ok": True, "queued": 0}, "health: %s" % body)
 
     # --- what never reaches the board ---------------------------------------------------------------
+    honest, raised = ended_early()
+    status, _, body = s.submit(honest, "Early")
+    g = s.verdict(body["id"]) if status == 202 else body
+    check(g.get("status") == "verified" and g.get("score") == 0, "a game that ended early is verified: %s" % g)
     for data, what, reason in [(forged("score"), "a raised score", "score"),
+                               (raised, "a raised score on a game that ended early", "reaches a score of 0"),
                                (poisoned(golden), "a poisoned start state", "lifeSetting"),
                                (forged("stopclock"), "a clock that never advances", "departs at frame")]:
         status, _, body = s.submit(data, "Eve")
@@ -202,7 +225,8 @@ try:
     kept = s.submit(others[0])[2]["id"]
     os.chmod(ro_db, 0o444)
     status, headers, body = s.submit(others[1])
-    check(status == 503 and body["error"] and headers.get("Retry-After"), "a read-only database: %s %s" % (status, body))
+    check(status == 503 and body["error"] and headers.get("Retry-After") and
+          headers.get("X-Content-Type-Options") == "nosniff", "a read-only database: %s %s %s" % (status, body, headers))
     check(s.game(kept)["status"] == "queued", "a read-only database still answers reads")
     os.chmod(ro_db, 0o644)
     status, _, body = s.submit(others[1])
