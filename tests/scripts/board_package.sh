@@ -18,7 +18,7 @@ work=$(mktemp -d)
 chmod 711 "$work"  # the server's user reaches its files in the unpacked packages
 trap 'rm -rf "$work"' EXIT
 fail() { echo "board_package: $*"; exit 1; }
-need_tools cpack dpkg-deb lintian man setpriv python3 systemd-analyze
+need_tools cpack dpkg-deb lintian man setpriv python3 systemd-analyze readelf
 
 version=$(sed -n 's/^project(Varnel VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 arch=$(dpkg --print-architecture)
@@ -61,14 +61,21 @@ done
 # the unit's (as "systemctl edit" would set it). Submits the golden replay and
 # expects its score. Shared with the throwaway root, where it runs as a script of its own.
 # Arguments: UNIT REPLAY SCORE ROOT (the folder the packages' paths are under, "" in the root)
+# [SUPPRESSIONS] (a sanitizer build's: the leaks of third-party libraries to overlook)
 cat > "$work/serve.sh" <<'EOF'
 set -u
 unit=$1 replay=$2 score=$3 root=$4
+sanitizers=()
 dir=$(mktemp -d)
 chmod 711 "$dir"
 uid=61874  # in systemd's range for dynamic users
 state=$root/var/lib/varnel-board
 mkdir -p "$state" && chown "$uid:$uid" "$state" && chmod 700 "$state"
+if [ -n "${5:-}" ]; then
+  # In the state folder, which the server's private /tmp does not hide.
+  cp "$5" "$state/lsan.supp" && chmod 644 "$state/lsan.supp"
+  sanitizers=("LSAN_OPTIONS=suppressions=$state/lsan.supp:print_suppressions=0")
+fi
 cmd=$(sed -n 's/^ExecStart=//p' "$unit")
 cmd=${cmd//\/usr\//$root/usr/}
 cmd=${cmd//\/var\/lib\/varnel-board/$state}
@@ -83,7 +90,7 @@ if [ -z "$root" ]; then
 fi
 # shellcheck disable=SC2086  # the unit's words, as systemd splits them
 "${sandbox[@]}" setpriv --reuid="$uid" --regid="$uid" --clear-groups --no-new-privs \
-  env -i PATH=/usr/bin:/bin HOME=/nonexistent $cmd 2> "$dir/serve.log" &
+  env -i PATH=/usr/bin:/bin HOME=/nonexistent "${sanitizers[@]}" $cmd 2> "$dir/serve.log" &
 pid=$!
 port=""
 for _ in $(seq 100); do
@@ -96,7 +103,8 @@ ok=1
 if [ -z "$port" ]; then
   echo "the server did not start:"; cat "$dir/serve.log"
 else
-  HOME=$dir XDG_DATA_HOME=$dir XDG_CONFIG_HOME=$dir timeout 120 "$root/usr/games/varnel-board" submit "$replay" \
+  env HOME="$dir" XDG_DATA_HOME="$dir" XDG_CONFIG_HOME="$dir" "${sanitizers[@]}" \
+    timeout 120 "$root/usr/games/varnel-board" submit "$replay" \
     --to "http://127.0.0.1:$port" --name Tester > "$dir/submit.out" 2> "$dir/submit.err"
   if grep -q "verified, score $score\$" "$dir/submit.out"; then ok=0
   else echo "the golden replay was not verified to $score:"; cat "$dir/submit.out" "$dir/submit.err" "$dir/serve.log"; fi
@@ -106,18 +114,22 @@ rm -rf "$dir" "$state"
 exit "$ok"
 EOF
 replay=$src/tests/replays/clear_A_16.replay
+# A sanitizer build's programs, packaged as they are, report the leaks of the libraries they use.
+sanitized=""
+readelf -d "$work/unpacked/usr/lib/games/varnel-board/varnel-board" | grep -q 'Shared library: \[libasan' && sanitized=1
 score=$(python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import read_replays
 print(read_replays.read(open(sys.argv[2], "rb").read())["score"])' "$src/tests/replays" "$replay")
 
 cat > "$work/body.sh" <<'EOF'
 set -u
 mkdir -p "$root_dir/tmp/board-test"
-cp "$deb" "$game" "$work/serve.sh" "$replay" "$root_dir/tmp/board-test/" || in_root_fail "cannot copy into the root"
+cp "$deb" "$game" "$work/serve.sh" "$replay" "$src/tests/sanitizer-suppressions/lsan.supp" "$root_dir/tmp/board-test/" ||
+  in_root_fail "cannot copy into the root"
 in_root apt-get install -y "/tmp/board-test/$(basename "$game")" "/tmp/board-test/$(basename "$deb")" \
   > "$work/apt-install.log" 2>&1 || in_root_fail "apt-get install failed" "$work/apt-install.log"
 grep -q 'Setting up varnel-board' "$work/apt-install.log" || in_root_fail "apt-get did not set varnel-board up"
 in_root bash /tmp/board-test/serve.sh /usr/lib/systemd/system/varnel-board.service \
-  "/tmp/board-test/$(basename "$replay")" "$score" "" > "$work/serve.out" 2>&1 ||
+  "/tmp/board-test/$(basename "$replay")" "$score" "" ${sanitized:+/tmp/board-test/lsan.supp} > "$work/serve.out" 2>&1 ||
   in_root_fail "the installed server did not verify the golden replay" "$work/serve.out"
 in_root apt-get purge -y varnel-board varnel > "$work/apt-purge.log" 2>&1 ||
   in_root_fail "apt-get purge failed" "$work/apt-purge.log"
@@ -125,14 +137,15 @@ in_root dpkg-query -W varnel-board > /dev/null 2>&1 && in_root_fail "the package
 left_pattern='*varnel*'
 exit 0
 EOF
-export deb game src work replay score
+export deb game src work replay score sanitized
 . "$src/tests/scripts/lib/throwaway_root.sh"
 
 throwaway_root "$work" "$work/body.sh"
 throwaway_root_verdict board_package "$work" $?
 case $? in
   0) how="installed with apt-get in a throwaway root, started as its unit starts it, verified a golden replay and purged" ;;
-  90) bash "$work/serve.sh" "$unit" "$replay" "$score" "$work/unpacked" ||
+  90) bash "$work/serve.sh" "$unit" "$replay" "$score" "$work/unpacked" \
+        ${sanitized:+"$src/tests/sanitizer-suppressions/lsan.supp"} ||
         fail "the unpacked server did not verify the golden replay"
       how="unpacked with dpkg-deb (no throwaway root here), started as its unit starts it and verified a golden replay" ;;
   *) fail "in the throwaway root" ;;
