@@ -6,6 +6,8 @@
 #   pg_cluster.sh start DIR     makes the cluster in DIR (which must not exist, and whose parent
 #                               the server's user must be able to pass through), starts it and
 #                               prints its URI (also kept in DIR/uri)
+#                               (with PG_CLUSTER_WATCH=PID, a watcher stops and removes it
+#                               once that process is gone, however it ended)
 #   pg_cluster.sh stop DIR      stops it and removes DIR; safe to call twice
 #   pg_cluster.sh halt DIR      stops the server, keeping the cluster (a database lost)
 #   pg_cluster.sh resume DIR    starts it again, on the same port
@@ -84,6 +86,11 @@ start() {
   "$bin/createdb" --host=127.0.0.1 --port="$port" --username=varnel varnel_board ||
     { say "createdb failed"; return 1; }
   echo "postgresql://varnel@127.0.0.1:$port/varnel_board" | tee "$dir/uri"
+  # The watcher is outside the caller's process group, so that killing the group leaves it.
+  if [ -n "${PG_CLUSTER_WATCH:-}" ]; then
+    setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; "$2" stop "$3"' \
+      watcher "$PG_CLUSTER_WATCH" "$self" "$dir" </dev/null >/dev/null 2>&1 &
+  fi
 }
 
 halt() {
@@ -110,13 +117,11 @@ run() {
   run_dir=$run_dir/pg
   trap 'stop "$run_dir"; rmdir "$(dirname "$run_dir")" 2>/dev/null' EXIT
   trap 'exit 143' TERM INT HUP
-  uri=$(start "$run_dir")
+  # Should this script be killed outright (a test's time-out), the watcher still stops the
+  # server once this script is gone.
+  uri=$(PG_CLUSTER_WATCH=$$ start "$run_dir")
   rc=$?
   [ "$rc" -eq 0 ] || exit "$rc"
-  # Should this script be killed outright (a test's time-out), a watcher outside its
-  # process group still stops the server once this script is gone.
-  setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; "$2" stop "$3"; rmdir "$(dirname "$3")" 2>/dev/null' \
-    watcher "$$" "$self" "$run_dir" </dev/null >/dev/null 2>&1 &
   VARNEL_TEST_PG_URI=$uri VARNEL_TEST_PG_DIR=$run_dir "$@"
 }
 

@@ -1,12 +1,16 @@
 // What only the PostgreSQL store has to show: several processes' workers claiming from one
 // table at once, leases that run out by the database's clock, and the sentences it gives
 // when the database refuses; and the database that store_test.cpp runs the store's contract
-// on. Run by tests/board/pg_cluster.sh, which gives the URI of a throwaway cluster in
-// VARNEL_TEST_PG_URI.
+// on. Each test process starts a throwaway cluster of its own (tests/board/pg_cluster.sh)
+// when it first needs one, unless VARNEL_TEST_PG_URI names one already.
 #include <libpq-fe.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -23,14 +27,60 @@ namespace {
 
 using board::Status;
 
-std::string Uri() {
-  const char* uri = std::getenv("VARNEL_TEST_PG_URI");
-  return uri ? uri : "";
-}
+// The cluster of this process, started on first use and removed when the tests end; a
+// watcher removes it too should the process be killed.
+class Cluster : public testing::Environment {
+ public:
+  // Its URI, or "" with why set (no PostgreSQL server installed here, or it did not start).
+  const std::string& Uri(std::string& why) {
+    std::call_once(started_, [this] { Start(); });
+    why = why_;
+    return uri_;
+  }
+  void TearDown() override {
+    if (dir_.empty()) return;
+    const std::string stop = std::string("bash ") + VARNEL_PG_CLUSTER + " stop '" + dir_ + "/pg'";
+    if (std::system(stop.c_str()) != 0) std::fprintf(stderr, "the cluster in %s could not be stopped\n", dir_.c_str());
+    rmdir(dir_.c_str());
+  }
 
-// Why the cases here skip when run on their own.
-constexpr const char* kNoCluster =
-    "no PostgreSQL cluster here: ctest runs these cases in one as board.store_pg (tests/board/pg_cluster.sh run)";
+ private:
+  void Start() {
+    if (const char* given = std::getenv("VARNEL_TEST_PG_URI")) {
+      uri_ = given;
+      return;
+    }
+    char pattern[] = "/tmp/board-pg-XXXXXX";
+    if (!mkdtemp(pattern)) {
+      why_ = "no temporary folder for the cluster";
+      return;
+    }
+    dir_ = pattern;
+    chmod(dir_.c_str(), 0711);  // the server's user passes through to its own folder
+    const std::string start =
+        "PG_CLUSTER_WATCH=" + std::to_string(getpid()) + " bash " + VARNEL_PG_CLUSTER + " start '" + dir_ + "/pg' 2>&1";
+    std::string out;
+    FILE* p = popen(start.c_str(), "r");
+    char buffer[512];
+    while (p && std::fgets(buffer, sizeof buffer, p)) out += buffer;
+    const int status = p ? pclose(p) : -1;
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    if (status == 0 && out.rfind("postgresql://", 0) == 0) {
+      uri_ = out;
+    } else {
+      why_ = out.empty() ? "the cluster did not start" : out;
+    }
+  }
+
+  std::once_flag started_;
+  std::string dir_, uri_, why_;
+};
+Cluster* const cluster = static_cast<Cluster*>(testing::AddGlobalTestEnvironment(new Cluster));
+
+std::string Uri() {
+  std::string why;
+  return cluster->Uri(why);
+}
 
 // A statement of the test's own, outside the store (to reset the table or change the
 // database's settings).
@@ -63,7 +113,8 @@ board::NewGame Game(int n) {
 class PgStoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (Uri().empty()) GTEST_SKIP() << kNoCluster;
+    std::string why;
+    if (cluster->Uri(why).empty()) GTEST_SKIP() << why;
     Sql("DROP TABLE IF EXISTS games");
     store = board::OpenStore(Uri());
   }
@@ -168,10 +219,7 @@ TEST(PgStoreOpen, UnreachableDatabaseIsNamedInTheLogWithoutThePassword) {
 // The store's contract (store_test.cpp) on PostgreSQL: the cluster's database, its table
 // dropped, so that each case starts empty.
 std::string PgTestDatabase(const std::filesystem::path&, std::string& why) {
-  if (Uri().empty()) {
-    why = kNoCluster;
-    return "";
-  }
-  Sql("DROP TABLE IF EXISTS games");
-  return Uri();
+  const std::string uri = cluster->Uri(why);
+  if (!uri.empty()) Sql("DROP TABLE IF EXISTS games");
+  return uri;
 }
