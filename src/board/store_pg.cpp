@@ -26,9 +26,11 @@ constexpr size_t kMaxConnections = 16;
 // How long a caller waits for a free connection, or for the server to answer at all.
 constexpr auto kPoolWait = std::chrono::seconds(10);
 constexpr const char* kConnectTimeoutSeconds = "10";
-// A statement that runs longer than this is cancelled by the server: the board's queries are
-// all by index, so one that takes this long meets a server in trouble.
-constexpr const char* kStatementTimeout = "SET statement_timeout = '15s'";
+// Each session's settings. A statement that runs longer than 15 s is cancelled by the
+// server: the board's queries are all by index, so one that takes this long meets a server
+// in trouble. A commit waits for its flush to disk whatever the server's default, since a
+// 202 promises that the submission survives a crash.
+constexpr const char* kSessionSettings = "SET statement_timeout = '15s'; SET synchronous_commit = on";
 // SQLSTATE of a write refused because the database or its transaction is read-only.
 constexpr std::string_view kReadOnlyState = "25006";
 
@@ -357,7 +359,7 @@ class PgStore final : public Store {
       PQfinish(c);
       return nullptr;
     }
-    Result r(PQexec(c, kStatementTimeout), &PQclear);
+    Result r(PQexec(c, kSessionSettings), &PQclear);
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
       std::lock_guard lock(mutex_);
       lastConnectError_ = ErrorText(c);
