@@ -1,7 +1,10 @@
 // The checks of what comes in.
 #include "board/http_checks.h"
 
+#include <arpa/inet.h>
 #include <openssl/evp.h>
+
+#include <algorithm>
 
 #include "platform/replay/replay_format.h"
 
@@ -45,6 +48,17 @@ bool Refused(uint32_t cp) {
 }
 
 }  // namespace
+
+std::string Counted(const std::string& address) {
+  in6_addr a{};
+  if (address.find(':') == std::string::npos || inet_pton(AF_INET6, address.c_str(), &a) != 1) return address;
+  // An IPv4 address written as IPv6 (::ffff:192.0.2.1) stays whole.
+  if (IN6_IS_ADDR_V4MAPPED(&a)) return address;
+  std::fill(a.s6_addr + 8, a.s6_addr + 16, 0);
+  char text[INET6_ADDRSTRLEN];
+  inet_ntop(AF_INET6, &a, text, sizeof text);
+  return std::string(text) + "/64";
+}
 
 std::string CheckName(const std::string& name) {
   if (name.empty()) return "a name is needed (name=NAME, 1 to 24 characters)";
@@ -92,7 +106,12 @@ std::string Sha256Hex(const std::vector<uint8_t>& bytes) {
 int RateLimiter::Take(const std::string& address, Clock::time_point now) {
   std::lock_guard lock(mutex_);
   if (now - lastSweep_ > std::chrono::seconds(60)) Forget(now);
-  std::deque<Clock::time_point>& times = seen_[address];
+  const std::string key = Counted(address);
+  if (seen_.size() >= kMaxAddresses && !seen_.count(key)) {
+    Forget(now);
+    if (seen_.size() >= kMaxAddresses) return 60;
+  }
+  std::deque<Clock::time_point>& times = seen_[key];
   while (!times.empty() && now - times.front() >= std::chrono::seconds(60)) times.pop_front();
   if (static_cast<int>(times.size()) >= perMinute_) {
     const auto wait = std::chrono::seconds(60) - (now - times.front());

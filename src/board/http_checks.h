@@ -25,14 +25,20 @@ std::string CheckName(const std::string& name);
 // A submission's row from its bytes: "" and g filled (all but the name), or the decoder's sentence.
 std::string ReadSubmission(const std::vector<uint8_t>& bytes, NewGame& g);
 
+// The key an address is counted under: an IPv6 address's /64 ("2001:db8::/64"), any other as it is.
+std::string Counted(const std::string& address);
+
 // SHA-256 of the bytes, lower-case hex.
 std::string Sha256Hex(const std::vector<uint8_t>& bytes);
 
-// At most `perMinute` submissions from one address in any 60 s. Addresses are kept only
-// here, in memory, and forgotten a minute after their last submission.
+// At most `perMinute` submissions from one address in any 60 s (an IPv6 address counts as
+// its /64, which one machine usually holds whole). Addresses are kept only here, in memory,
+// forgotten a minute after their last submission, and at most kMaxAddresses at once: past
+// that a new address waits as if it had sent its share.
 class RateLimiter {
  public:
   using Clock = std::chrono::steady_clock;
+  static constexpr size_t kMaxAddresses = 100000;
   explicit RateLimiter(int perMinute) : perMinute_(perMinute) {}
   // Counts one submission: 0 when allowed, else the seconds to wait before the next one.
   int Take(const std::string& address, Clock::time_point now = Clock::now());

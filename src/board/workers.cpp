@@ -54,9 +54,13 @@ void Workers::Idle() {
 }
 
 void Workers::Run(const std::string& worker) {
+  std::string failing;  // the store's last failure, said once until it works again
   while (!stopping_) {
     try {
       std::optional<Claim> claim = store_.ClaimNext(worker, leaseMs_);
+      if (!failing.empty())
+        std::fprintf(stderr, "varnel-board: verifier %s: the database works again\n", worker.c_str());
+      failing.clear();
       if (!claim) {
         Idle();
         continue;
@@ -65,7 +69,8 @@ void Workers::Run(const std::string& worker) {
     } catch (const StoreError& e) {
       // The database is away (read-only, full, unreachable): the claim's lease runs out and
       // the game is claimed again when it is back.
-      std::fprintf(stderr, "varnel-board: verifier %s: %s\n", worker.c_str(), e.what());
+      if (failing != e.what()) std::fprintf(stderr, "varnel-board: verifier %s: %s\n", worker.c_str(), e.what());
+      failing = e.what();
       Idle();
     }
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "board/http_checks.h"
+#include "board/http_server.h"
 #include "board/verifier.h"
 
 namespace {
@@ -48,6 +49,23 @@ TEST(BoardChecks, RateLimitCountsAMinutePerAddress) {
   EXPECT_EQ(limiter.Take("a", t0 + std::chrono::seconds(20)), 40) << "the first of the two leaves the minute at 60 s";
   EXPECT_EQ(limiter.Take("b", t0 + std::chrono::seconds(20)), 0) << "another address has its own count";
   EXPECT_EQ(limiter.Take("a", t0 + std::chrono::seconds(60)), 0) << "a minute on, one is free again";
+  EXPECT_EQ(limiter.Take("2001:db8::1", t0), 0);
+  EXPECT_EQ(limiter.Take("2001:db8:0:0:ffff::2", t0), 0);
+  EXPECT_GT(limiter.Take("2001:db8::3", t0), 0) << "one IPv6 /64 is one address";
+  EXPECT_EQ(board::Counted("2001:db8:1:2:3:4:5:6"), "2001:db8:1:2::/64");
+  EXPECT_EQ(board::Counted("::ffff:192.0.2.1"), "::ffff:192.0.2.1");
+  EXPECT_EQ(board::Counted("192.0.2.1"), "192.0.2.1");
+}
+
+TEST(BoardChecks, TheSitePolicyAllowsItsInlineStyleByHashAndNothingFromElsewhere) {
+  const std::string policy = board::SitePolicy("<html><style>a</style><p>x</p></html>");
+  // The SHA-256 of "a", in base64, as a browser hashes the block's text.
+  EXPECT_NE(policy.find("style-src 'self' 'sha256-ypeBEsobvcr6wjGzmiPcTaeG7/gUfE5yuYB3ha/uSLs='"), std::string::npos)
+      << policy;
+  EXPECT_NE(policy.find("script-src 'self' 'wasm-unsafe-eval';"), std::string::npos) << policy;
+  EXPECT_NE(policy.find("default-src 'none'"), std::string::npos) << policy;
+  EXPECT_EQ(policy.find("unsafe-inline"), std::string::npos) << policy;
+  EXPECT_EQ(policy.find("*"), std::string::npos) << policy;
 }
 
 TEST(BoardJudge, BelievesOnlyAnExactPlaybackOfItsStage) {
