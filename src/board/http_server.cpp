@@ -25,7 +25,9 @@ constexpr int kDatabaseRetrySeconds = 5;
 constexpr int kQueueRetrySeconds = 60;
 constexpr int kMaxBoardLimit = 100;
 constexpr int kMaxLife = 99;
-constexpr size_t kThreads = 64;  // connections answered at once; more wait for a free one
+constexpr size_t kThreads = 64;              // connections answered at once; more wait for a free one
+constexpr size_t kKeepAliveRequests = 1000;  // on one connection before it is closed
+constexpr int kBacklog = 1024;               // connections waiting to be accepted
 
 // What a request's log line starts from: the handler thread's own clock.
 thread_local std::chrono::steady_clock::time_point requestStart;
@@ -83,6 +85,12 @@ std::string Base64(const unsigned char* data, size_t size) {
   return out;
 }
 
+// A burst of new connections waits in the queue rather than being refused and retried a
+// second later by the client's system (listen again on a listening socket sets its backlog).
+void RaiseBacklog(socket_t sock) {
+  if (sock != INVALID_SOCKET) listen(sock, kBacklog);
+}
+
 }  // namespace
 
 std::string SitePolicy(const std::string& indexHtml) {
@@ -110,6 +118,7 @@ struct HttpServer::Impl {
   ServerConfig config;
   httplib::Server http;
   RateLimiter limiter;
+  socket_t listenSocket = INVALID_SOCKET;
 
   Impl(Store& s, ServerConfig c) : store(s), config(std::move(c)), limiter(config.submissionsPerMinute) {}
 
@@ -228,6 +237,15 @@ struct HttpServer::Impl {
                               {"Cross-Origin-Opener-Policy", "same-origin"},
                               {"Cross-Origin-Resource-Policy", "same-origin"}});
     http.set_payload_max_length(kMaxBodyBytes);
+    // Each answer leaves at once: without it an answer after the first on a kept connection
+    // waits for the client's delayed acknowledgement (about 40 ms).
+    http.set_tcp_nodelay(true);
+    http.set_keep_alive_max_count(kKeepAliveRequests);
+    // The library listens with a backlog of 5; the socket is kept so that Bind can raise it.
+    http.set_socket_options([this](socket_t sock) {
+      httplib::default_socket_options(sock);
+      listenSocket = sock;
+    });
     http.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
     // A declared body over the limit is refused before a byte of it is read, and the
     // connection closed rather than read to its end.
@@ -291,10 +309,12 @@ std::string HttpServer::Bind() {
     const int port = i.http.bind_to_any_port(i.config.host);
     if (port <= 0) return "cannot listen on " + i.config.host;
     i.config.port = port;
+    RaiseBacklog(i.listenSocket);
     return "";
   }
   if (!i.http.bind_to_port(i.config.host, i.config.port))
     return "cannot listen on " + i.config.host + ":" + std::to_string(i.config.port);
+  RaiseBacklog(i.listenSocket);
   return "";
 }
 

@@ -100,6 +100,11 @@ void SetLimit(int resource, rlim_t soft, rlim_t hard) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);  // a server that dies takes its children with it
   if (getppid() != parent) _exit(127);
   setpgid(0, 0);
+  // The server's blocked signals and ignored SIGPIPE would pass through exec.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  signal(SIGPIPE, SIG_DFL);
   dup2(outFd, 1);
   dup2(errFd, 2);
   const int devNull = open("/dev/null", O_RDONLY);

@@ -122,8 +122,8 @@ def forged(mode):
 
 def ended_early():
     """A game whose window closed 1500 frames into the stage, recorded by the harness, and the
-    same file claiming 1000 points more: the header's score of such a game is not compared
-    where the game returns to the title, so only the score the playback reached tells."""
+    same file claiming 1000 points more: such a game never returns to the title, where the
+    playback compares the score of a game played to its end."""
     sim = os.path.join(os.path.dirname(BOARD), "varnel-sim")
     scn = os.path.join(tmp, "closed.scn")
     open(scn, "w").write("wait screen title\nwait flips 2\ndown Z\nwait screen stage\nwait flips 1500\nclose\n")
@@ -192,7 +192,7 @@ try:
     g = s.verdict(body["id"]) if status == 202 else body
     check(g.get("status") == "verified" and g.get("score") == 0, "a game that ended early is verified: %s" % g)
     for data, what, reason in [(forged("score"), "a raised score", "score"),
-                               (raised, "a raised score on a game that ended early", "reaches a score of 0"),
+                               (raised, "a raised score on a game that ended early", "the final score is 0"),
                                (poisoned(golden), "a poisoned start state", "lifeSetting"),
                                (forged("stopclock"), "a clock that never advances", "departs at frame")]:
         status, _, body = s.submit(data, "Eve")

@@ -143,8 +143,13 @@ void SayWhereItWasRecorded(const char* verdict) {
   EndProcess(1);
 }
 
-// The score said is the one the playback reached: the same as the recording's when the game
-// returned to the title (checked there), and for a game that ended early the only one to trust.
+[[noreturn]] void DepartWithScore() {
+  Depart("the final score is " + std::to_string(FieldInt("score")) + ", the recording's " +
+         std::to_string(j.play.header.finalScore));
+}
+
+// The score said is the one the playback reached, which both ends have compared with the
+// recording's: a reader of this line (the score board) ranks what was played, not what was claimed.
 [[noreturn]] void Finish() {
   j.phase = Phase::Done;
   std::printf("replay ends: frame %u, score %d, %zu checkpoints matched\n", j.frames, FieldInt("score"), j.checkpoint);
@@ -167,7 +172,11 @@ const Event& Expect(EventKind kind) {
   static Event e;
   std::string why;
   if (j.reader->AtEnd()) {
-    if ((j.play.header.flags & kFlagEndedEarly) && j.frames == j.play.header.frames) Finish();
+    if ((j.play.header.flags & kFlagEndedEarly) && j.frames == j.play.header.frames) {
+      // The recording kept the score as the process ended, after this last answer's frame.
+      if (FieldInt("score") != j.play.header.finalScore) DepartWithScore();
+      Finish();
+    }
     Depart(std::string("the game asks for ") + EventName(kind) + " after the end of the recording");
   }
   if (!j.reader->Next(e, why)) Depart(why);
@@ -349,9 +358,7 @@ void ScreenLeft(int depth) {
     if (j.frames != j.play.header.frames)
       Depart("the game returns to the title after " + std::to_string(j.frames) + " frames, the recording after " +
              std::to_string(j.play.header.frames));
-    if (FieldInt("score") != j.play.header.finalScore)
-      Depart("the final score is " + std::to_string(FieldInt("score")) + ", the recording's " +
-             std::to_string(j.play.header.finalScore));
+    if (FieldInt("score") != j.play.header.finalScore) DepartWithScore();
     Finish();
   }
 }
