@@ -14,6 +14,7 @@
 # Takes about four minutes. The games are copies of tests/replays/clear_A_16.replay (a
 # cleared stage) with their dates moved, so that none is a duplicate.
 set -uo pipefail
+# shellcheck disable=SC2154  # serve sets port_NAME and pid_NAME (printf -v)
 build=$(cd "${1:?usage: board_load.sh BUILD_DIR [VERIFIERS]}" && pwd)
 verifiers=${2:-4}
 src=$(cd "$(dirname "$0")/.." && pwd)
