@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2154  # serve sets port_NAME and pid_NAME (printf -v)
 # The score board's figures, on this machine only (127.0.0.1), each run bounded in requests
 # and time: board reads (requests a second, p50 and p99, at 1, 16 and 64 connections, and
 # paced at 1,000 a second), submissions accepted a second, verification throughput (game
@@ -14,7 +15,6 @@
 # Takes about four minutes. The games are copies of tests/replays/clear_A_16.replay (a
 # cleared stage) with their dates moved, so that none is a duplicate.
 set -uo pipefail
-# shellcheck disable=SC2154  # serve sets port_NAME and pid_NAME (printf -v)
 build=$(cd "${1:?usage: board_load.sh BUILD_DIR [VERIFIERS]}" && pwd)
 verifiers=${2:-4}
 src=$(cd "$(dirname "$0")/.." && pwd)
