@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -332,7 +334,7 @@ std::string KeepShip(AdminOptions& o, const std::string& v) {
 
 std::string KeepLife(AdminOptions& o, const std::string& v) {
   long n = 0;
-  if (!cmdline::ReadInteger(v, 1, 99, n)) return "--life needs a number from 1 to 99";
+  if (!cmdline::ReadInteger(v, INT32_MIN, INT32_MAX, n)) return "--life needs a whole number (the lives setting)";
   o.life = static_cast<int>(n);
   return "";
 }

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -24,7 +26,6 @@ constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr int kDatabaseRetrySeconds = 5;
 constexpr int kQueueRetrySeconds = 60;
 constexpr int kMaxBoardLimit = 100;
-constexpr int kMaxLife = 99;
 constexpr size_t kThreads = 64;              // connections answered at once; more wait for a free one
 constexpr size_t kKeepAliveRequests = 1000;  // on one connection before it is closed
 constexpr int kBacklog = 1024;               // connections waiting to be accepted
@@ -178,8 +179,9 @@ struct HttpServer::Impl {
       ship = s == "A" ? 0 : 1;
     }
     long life = config.defaultLife, limit = 10;
-    if (req.has_param("life") && !cmdline::ReadInteger(req.get_param_value("life"), 1, kMaxLife, life))
-      return Error(res, 400, "life is a number from 1 to " + std::to_string(kMaxLife));
+    // Any lives setting a game can be played with: the options give 0 to 9, a settings file any int32.
+    if (req.has_param("life") && !cmdline::ReadInteger(req.get_param_value("life"), INT32_MIN, INT32_MAX, life))
+      return Error(res, 400, "life is a whole number (the lives setting)");
     if (req.has_param("limit") && !cmdline::ReadInteger(req.get_param_value("limit"), 1, kMaxBoardLimit, limit))
       return Error(res, 400, "limit is a number from 1 to " + std::to_string(kMaxBoardLimit));
     json entries = json::array();

@@ -181,8 +181,11 @@ try:
     status, _, body = s.request("GET", "/api/board")
     b = json.loads(body)
     check(status == 200 and b["ship"] == "A" and b["life"] == 4, "the default table: %s" % b)
-    status, _, body = s.request("GET", "/api/board?ship=C")
-    check(status == 400, "a table of no ship: %s" % status)
+    for query in ["ship=C", "life=four", "limit=0", "limit=101"]:
+        status, _, body = s.request("GET", "/api/board?" + query)
+        check(status == 400 and json.loads(body)["error"], "a table of %s: %s" % (query, status))
+    status, _, body = s.request("GET", "/api/board?ship=B&life=0")
+    check(status == 200 and json.loads(body)["life"] == 0, "the table of lives setting 0: %s %s" % (status, body))
     status, _, body = s.request("GET", "/api/health")
     check(status == 200 and json.loads(body) == {"ok": True, "queued": 0}, "health: %s" % body)
 
