@@ -169,8 +169,6 @@ try:
             fail("%s ended %s, not verified with its score %d" % (f, game, claimed[f]["score"]))
     tables = {(claimed[f]["ship"], claimed[f]["lives"]) for f in goldens}
     for ship, life in sorted(tables):
-        if life < 1:
-            continue  # the API's tables are those of Life 1 and up
         path = "/api/board?ship=%s&life=%d&limit=50" % (ship, life)
         answers = [request(s, path) for s in (a, b)]
         if answers[0] != answers[1] or answers[0][0] != 200:
