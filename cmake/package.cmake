@@ -3,7 +3,8 @@
 # cmake/install_inputlib.cmake), their Depends worked out by dpkg-shlibdeps:
 #   varnel            the game as Debian places a game;
 #   libbrask-dll1     the input library libBRASK_DLL.so.1 and its registrar brask-regsvr;
-#   libbrask-dll-dev  what a program that uses the library builds against.
+#   libbrask-dll-dev  what a program that uses the library builds against;
+#   varnel-board      the score board's server and its systemd unit (cmake/install_board.cmake).
 set(CPACK_PACKAGE_NAME varnel)
 set(CPACK_PACKAGE_VENDOR Orvindel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -15,6 +16,9 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_strip.cmake)  # an
 set(CPACK_VARNEL_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL varnel libbrask-dll1 libbrask-dll-dev)
+if(TARGET varnel-board)
+  list(APPEND CPACK_COMPONENTS_ALL varnel-board)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvindel <varnel@orvindel.example>")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -81,4 +85,21 @@ varnel_package_description(libbrask-dll-dev
     "file, a CMake package, the manual page BRASK_DLL(3) and two example clients:\n"
     "one in C++ that creates the class by its prog id, and one in Python that\n"
     "calls it by name through ctypes.")
+# The score board: it verifies against the game's program folder, so it needs the game of
+# its own version.
+set(CPACK_DEBIAN_VARNEL-BOARD_PACKAGE_NAME varnel-board)
+set(CPACK_DEBIAN_VARNEL-BOARD_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_VARNEL-BOARD_PACKAGE_SOURCE varnel)
+set(CPACK_DEBIAN_VARNEL-BOARD_PACKAGE_DEPENDS "varnel (= ${PROJECT_VERSION})")
+varnel_package_description(varnel-board
+    "verified score board for Varnel's replays\n"
+    "A server that takes replay files of the game Varnel, sent from its browser\n"
+    "page or with its own submit command, plays each one again on the game's\n"
+    "headless harness in a child process with limits, and ranks the score that\n"
+    "the playback reaches, never the number in the file. It keeps its games in\n"
+    "SQLite on one machine, or in a PostgreSQL database that several servers\n"
+    "share, and answers a JSON API over HTTP.\n"
+    ".\n"
+    "The package holds the program, its manual page and a systemd unit that runs\n"
+    "the server as a user of its own on the loopback address.")
 include(CPack)

@@ -16,7 +16,7 @@ packages=(
   python3
   libx11-dev
   libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql
-  dpkg-dev fakeroot lintian appstream desktop-file-utils man-db groff-base file
+  dpkg-dev fakeroot lintian appstream desktop-file-utils man-db groff-base file systemd
 )
 if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten binaryen chromium python3-fonttools xz-utils)

@@ -10,6 +10,9 @@
 
 #include "board/store.h"
 
+// The throwaway PostgreSQL cluster's database, emptied (store_pg_test.cpp).
+std::string PgTestDatabase(const std::filesystem::path& folder, std::string& why);
+
 namespace {
 
 struct StoreKind {
@@ -24,6 +27,7 @@ void PrintTo(const StoreKind& k, std::ostream* os) { *os << k.name; }
 std::vector<StoreKind> Kinds() {
   return {
       {"sqlite", [](const std::filesystem::path& folder, std::string&) { return (folder / "b.sqlite3").string(); }},
+      {"postgresql", PgTestDatabase},
   };
 }
 

@@ -72,3 +72,15 @@ snapshot_root() {
     -o -path ./var/lib/xkb -prune -o \( -type d -exec test -d "/{}" \; \) \
     -o \( -type f -exec cmp -s "/{}" "{}" \; \) -o -print | sort)
 }
+
+# After throwaway_root WORK BODY returned RC: 0 when BODY passed and the root is as it was;
+# 90 when no root can be made, which it says on standard output as NAME's line; else what
+# the namespace wrote, and a failure. throwaway_root_verdict NAME WORK RC
+throwaway_root_verdict() {
+  local name=$1 work=$2 rc=$3
+  case $rc in
+    0) root_unchanged "$work" ;;
+    90) echo "$name: no throwaway root can be made here: $(tail -n 1 "$work/root.err")"; return 90 ;;
+    *) cat "$work/root.err"; echo "$name: in the throwaway root (status $rc)"; return 1 ;;
+  esac
+}
