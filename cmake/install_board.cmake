@@ -20,3 +20,5 @@ install(FILES ${VARNEL_DEBIAN_DIR}/varnel-board.service DESTINATION lib/systemd/
 install(FILES ${VARNEL_DEBIAN_DIR}/copyright-board DESTINATION share/doc/varnel-board RENAME copyright
         ${board_component})
 install(FILES ${varnel_changelog} DESTINATION share/doc/varnel-board ${board_component})
+install(FILES ${VARNEL_DEBIAN_DIR}/lintian-overrides-board DESTINATION share/lintian/overrides RENAME varnel-board
+        ${board_component})

@@ -14,6 +14,7 @@ set -uo pipefail
 build=$(cd "$2" && pwd)
 src=$(cd "$3" && pwd)
 . "$src/scripts/lib/need_tools.sh"
+. "$src/tests/scripts/lib/lintian_build_tags.sh"
 work=$(mktemp -d)
 chmod 711 "$work"  # the server's user reaches its files in the unpacked packages
 trap 'rm -rf "$work"' EXIT
@@ -41,7 +42,14 @@ for f in './usr/games/varnel-board -> ../lib/games/varnel-board/varnel-board' \
 done
 if grep -v -e '^\./usr/' -e '^\./$' "$work/contents"; then fail "files outside /usr (above)"; fi
 
-lintian --fail-on error,warning "$deb" > "$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian reports errors or warnings"; }
+# lintian: no error and no warning; and among its information, no binary built without
+# Debian's hardening or with the sections that dh_strip takes out.
+mkdir -p "$work/lintian-tmp"  # its scratch files, in a folder of the test's
+TMPDIR=$work/lintian-tmp lintian --display-info --fail-on error,warning "$deb" > "$work/lintian" 2>&1 ||
+  { cat "$work/lintian"; fail "lintian reports errors or warnings"; }
+if build_tags "$work/lintian" "$build"; then fail "lintian: not hardened or stripped as Debian's packages are (above)"; fi
+# Nothing at all, information included, for a package of ours that is new.
+if grep -E '^[EWIP]: ' "$work/lintian"; then fail "lintian reports the tags above"; fi
 dpkg-deb -x "$game" "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/unpacked/usr/share/man/man6/varnel-board.6.gz" 2> "$work/man.err" > /dev/null
