@@ -173,3 +173,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* VarnelCheckReplay() {
   answer = plat::replay::ReadKeptGame("/tmp/checked.replay", game);
   return answer.c_str();
 }
+
+// The largest replay file any reader takes: the page checks a file's size against it before
+// reading the file. It needs nothing of the program's start, so the page may ask before main.
+extern "C" EMSCRIPTEN_KEEPALIVE double VarnelReplayCap() { return 1 << 20; }
