@@ -183,14 +183,14 @@ function start() {
 }
 
 // --- A replay file, chosen or dropped onto the page before the game starts: once the
-// program is there to check it (its size first, against the program's cap, then the whole
-// file as the program checks it) it passes the gate, or the gate says why not.
+// program is there to check it as it checks a file it is given, it passes the gate, or the
+// gate says why not. Whatever the file's size, no more of it is read than one byte past the
+// program's cap, which is enough for the program to tell a file too large.
 function takeReplay(file) {
   if (!file || page.gatePassed) return;
   ready.then(() => {
     if (page.gatePassed) return;
-    if (file.size > replayCap()) return refuseAtGate(`${file.name} holds no replay this game can play (larger than any replay).`);
-    file.arrayBuffer().then((buffer) => {
+    file.slice(0, replayCap() + 1).arrayBuffer().then((buffer) => {
       const bytes = new Uint8Array(buffer);
       const why = checkReplay(bytes);
       if (why) return refuseAtGate(`${file.name} holds no replay this game can play (${why}).`);
@@ -549,8 +549,9 @@ function takeLinkedReplay() {
   const hash = location.hash;
   if (!hash.startsWith('#replay=')) return;
   const refuse = (why) => refuseAtGate(`This link holds no replay this game can play (${why}); the game starts as usual.`);
-  const text = hash.slice('#replay='.length);
-  if (text.length > Math.ceil((replayCap() * 4) / 3)) return refuse('it is longer than any replay');
+  // No more is decoded than one byte past the program's cap, which is enough for the
+  // program to tell a replay too large from one that fits.
+  const text = hash.slice('#replay='.length, '#replay='.length + 4 * Math.ceil((replayCap() + 1) / 3));
   if (!/^[A-Za-z0-9_-]+$/.test(text) || text.length % 4 === 1) return refuse('it is not base64url text');
   let bytes;
   try {
