@@ -285,6 +285,33 @@ async function storedEntries(browser, url, watchProblems) {
     if (lines.length) throw new Error(`after ${what} was dropped, the next load says: ${lines.join(' | ')}`);
   }
 
+  // The IndexedDB copy of the settings folder, with entries no store of the page makes (a
+  // name of "..", a path outside the folder, a value that is no file): the page says it
+  // could not read them all, and the program starts.
+  await page.evaluate((folder) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(folder);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const t = open.result.transaction(['FILE_DATA'], 'readwrite');
+      const files = t.objectStore('FILE_DATA');
+      files.put({timestamp: new Date(), mode: 33188, contents: new Uint8Array([1])}, folder + '/..');
+      files.put({timestamp: new Date(), mode: 33188, contents: new Uint8Array([1])}, '/tmp/elsewhere/x');
+      files.put(5, folder + '/other.ini');
+      t.oncomplete = () => { open.result.close(); resolve(); };
+      t.onerror = () => reject(t.error);
+    };
+  }), settingsFolder);
+  await page.reload({waitUntil: 'load'});
+  await passGate(page);
+  await new Promise((r) => setTimeout(r, 1000));
+  const withDamage = await page.evaluate(() => ({state: window.varnelPage.state, said: window.varnelPage.messages}));
+  if (withDamage.state !== 'running' || !withDamage.said.some((m) => /could not all be read/.test(m))) {
+    throw new Error(`with damaged IndexedDB entries: ${JSON.stringify(withDamage)}`);
+  }
+  // (closing the running game writes its settings: the next are planted at the gate)
+  await page.reload({waitUntil: 'load'});
+  await waitForState(page, 'ready', 'the page to be ready after the damaged IndexedDB entries', 60);
+
   // A colour depth that no display mode has, stored (the program's rule refuses it): the
   // game stops with the program's sentence, the page offers to reset the stored settings,
   // and after the reset the game starts.
@@ -873,12 +900,21 @@ async function run() {
       await phone.touchscreen.touchEnd();
       await new Promise((r) => setTimeout(r, 150));
     };
-    await new Promise((r) => setTimeout(r, 300));
-    await phone.touchscreen.touchStart(stick.x, stick.y);
-    await phone.touchscreen.touchMove(stick.x, stick.y - 60);
-    await waitForMatch(phone, 'the title\'s highlight moved up by the touch stick', 'title.png', rects.titleStart,
-                       {seconds: 5});
-    await phone.touchscreen.touchEnd();
+    // (the title moves its highlight on every pass while the stick is held: it is pushed
+    // briefly, as often as it takes)
+    let backOnStart = false;
+    for (let attempt = 0; attempt < 5 && !backOnStart; ++attempt) {
+      await new Promise((r) => setTimeout(r, 300));
+      await phone.touchscreen.touchStart(stick.x, stick.y);
+      await phone.touchscreen.touchMove(stick.x, stick.y - 60);
+      await new Promise((r) => setTimeout(r, 100));
+      await phone.touchscreen.touchEnd();
+      backOnStart = await waitForMatch(phone, 'the title\'s highlight moved up by the touch stick', 'title.png',
+                                       rects.titleStart, {seconds: 2}).then(() => true, () => false);
+    }
+    if (!backOnStart) {
+      await waitForMatch(phone, 'the title\'s highlight moved up by the touch stick', 'title.png', rects.titleStart);
+    }
     await tap(0);
     await waitForMatch(phone, 'the stage from the touch pad', 'stage.png', rects.score, {seconds: 30, allowed: 2,
                                                                                            ink: true});
