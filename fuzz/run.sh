@@ -29,8 +29,11 @@ for target in ${FUZZ_TARGETS:-$(fuzz_targets "$build")}; do
   mkdir -p "$work/found-$target"
   make_seeds "$target" "$corpus" "$program"
   log=$work/$target.log
+  # The replay target peaks near 360 MB in 30 s (most of it the sanitizer's quarantine): 640 MB flags a reader
+  # that unpacks what a tiny file claims (the seed tiny_file_huge_journal took it past 680 MB).
   # shellcheck disable=SC2046
-  if env $(target_env "$target") "$exe" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 -timeout=10 \
+  if env $(target_env "$target") "$exe" -max_total_time="$seconds" -print_final_stats=1 \
+       -rss_limit_mb="$([ "$target" = replay ] && echo 640 || echo 2048)" -timeout=10 \
        -artifact_prefix="$work/found-$target/" "$corpus" > "$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*' || echo '?')

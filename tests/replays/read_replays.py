@@ -2,8 +2,9 @@
 """read_replays.py FILE...: reads Varnel replays field by field, as docs/replays.md
 describes format 2, and checks what it reads: the signature, the sizes the header
 announces against the file's, the CRC-32, plausible header values, the start state
-(every entry whole, finite, agreeing with the header), the packed journal unpacking
-to exactly its announced size, and every journal event well formed, with keyboard
+(every entry whole, finite, agreeing with the header), the journal's announced size
+within what its packed bytes can give, the packed journal
+unpacking to exactly that size, and every journal event well formed, with keyboard
 readings that name only the keys the game reads. Prints one line per file; exits 1
 at the first file that breaks a rule. Standard library only."""
 import math
@@ -13,6 +14,9 @@ import zlib
 
 GAME_KEYS = {0x01, 0x2C, 0x2D, 0x2E, 0x2F, 0xC8, 0xCB, 0xCD, 0xD0}
 HEADER = 76
+MAX_FILE = 1 << 20  # the largest replay file a reader takes
+MAX_JOURNAL = 256 << 20
+MAX_COPY = 4 + 0x7F + 0x1FFFFF  # the longest copy a packer writes, in 5 bytes at the least
 
 
 class Bad(Exception):
@@ -25,16 +29,18 @@ def need(cond, what):
 
 
 def varint(data, pos):
-    value, shift = 0, 0
-    while True:
+    """At most ten bytes, whose bits fit in 64; padding (zero groups before the end) is read
+    as the number it gives."""
+    value = 0
+    for shift in range(0, 70, 7):
         need(pos < len(data), "a varint runs past the end")
         b = data[pos]
         pos += 1
         value |= (b & 0x7F) << shift
-        shift += 7
         if b < 0x80:
+            need(value < 1 << 64, "a varint beyond 64 bits")
             return value, pos
-        need(shift < 70, "a varint longer than 64 bits")
+    raise Bad("a varint longer than ten bytes")
 
 
 def zigzag(data, pos):
@@ -120,6 +126,7 @@ def events(journal):
 
 
 def read(data):
+    need(len(data) <= MAX_FILE, "larger than any replay")
     need(len(data) >= HEADER + 4, "shorter than a header and a checksum")
     need(data[0:8] == b"VARNELRP", "no VARNELRP signature")
     (version, flags, rules, stage_hash, data_hash, ship, depth, zero, lives, date, random_state, score, frames,
@@ -135,9 +142,12 @@ def read(data):
     need(ship in (0, 1), "ship %d" % ship)
     need(depth in (8, 16, 24, 32), "colour depth %d" % depth)
     need(zero == 0, "the bytes at 34 are not zero")
-    need(1577836800 <= date <= 4102444800, "a date outside 2020..2100")
-    need(score >= 0, "a negative score")
+    # The date and the score are any signed numbers (a clock set anywhere, a script's negative points).
     need(checkpoints == frames // 60, "%d checkpoints for %d frames" % (checkpoints, frames))
+    # Bounded before anything is unpacked.
+    need(journal_size <= MAX_JOURNAL, "a journal larger than any game writes")
+    need(journal_size <= packed_size * MAX_COPY // 5,
+         "a journal of %d bytes from %d packed bytes" % (journal_size, packed_size))
 
     pos = HEADER + 8 * checkpoints
     state, end = {}, pos + state_size

@@ -2,11 +2,12 @@
 # replay_golden.sh PROGRAMDIR BUILDDIR SOURCEDIR
 # The golden replays (tests/replays: the shipped stage cleared with ship A, ship B with
 # a continue, a pad game, each at 8 and 16 bits) play back exactly under this build's
-# rules and data, and read field by field by the page's own reader. Their rules version
+# rules and data, and read field by field by the reader written from the format page
+# (tests/replays/read_replays.py, from docs/replays.md alone). Their rules version
 # is the number in rules_version.h, nothing made from the sources' text, so an edit to
 # comments leaves them playable. A replay of another rules version is still played and
-# judged by its checkpoints: exactly, or departing at a named frame; so is a format 1
-# file (tests/replays/format1_A_8.replay, kept as it was recorded).
+# judged by its checkpoints: exactly, or departing at a named frame; so are one of other
+# game data and a format 1 file (tests/replays/format1_A_8.replay, kept as it was recorded).
 set -u
 prog=$(cd "$1" && pwd)
 src=$(cd "$3" && pwd)
@@ -20,8 +21,8 @@ names="clear_A_8 clear_A_16 continue_B_8 continue_B_16 pad_A_8 pad_A_16"
 version=$(sed -n 's/^constexpr uint32_t kRulesVersion = \([0-9]*\);$/\1/p' "$src/src/platform/replay/rules_version.h")
 [ -n "$version" ] || fail "no kRulesVersion in rules_version.h"
 
-# The header fields as the page's reader reads them: name, rules, frames, score, checkpoints, cleared.
-python3 - "$golden" $names > "$tmp/fields" <<'PY' || fail "the page's reader cannot read a golden replay"
+# The header fields as the format page's reader reads them: name, rules, frames, score, checkpoints, cleared.
+python3 - "$golden" $names > "$tmp/fields" <<'PY' || fail "the format page's reader cannot read a golden replay"
 import sys
 sys.path.insert(0, sys.argv[1])
 import read_replays as r
@@ -41,7 +42,30 @@ while read -r n rules frames score checkpoints cleared; do
   case $n in clear_A_*) [ "$score:$cleared" = 800300:True ] || fail "$n: score $score, cleared $cleared" ;; esac
 done < "$tmp/fields"
 [ "$(wc -l < "$tmp/fields")" = 6 ] || fail "six golden replays, not $(wc -l < "$tmp/fields")"
-python3 "$golden/read_replays.py" $(for n in $names; do echo "$golden/$n.replay"; done) > "$tmp/read.log" || fail "the page's reader: $(cat "$tmp/read.log")"
+python3 "$golden/read_replays.py" $(for n in $names; do echo "$golden/$n.replay"; done) > "$tmp/read.log" || fail "the format page's reader: $(cat "$tmp/read.log")"
+
+# The format page's reader reads what the game writes and plays: a negative score and a
+# date before 2020 (signed fields), and a varint as the game's reader does (ten bytes at
+# most, no bit past the 64th).
+python3 - "$golden" "$tmp/signed.replay" <<'PY' || fail "the format page's reader refuses signed fields or reads varints otherwise"
+import struct, sys, zlib
+sys.path.insert(0, sys.argv[1])
+import read_replays as r
+b = bytearray(open(sys.argv[1] + '/pad_A_8.replay', 'rb').read())
+struct.pack_into('<q', b, 40, 86400)  # 1970-01-02
+struct.pack_into('<i', b, 52, -50)
+b[-4:] = (zlib.crc32(bytes(b[:-4])) & 0xFFFFFFFF).to_bytes(4, 'little')
+f = r.read(bytes(b))
+assert (f['score'], f['frames']) == (-50, 381), f
+assert r.varint(bytes([0xFF] * 9 + [0x01]), 0) == ((1 << 64) - 1, 10)
+assert r.varint(bytes([0x87, 0x80, 0x00]), 0) == (7, 3)
+for bad in (bytes([0x80] * 9 + [0x02]), bytes([0x80] * 10 + [0x00])):
+    try:
+        r.varint(bad, 0)
+        sys.exit('read a varint past 64 bits: ' + bad.hex())
+    except r.Bad:
+        pass
+PY
 
 # Another rules version, resealed: played and judged by the checkpoints. Unchanged it
 # plays exactly; with its first checkpoint changed it departs at frame 60.
@@ -51,6 +75,9 @@ b = bytearray(open(sys.argv[1], 'rb').read())
 def seal(b, name):
     b[-4:] = (zlib.crc32(bytes(b[:-4])) & 0xFFFFFFFF).to_bytes(4, 'little')
     open(sys.argv[2] + '/' + name, 'wb').write(b)
+data = bytearray(b)
+data[24] ^= 1  # the game data hash
+seal(data, 'other-data.replay')
 b[12:16] = (99).to_bytes(4, 'little')  # the rules version
 seal(b, 'other-rules.replay')
 b[76] ^= 1  # the first checkpoint
@@ -62,6 +89,12 @@ out=$("$prog/varnel-sim" --replay "$tmp/other-rules.replay" --out "$tmp/o1" 2>/d
 out=$("$prog/varnel-sim" --replay "$tmp/other-rules-departs.replay" --out "$tmp/o2" 2>/dev/null); rc=$?
 [ "$rc" = 1 ] && [ "$out" = "replay departs at frame 60: the game's state differs from the recording's
 recorded under rules 99, played under rules $version: it departs" ] || fail "another rules version departing, status $rc: $out"
+
+# Other game data than this build loads (the palette or the boss picture changed): played,
+# and the verdict says so.
+out=$("$prog/varnel-sim" --replay "$tmp/other-data.replay" --out "$tmp/o3" 2>/dev/null); rc=$?
+[ "$rc" = 0 ] && [ "$(echo "$out" | sed -n 2p)" = "recorded with other game data than this game loads: it plays exactly" ] \
+  || fail "other game data, status $rc: $out"
 
 # A format 1 file, from a build whose rules identifier hashed its sources (the fire,
 # laser, move and pause of replay_game.sh on the shipped stage, recorded before the

@@ -13,6 +13,7 @@
 
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/replay/replay.h"
 #include "platform/replay/replay_files.h"
 #include "platform/replay/replay_format.h"
 #include "platform/replay/replay_journal.h"
@@ -109,6 +110,46 @@ TEST(BestKeptGames, RanksBothShipsTogetherAndListsTenAShip) {
   // A folder that does not exist (no game recorded yet) holds no games and skips nothing.
   const plat::replay::KeptGames none = plat::replay::BestKeptGames(dir / "missing");
   EXPECT_TRUE(none.games.empty() && none.skipped.empty());
+  std::filesystem::remove_all(dir);
+}
+
+// One cap on a replay file's size wherever one is read: a file at the cap is read and
+// decoded; one byte more, or a sparse file of 10 GiB, is refused unread, as a playback,
+// the kept games and a replay from outside read it.
+TEST(ReplayFileCap, NoReplayIsReadPastTheCap) {
+  const auto dir = testsupport::TempDir("replay-cap");
+  constexpr size_t cap = plat::replay::kMaxReplayFileBytes;
+  WriteGame(dir / "whole", 0, 100, 1);
+  for (const char* name : {"at-cap.replay", "over-cap.replay", "huge.replay"})
+    std::filesystem::copy_file(dir / "whole", dir / name);
+  std::filesystem::resize_file(dir / "at-cap.replay", cap);  // zeros after the checksum
+  std::filesystem::resize_file(dir / "over-cap.replay", cap + 1);
+  std::filesystem::resize_file(dir / "huge.replay", uintmax_t{10} << 30);
+  const std::string tooLarge = "larger than any replay (more than 1024 KiB)";
+  struct Case {
+    const char* file;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"at-cap.replay", "damaged: " + std::to_string(cap - std::filesystem::file_size(dir / "whole")) +
+                            " bytes more than its header announces"},
+      {"over-cap.replay", tooLarge},
+      {"huge.replay", tooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<uint8_t> bytes;
+    std::string why = plat::replay::ReadReplayFile(dir / c.file, bytes);
+    plat::replay::Replay r;
+    if (why.empty()) why = plat::replay::CheckReplay(bytes.data(), bytes.size(), r);
+    EXPECT_EQ(why, c.why);
+    plat::replay::KeptGame game;
+    EXPECT_EQ(plat::replay::ReadKeptGame(dir / c.file, game), c.why) << "--scores reads it as a playback does";
+  }
+  // Bytes from elsewhere (a link, an upload) past the cap are refused before they are decoded.
+  std::vector<uint8_t> large(cap + 1, 0);
+  plat::replay::Replay r;
+  EXPECT_EQ(plat::replay::CheckReplay(large.data(), large.size(), r), tooLarge);
   std::filesystem::remove_all(dir);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <tuple>
@@ -140,6 +141,28 @@ TEST(ReplayJournal, KeepsOnlyTheKeysTheGameReads) {
   EXPECT_EQ(e.keys[0x1E], 0);
 }
 
+TEST(ReplayPack, AVarintHoldsAtMostSixtyFourBits) {
+  struct Case {
+    std::vector<uint8_t> bytes;
+    bool read;
+    uint64_t value;
+  };
+  const std::vector<Case> cases = {
+      {{0x00}, true, 0},
+      {{0x87, 0x80, 0x00}, true, 7},  // padded: the number it gives
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, true, UINT64_MAX},
+      {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x02}, false, 0},        // a 65th bit
+      {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00}, false, 0},  // eleven bytes
+      {{0x80}, false, 0},                                                              // cut
+  };
+  for (const Case& c : cases) {
+    size_t at = 0;
+    uint64_t v = 0;
+    EXPECT_EQ(plat::replay::GetVarint(c.bytes.data(), c.bytes.size(), at, v), c.read) << c.bytes.size() << " bytes";
+    if (c.read) EXPECT_EQ(std::make_pair(v, at), std::make_pair(c.value, c.bytes.size()));
+  }
+}
+
 TEST(ReplayPack, EveryInputUnpacksToItself) {
   std::vector<std::pair<const char*, std::vector<uint8_t>>> inputs = {{"empty", {}}, {"one byte", {7}}};
   std::vector<uint8_t> v;
@@ -155,6 +178,8 @@ TEST(ReplayPack, EveryInputUnpacksToItself) {
   v.assign(300, 9);  // a copy longer than the short form (131) and a literal run longer than 128
   for (int i = 0; i < 300; ++i) v.push_back(static_cast<uint8_t>(i * 7));
   inputs.push_back({"long copy then long literals", v});
+  v.assign(2 * plat::replay::kMaxCopy + 10, 0x01);  // a long pause: copies of the longest length
+  inputs.push_back({"a run longer than the longest copy", v});
   for (const auto& [what, in] : inputs) {
     SCOPED_TRACE(what);
     const std::vector<uint8_t> packed = plat::replay::Pack(in);
@@ -164,6 +189,8 @@ TEST(ReplayPack, EveryInputUnpacksToItself) {
     // One byte more or less than the packed bytes give is refused.
     EXPECT_FALSE(plat::replay::Unpack(packed.data(), packed.size(), in.size() + 1, out));
     if (!in.empty()) { EXPECT_FALSE(plat::replay::Unpack(packed.data(), packed.size(), in.size() - 1, out)); }
+    // What the packer writes never gives more than the bound a reader holds it to.
+    EXPECT_LE(in.size(), plat::replay::MostUnpackedBytes(packed.size()));
   }
   // Repetition packs small, noise does not grow much.
   EXPECT_LT(plat::replay::Pack(inputs[2].second).size(), 20u);
@@ -233,6 +260,24 @@ TEST(ReplayFile, ReadsBackAsWritten) {
   EXPECT_LT(bytes.size(), in.journal.size() / 4);
 }
 
+// The pause and the results poll the keyboard and the pad every millisecond without showing
+// a frame: a game paused for minutes writes far more journal than its frames, and reads.
+TEST(ReplayFile, APauseWritesJournalWithoutFrames) {
+  Replay r = Sample();
+  JournalWriter w(r.journal);
+  const uint8_t keys[256] = {};
+  for (int ms = 0; ms < 5 * 60 * 1000; ++ms) {  // five minutes of the pause's polls
+    w.Keys(keys);
+    w.PadPoll(0);
+    w.PadState(PadAnswer{}, 0);
+  }
+  const std::vector<uint8_t> bytes = EncodeReplay(r);
+  Replay back;
+  ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), back), "");
+  EXPECT_EQ(back.journal, r.journal);
+  EXPECT_GT(r.journal.size() / r.header.frames, 5000u) << "thousands of journal bytes a frame";
+}
+
 // Little-endian fields of the header, and the checksum after a change.
 void SetField(std::vector<uint8_t>& f, size_t at, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) f[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -245,6 +290,23 @@ std::vector<uint8_t> WithJournal(const std::vector<uint8_t>& journal) {
   Replay r = Sample();
   r.journal = journal;
   return EncodeReplay(r);
+}
+
+// 88 bytes that announce a journal of 256 MiB: no frames, one literal, then one copy of all
+// the rest at distance 1.
+std::vector<uint8_t> TinyFileOfAHugeJournal() {
+  Replay r;
+  r.header.frames = 0;
+  r.journal = {0x00};
+  std::vector<uint8_t> f = EncodeReplay(r);  // its packed journal: a literal run of one byte
+  f.resize(f.size() - 4);
+  const uint8_t copy[] = {0xFF, 0xFC, 0xFE, 0xFF, 0x7F, 0x01};  // (256 MiB - 1 - 131) more, distance 1
+  f.insert(f.end(), std::begin(copy), std::end(copy));
+  f.resize(f.size() + 4);
+  SetField(f, 64, 256u << 20, 4);
+  SetField(f, 68, 8, 4);
+  Reseal(f);
+  return f;
 }
 
 TEST(ReplayFile, EveryDamageIsNamed) {
@@ -267,6 +329,8 @@ TEST(ReplayFile, EveryDamageIsNamed) {
       {"a changed journal byte", [&](auto& f) { f[body + 3] ^= 0x40; }, "checksum does not match"},
       {"a changed score", [](auto& f) { f[52] ^= 1; }, "checksum does not match"},
       {"a future version", [](auto& f) { SetField(f, 8, 3, 2), Reseal(f); }, "newer Varnel (replay format 3"},
+      {"a version past any format", [](auto& f) { SetField(f, 8, 44533, 2), Reseal(f); },
+       "damaged: format version 44533 does not exist"},
       {"version 0", [](auto& f) { SetField(f, 8, 0, 2), Reseal(f); }, "format version 0"},
       {"a third ship", [](auto& f) { SetField(f, 32, 7, 1), Reseal(f); }, "ship 7 does not exist"},
       {"a colour depth of 12", [](auto& f) { SetField(f, 33, 12, 1), Reseal(f); }, "colour depth 12"},
@@ -276,6 +340,8 @@ TEST(ReplayFile, EveryDamageIsNamed) {
        "2 checkpoints for 500 frames"},
       {"a journal claimed huge", [](auto& f) { SetField(f, 64, 300u << 20, 4), Reseal(f); },
        "larger than any game writes"},
+      {"88 bytes of 256 MiB", [](auto& f) { f = TinyFileOfAHugeJournal(); },
+       "damaged: its journal of 268435456 bytes is more than its 8 packed bytes can give"},
       {"a journal claimed shorter", [](auto& f) { SetField(f, 64, 10, 4), Reseal(f); }, "does not unpack"},
       {"a journal that is not packed", [&](auto& f) { f[body] ^= 0xFF, f[body + 1] ^= 0xFF, Reseal(f); },
        "does not unpack"},

@@ -61,6 +61,7 @@ bool GetVarint(const uint8_t* p, size_t n, size_t& i, uint64_t& v) {
   for (int shift = 0; shift < 64; shift += 7) {
     if (i >= n) return false;
     const uint8_t b = p[i++];
+    if (shift == 63 && (b & 0x7E) != 0) return false;  // bits past the 64th: no number of ours
     v |= static_cast<uint64_t>(b & 0x7F) << shift;
     if ((b & 0x80) == 0) return true;
   }
@@ -103,6 +104,7 @@ std::vector<uint8_t> Pack(const std::vector<uint8_t>& in) {
         bestLength = length;
         bestDistance = i - from;
       }
+      if (bestLength == kMaxCopy) break;  // none is longer
     }
     if (bestLength < kMinCopy) {
       insert(i++);
@@ -128,7 +130,9 @@ std::vector<uint8_t> Pack(const std::vector<uint8_t>& in) {
 bool Unpack(const uint8_t* p, size_t n, size_t size, std::vector<uint8_t>& out) {
   out.clear();
   if (size > MostUnpackedBytes(n)) return false;
-  out.reserve(size);
+  // What a damaged length claims is not reserved at once (a page's heap would grow by it):
+  // the output grows as it is made.
+  out.reserve(std::min<size_t>(size, n * 16 + 64));
   size_t i = 0;
   while (i < n) {
     const uint8_t c = p[i++];

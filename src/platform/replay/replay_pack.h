@@ -15,7 +15,9 @@ namespace plat::replay {
 
 // Varints as both the packed form and the journal write them: seven bits a byte, low first.
 void PutVarint(std::vector<uint8_t>& out, uint64_t v);
-// Reads one at p[i..n), moving i past it; false when it is cut or longer than 64 bits.
+// Reads one at p[i..n), moving i past it; false when it is cut or holds more than 64 bits
+// (more than ten bytes, or a tenth above 1). Zero groups of padding before its end are read
+// as the number they give.
 bool GetVarint(const uint8_t* p, size_t n, size_t& i, uint64_t& v);
 
 // The longest copy the packer writes: the varint that adds to its length takes three
@@ -27,8 +29,8 @@ constexpr uint64_t kMaxCopy = 4 + 0x7F + 0x1FFFFF;
 constexpr uint64_t MostUnpackedBytes(uint64_t packedBytes) { return packedBytes * kMaxCopy / 5; }
 
 std::vector<uint8_t> Pack(const std::vector<uint8_t>& data);
-// Unpacks exactly `size` bytes; false when the packed bytes do not give exactly that.
-// The caller bounds size (MostUnpackedBytes): as much is reserved at once.
+// Unpacks exactly `size` bytes; false when the packed bytes do not give exactly that, or
+// cannot (a size past MostUnpackedBytes is refused before anything is unpacked).
 bool Unpack(const uint8_t* packed, size_t packedSize, size_t size, std::vector<uint8_t>& out);
 
 }  // namespace plat::replay
