@@ -667,6 +667,9 @@ async function run() {
       ['bytes that are no replay', Buffer.alloc(18)],
       ['a replay cut short', recorded.subarray(0, 67)],
       ['more bytes than any replay', Buffer.concat([recorded, Buffer.alloc(1 << 20)])],
+      ['a few bytes that announce a huge journal', Buffer.from(fs.readFileSync(
+        path.join(__dirname, '..', '..', 'fuzz', 'corpus', 'replay', 'tiny_file_huge_journal.hex'), 'utf8')
+        .replace(/#.*$/gm, '').replace(/\s/g, ''), 'hex')],
     ];
     const links = [['markup', '%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E', null]];
     for (const [what, bytes] of crafted) {
