@@ -22,7 +22,7 @@ Module['preRun'].push(() => {
   FS.mount(IDBFS, {}, data);
   addRunDependency('varnel-settings');
   FS.syncfs(true, (error) => {
-    if (error) err('Varnel: the stored settings or replays could not all be read: ' + error);
+    if (error) err('Varnel page: the stored settings or replays could not all be read: ' + error);
     restoreCopy(copyKey, folder, 65536, () => true);
     // The program's own size cap for a replay file (a pure function, callable before main).
     const most = Module['_VarnelReplayCap']();
@@ -108,7 +108,7 @@ Module['preRun'].push(() => {
       else localStorage.removeItem(key);
       return true;
     } catch (e) {
-      err(`Varnel: ${key} could not be kept in the page's storage: ` + e);
+      err(`Varnel page: ${key} could not be kept in the page's storage: ` + e);
       return false;
     }
   };
@@ -133,7 +133,7 @@ Module['preRun'].push(() => {
     const copied = closingStored;
     FS.syncfs(false, (error) => {
       storing = false;
-      if (error) err('Varnel: the settings or replays could not be stored: ' + error);
+      if (error) err('Varnel page: the settings or replays could not be stored: ' + error);
       else if (copied && !closing) {
         closingStored = false;
         dropKey(closingKey);
@@ -156,12 +156,12 @@ Module['preRun'].push(() => {
         if (FS.isDir(FS.stat(path).mode)) FS.rmdir(path);
         else FS.unlink(path);
       } catch (e) {
-        err(`Varnel: the stored setting ${name} could not be removed: ` + e);
+        err(`Varnel page: the stored setting ${name} could not be removed: ` + e);
       }
     }
     dropKey(copyKey);
     FS.syncfs(false, (error) => {
-      if (error) err('Varnel: the settings could not be reset in the page\'s storage: ' + error);
+      if (error) err('Varnel page: the settings could not be reset in the page\'s storage: ' + error);
       done();
     });
   };

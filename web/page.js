@@ -28,8 +28,8 @@ function note(text) {
 }
 
 // The program's own sentence for why it stopped: its last message box, or its last line
-// on the error stream ("Varnel: ..."), where the page's file for a replay is named as the
-// player knows the replay.
+// on the error stream ("Varnel: ..."; the page's own lines there begin "Varnel page: "),
+// with the page's file for a replay named as the player knows the replay.
 function programSaid(text) {
   page.lastSentence = text.split('/tmp/chosen.replay').join(page.replayName || 'the replay');
 }
@@ -55,7 +55,8 @@ function showEnd(failure) {
   // The program plays no more: its audio is let go (a running one costs the page a thread).
   const context = audio();
   if (context && context.state !== 'closed') context.close().catch(() => {});
-  document.getElementById('again').focus();
+  // A failed link's replay would fail again: the way without it is the one offered first.
+  document.getElementById(page.linked && failure ? 'without-link' : 'again').focus();
 }
 
 var Module = {
