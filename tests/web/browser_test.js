@@ -938,6 +938,11 @@ async function run() {
     if (sideways.page > sideways.screen || sideways.pictureHeight < sideways.height - 1) {
       throw new Error(`the phone's page sideways: ${JSON.stringify(sideways)}`);
     }
+    // Sideways too, a refused link's sentence shows at the gate, on the screen.
+    await phone.goto('about:blank');
+    await phone.goto(url + '#replay=' + base64url(Buffer.alloc(18)), {waitUntil: 'load'});
+    await waitForState(phone, 'ready', 'the phone\'s page to be ready with a bad link', 60);
+    await waitFor('the bad link\'s sentence on the phone held sideways', 1, () => inView(phone, '#gate-problem'));
     await phone.close();
 
     // Neither a fine pointer (which goes with a keyboard), nor a pad, nor touch, as the page
