@@ -201,7 +201,7 @@ function isGestureKey(e) {
 page.isGestureKey = isGestureKey;
 
 function onGateKey(e) {
-  if (e.target && e.target.id === 'replay-file') return;  // the replay chooser's own keys
+  if (e.target instanceof HTMLInputElement) return;  // the replay chooser's and the board's name's own keys
   if (!isGestureKey(e)) return;
   e.preventDefault();  // the game's own keys do not scroll the page
   passGate();
@@ -427,6 +427,7 @@ function watch(bytes, name) {
     location.reload();
   }
 }
+page.watch = watch;
 
 function showGames() {
   if ((page.state !== 'ready' && page.state !== 'running') || typeof Module._VarnelReplayList !== 'function') return;
@@ -434,6 +435,7 @@ function showGames() {
   const body = document.querySelector('#games-list tbody');
   while (downloadUrls.length) URL.revokeObjectURL(downloadUrls.pop());
   body.textContent = '';
+  const kept = [];
   for (const line of lines) {
     const [name, score, ship, date, cleared, lengthMs] = line.split('\t');
     let bytes;
@@ -465,7 +467,9 @@ function showGames() {
     share.textContent = 'link';
     share.title = 'a link that plays this game when opened';
     actions.append(play, download, share);
+    kept.push({actions, bytes, file: name});
   }
+  if (page.onKeptGames) page.onKeptGames(kept);  // the score board's actions (board.js)
   document.getElementById('games-list').hidden = lines.length === 0;
   document.getElementById('no-games').hidden = lines.length > 0;
   document.getElementById('scores').textContent = programText(Module._VarnelScoreTable);

@@ -19,7 +19,7 @@ try {
   process.exit(1);
 }
 
-const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream'};
 
 // Serves dir on a free port of 127.0.0.1; resolves to the listening server.
