@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   python3
   libx11-dev
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql
   dpkg-dev fakeroot lintian appstream desktop-file-utils man-db groff-base file
 )
 if [ "${1:-}" = "--web" ]; then

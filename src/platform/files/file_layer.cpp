@@ -26,6 +26,18 @@ class DiskFiles final : public FileLayer {
     return bytes;
   }
 
+  std::optional<std::string> ReadFileStart(const fs::path& file, size_t maxBytes) override {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) return std::nullopt;
+    std::string bytes(maxBytes, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(maxBytes));
+    if (in.bad()) return std::nullopt;
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+  }
+
   PathKind KindOf(const fs::path& path) override {
     std::error_code ec;
     const fs::file_status s = fs::status(path, ec);
@@ -100,6 +112,12 @@ std::optional<std::string> MemoryFiles::ReadFile(const fs::path& file) {
   const auto it = files_.find(key);
   if (it == files_.end()) return std::nullopt;
   return it->second;
+}
+
+std::optional<std::string> MemoryFiles::ReadFileStart(const fs::path& file, size_t maxBytes) {
+  std::optional<std::string> bytes = ReadFile(file);
+  if (bytes && bytes->size() > maxBytes) bytes->resize(maxBytes);
+  return bytes;
 }
 
 PathKind MemoryFiles::KindOf(const fs::path& path) {

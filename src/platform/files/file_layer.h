@@ -21,6 +21,9 @@ class FileLayer {
   virtual ~FileLayer() = default;
   // The whole file; nothing when no regular file is there or it cannot be read.
   virtual std::optional<std::string> ReadFile(const std::filesystem::path& file) = 0;
+  // At most the first maxBytes of the file, never reading further (a file from outside,
+  // whatever its size); nothing as ReadFile.
+  virtual std::optional<std::string> ReadFileStart(const std::filesystem::path& file, size_t maxBytes) = 0;
   // What lies at the path (a folder or anything else that is no regular file is a Folder).
   virtual PathKind KindOf(const std::filesystem::path& path) = 0;
   // Replaces the file with exactly these bytes: written to a temporary beside it and
@@ -41,6 +44,7 @@ void UseFileLayer(FileLayer* layer);
 class MemoryFiles final : public FileLayer {
  public:
   std::optional<std::string> ReadFile(const std::filesystem::path& file) override;
+  std::optional<std::string> ReadFileStart(const std::filesystem::path& file, size_t maxBytes) override;
   PathKind KindOf(const std::filesystem::path& path) override;
   bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes) override;
   bool MakeFolders(const std::filesystem::path& folder) override;

@@ -116,6 +116,10 @@ void FinishRecording(bool endedEarly) {
 
 // --- playback ---------------------------------------------------------------------
 
+std::string TooLarge() {
+  return "larger than any replay (more than " + std::to_string(kMaxReplayFileBytes >> 10) + " KiB)";
+}
+
 // A recording of other rules or other game data is played all the same, and judged
 // by its checkpoints; the line after the verdict says so.
 void SayWhereItWasRecorded(const char* verdict) {
@@ -139,10 +143,11 @@ void SayWhereItWasRecorded(const char* verdict) {
   EndProcess(1);
 }
 
+// The score said is the one the playback reached: the same as the recording's when the game
+// returned to the title (checked there), and for a game that ended early the only one to trust.
 [[noreturn]] void Finish() {
   j.phase = Phase::Done;
-  std::printf("replay ends: frame %u, score %d, %zu checkpoints matched\n", j.frames, j.play.header.finalScore,
-              j.checkpoint);
+  std::printf("replay ends: frame %u, score %d, %zu checkpoints matched\n", j.frames, FieldInt("score"), j.checkpoint);
   SayWhereItWasRecorded("it plays exactly");
   std::fflush(stdout);
   if (j.viewer == Viewer::Window) {
@@ -214,13 +219,30 @@ void RecordInto(const std::filesystem::path& folder) {
   j.phase = Phase::Armed;
 }
 
-std::string PlayFile(const std::filesystem::path& file, Viewer viewer) {
-  const std::optional<std::string> bytes = Files().ReadFile(file);
-  if (!bytes) return "cannot be read";
+std::string ReadReplayFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes) {
+  // One byte past the cap tells a file at the cap from a larger one.
+  const std::optional<std::string> read = Files().ReadFileStart(file, kMaxReplayFileBytes + 1);
+  if (!read) return "cannot be read";
+  if (read->size() > kMaxReplayFileBytes) return TooLarge();
+  bytes.assign(read->begin(), read->end());
+  return "";
+}
+
+std::string CheckReplay(const uint8_t* data, size_t size, Replay& out) {
+  if (size > kMaxReplayFileBytes) return TooLarge();
   Replay r;
-  if (std::string why = DecodeReplay(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), r); !why.empty())
-    return why;
+  if (std::string why = DecodeReplay(data, size, r); !why.empty()) return why;
   if (r.header.stageData != StageDataHash()) return "recorded with other stage scripts than the ones this game loads";
+  if (std::string why = CheckStartState(r); !why.empty()) return why;
+  out = std::move(r);
+  return "";
+}
+
+std::string PlayFile(const std::filesystem::path& file, Viewer viewer) {
+  std::vector<uint8_t> bytes;
+  if (std::string why = ReadReplayFile(file, bytes); !why.empty()) return why;
+  Replay r;
+  if (std::string why = CheckReplay(bytes.data(), bytes.size(), r); !why.empty()) return why;
   return PlayDecoded(std::move(r), viewer);
 }
 

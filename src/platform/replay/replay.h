@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dx.h"
 #include "platform/replay/replay_format.h"
@@ -28,9 +29,17 @@ enum class Viewer {
   Harness,  // as fast as the game runs; ends the process when the replay is over
   Window,   // at the recording's own pace; Escape stops it; the last frame stays until Escape or a close
 };
+// A replay file's bytes, read no further than kMaxReplayFileBytes: "" and bytes filled,
+// else why not ("cannot be read", or larger than any replay).
+std::string ReadReplayFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes);
+// The whole check a replay from outside (a file, a link, an upload) passes before it is
+// played: its size under kMaxReplayFileBytes, DecodeReplay, its stage data against
+// StageDataHash() and CheckStartState. "" and out filled, else the sentence naming what is
+// wrong (the one `varnel-sim --replay` prints with status 2).
+std::string CheckReplay(const uint8_t* data, size_t size, Replay& out);
 // Reads a replay to play back in place of the live input from the start-up on; "" when
-// it can be played, else what is wrong with the file. Nothing is recorded, and no
-// setting is written, by a process that plays one back.
+// it can be played (ReadReplayFile, then CheckReplay), else what is wrong with the file.
+// Nothing is recorded, and no setting is written, by a process that plays one back.
 std::string PlayFile(const std::filesystem::path& file, Viewer viewer);
 // The same for a replay already decoded (the start state is checked here), from the
 // title's Start on; StopPlayback ends it where it is, judging nothing (for the fuzzer).

@@ -9,6 +9,7 @@
 
 #include "platform/files/file_layer.h"
 #include "platform/internal.h"
+#include "platform/replay/replay.h"
 #include "platform/replay/replay_journal.h"
 
 namespace plat::replay {
@@ -112,10 +113,6 @@ std::string WriteReplayFile(const std::filesystem::path& folder, const Header& h
 
 namespace {
 
-// No replay comes near this (a day of play packs to a few megabytes): a larger file is
-// skipped unread.
-constexpr std::uintmax_t kMaxReplayFileBytes = 64u << 20;
-
 // The order of ranks: the better score, then the earlier game, then the file's name.
 bool Better(const KeptGame& a, const KeptGame& b) {
   if (a.score != b.score) return a.score > b.score;
@@ -126,16 +123,11 @@ bool Better(const KeptGame& a, const KeptGame& b) {
 }  // namespace
 
 std::string ReadKeptGame(const std::filesystem::path& file, KeptGame& game) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) return ec.message();
-  if (size > kMaxReplayFileBytes) return "larger than any replay";
-  // Read as a playback reads it.
-  const std::optional<std::string> bytes = Files().ReadFile(file);
-  if (!bytes) return "cannot be read";
+  // Read as a playback reads it (a larger file than any replay is skipped unread).
+  std::vector<uint8_t> bytes;
+  if (std::string why = ReadReplayFile(file, bytes); !why.empty()) return why;
   Replay r;
-  if (std::string why = DecodeReplay(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), r); !why.empty())
-    return why;
+  if (std::string why = DecodeReplay(bytes.data(), bytes.size(), r); !why.empty()) return why;
   const Header& h = r.header;
   game.score = h.finalScore;
   game.ship = h.ship;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <set>
 
+#include "platform/game_keys.h"
 #include "platform/pixels/png_write.h"
 #include "platform/replay/replay_journal.h"
 #include "platform/replay/replay_pack.h"
@@ -85,6 +87,8 @@ std::string DecodeReplay(const uint8_t* data, size_t size, Replay& out) {
   if (size < 10) return "truncated: it ends inside the header";
   Header h;
   h.version = static_cast<uint16_t>(Get(data + 8, 2));
+  // Formats are numbered one after another: a number far beyond this one's is no format at all.
+  if (h.version > kMostFormatVersion) return "damaged: format version " + std::to_string(h.version) + " does not exist";
   if (h.version > kFormatVersion)
     return "made by a newer Varnel (replay format " + std::to_string(h.version) + "; this build reads up to " +
            std::to_string(kFormatVersion) + ")";
@@ -123,7 +127,14 @@ std::string DecodeReplay(const uint8_t* data, size_t size, Replay& out) {
   if (h.frames > kMaxFrames) return "damaged: " + std::to_string(h.frames) + " frames is more than a day of play";
   if (checkpoints != h.frames / kCheckpointEvery)
     return "damaged: " + std::to_string(checkpoints) + " checkpoints for " + std::to_string(h.frames) + " frames";
+  // Bounded before anything is unpacked: by what its frames can write and what its packed
+  // bytes can give, so that a few bytes cannot ask for hundreds of megabytes.
   if (journalBytes > kMaxJournalBytes) return "damaged: its journal is larger than any game writes";
+  const std::string journalOf = "damaged: its journal of " + std::to_string(journalBytes) + " bytes is more than ";
+  if (journalBytes > MostJournalBytes(h.frames, h.version == 1 ? 256 : std::size(keys::kRead)))
+    return journalOf + std::to_string(h.frames) + " frames can write";
+  if (journalBytes > MostUnpackedBytes(packedBytes))
+    return journalOf + "its " + std::to_string(packedBytes) + " packed bytes can give";
 
   Replay r;
   r.header = h;

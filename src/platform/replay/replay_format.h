@@ -13,13 +13,21 @@
 namespace plat::replay {
 
 constexpr char kMagic[8] = {'V', 'A', 'R', 'N', 'E', 'L', 'R', 'P'};
-constexpr uint16_t kFormatVersion = 2;     // what this build writes; it reads 1 and 2
+constexpr uint16_t kFormatVersion = 2;  // what this build writes; it reads 1 and 2
+// A format number above this is damage, not a newer Varnel: formats are numbered one after
+// another, and the first two took the game's first years.
+constexpr uint16_t kMostFormatVersion = 1000;
 constexpr uint32_t kCheckpointEvery = 60;  // frames between two checkpoints
 constexpr size_t kHeaderBytes = 76;        // format 2's header (format 1's was 72)
 // Bounds that keep a damaged length from asking for absurd memory: a day of play
 // at 30 frames a second, and far more journal than such a day could write.
 constexpr uint32_t kMaxFrames = 30u * 60 * 60 * 24;
 constexpr uint32_t kMaxJournalBytes = 256u << 20;
+// The one cap on a replay file's size, wherever one is read (a file named, the kept games,
+// the page's): no more than this is read, and a larger file is refused unread. A whole stage
+// packs to under 5 KB and a day of play (kMaxFrames) carries 345 KB of checkpoints, which
+// 1 MiB holds with its journal; yet reading this much whole costs nothing to speak of.
+constexpr size_t kMaxReplayFileBytes = size_t{1} << 20;
 
 // Header flags.
 constexpr uint16_t kFlagPad = 1;         // a game pad was in use (the game's joyExists)

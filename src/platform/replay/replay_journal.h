@@ -17,11 +17,32 @@
 // "Previous" starts at clock 0, all keys up and a centred pad with no button down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace plat::replay {
+
+// The most bytes one event takes: its tag and its varints (a 32-bit number takes at most 5),
+// for a keyboard reading a count and a pair for each key it may name.
+constexpr size_t kMostClockBytes = 1 + 5;        // 0x40 and a 33-bit zigzag difference
+constexpr size_t kMostSeedBytes = 1 + 5;         // 0x41 and a 32-bit seed
+constexpr size_t kMostPadBytes = 1 + 5 + 5 + 5;  // 0x47: x, y and the buttons (a poll or an error takes less)
+constexpr size_t MostKeysBytes(size_t keys) { return 1 + 2 + 2 * keys; }  // 0x43, n, n pairs
+
+// The most journal one game of this many frames can write, generously: every frame the
+// pacing reads the clock a few times (34 in the worst case measured) and the stage reads the
+// keyboard, polls and reads the pad and may take a seed; here a frame may read the clock 64
+// times and each of the others 4 times, each at its largest, and the stage's entry before its
+// first frame and the results after its last may write another 64 KiB. A format 1 journal
+// kept every key of a keyboard reading, so names up to 256 of them.
+constexpr size_t kMostJournalOutsideFrames = 64u << 10;
+constexpr uint64_t MostJournalBytes(uint64_t frames, size_t keysPerReading) {
+  const uint64_t perFrame =
+      64 * kMostClockBytes + 4 * (MostKeysBytes(keysPerReading) + 2 * kMostPadBytes + kMostSeedBytes);
+  return kMostJournalOutsideFrames + frames * perFrame;
+}
 
 enum class EventKind : uint8_t { Clock, Seed, Keys, PadPoll, PadState };
 const char* EventName(EventKind kind);

@@ -98,7 +98,7 @@ std::vector<uint8_t> Pack(const std::vector<uint8_t>& in) {
          ++step, candidate = prev[static_cast<size_t>(candidate)]) {
       const size_t from = static_cast<size_t>(candidate);
       size_t length = 0;
-      while (i + length < n && in[from + length] == in[i + length]) ++length;
+      while (i + length < n && length < kMaxCopy && in[from + length] == in[i + length]) ++length;
       if (length > bestLength) {
         bestLength = length;
         bestDistance = i - from;
@@ -127,8 +127,8 @@ std::vector<uint8_t> Pack(const std::vector<uint8_t>& in) {
 
 bool Unpack(const uint8_t* p, size_t n, size_t size, std::vector<uint8_t>& out) {
   out.clear();
-  // What a damaged length claims is not reserved at once: the output grows as it is made.
-  out.reserve(std::min<size_t>(size, n * 16 + 64));
+  if (size > MostUnpackedBytes(n)) return false;
+  out.reserve(size);
   size_t i = 0;
   while (i < n) {
     const uint8_t c = p[i++];

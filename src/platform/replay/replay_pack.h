@@ -18,8 +18,17 @@ void PutVarint(std::vector<uint8_t>& out, uint64_t v);
 // Reads one at p[i..n), moving i past it; false when it is cut or longer than 64 bits.
 bool GetVarint(const uint8_t* p, size_t n, size_t& i, uint64_t& v);
 
+// The longest copy the packer writes: the varint that adds to its length takes three
+// bytes at most (a copy of 2 MB, some two hours of a paused game; every kept replay's
+// copies are far shorter). So no packed byte gives more than a fifth of it (that copy in
+// its shortest form: the control byte, three of length, one of distance), which bounds
+// what a packed journal of a given size can honestly unpack to, before anything is unpacked.
+constexpr uint64_t kMaxCopy = 4 + 0x7F + 0x1FFFFF;
+constexpr uint64_t MostUnpackedBytes(uint64_t packedBytes) { return packedBytes * kMaxCopy / 5; }
+
 std::vector<uint8_t> Pack(const std::vector<uint8_t>& data);
 // Unpacks exactly `size` bytes; false when the packed bytes do not give exactly that.
+// The caller bounds size (MostUnpackedBytes): as much is reserved at once.
 bool Unpack(const uint8_t* packed, size_t packedSize, size_t size, std::vector<uint8_t>& out);
 
 }  // namespace plat::replay
