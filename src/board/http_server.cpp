@@ -214,7 +214,9 @@ struct HttpServer::Impl {
                               {"Referrer-Policy", "no-referrer"},
                               {"X-Frame-Options", "DENY"},
                               {"Cross-Origin-Opener-Policy", "same-origin"},
-                              {"Cross-Origin-Resource-Policy", "same-origin"}});
+                              {"Cross-Origin-Resource-Policy", "same-origin"},
+                              // The page looks for it on its own answer: where it is, the page shows the board.
+                              {"Varnel-Board", "1"}});
     http.set_payload_max_length(kMaxBodyBytes);
     http.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
     // A declared body over the limit is refused before a byte of it is read, and the
