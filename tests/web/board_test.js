@@ -6,8 +6,9 @@
 // the page's replay folder as the program keeps a game) gets a "submit" action; the name
 // is asked once (one that holds markup, typed while the gate waits, which stays closed),
 // the game is sent, verified with the score the page lists for it, and ranked on its table
-// under that name, as text. After a reload the name and the verdict are kept, a second
-// submit shows the existing game's verdict, and the table's watch link plays the board's
+// under that name, as text. After a reload the name and the verdict are kept, the tables
+// of the player's Life (from the settings) join the default ones, a second submit shows
+// the existing game's verdict, and the table's watch link plays the board's
 // replay to the last frame that the native harness shows of it. Then a plain static host:
 // the page asks nothing of a board, shows none, and its kept game has no "submit". No error
 // may reach the console (the board's answer to the duplicate aside). Every wait is bounded.
@@ -213,10 +214,26 @@ async function run() {
     const state = await page.evaluate(() => window.varnelPage.state);
     if (state !== 'ready') throw new Error(`typing the name passed the gate: the page is ${state}`);
 
-    // Reloaded: the name and the verdict kept; sent again, the board's existing game is shown.
+    // The player's own Life, 6, in the settings as the game writes and keeps them: after a
+    // reload its tables join the default ones. The name and the verdict are kept; sent
+    // again, the board's existing game is shown.
+    await page.evaluate(() => {
+      Module.FS.writeFile('/home/web_user/.config/Orvindel/settings.ini', '[Varnel]\nbit=8\nLife=6\n');
+      window.testStores = window.varnelPage.settingsStores;
+      Module.varnelSettingsWritten();
+    });
+    await waitFor('the settings to be stored', 10, () => page.evaluate(() => ({
+      ok: window.varnelPage.settingsStores > window.testStores, detail: window.varnelPage.settingsStores})));
     await page.reload({waitUntil: 'load'});
     await waitForState(page, 'ready', 'the page to be ready again', 60);
     await waitForStatus(page, new RegExp(`^verified: ${score} on the board$`), 'the verdict kept across the reload', 20);
+    await waitFor('the tables of the player\'s Life beside the default ones', 10, async () => {
+      const shown = await tables(page);
+      const none = [['No verified games yet.']];
+      return {ok: Object.keys(shown).join() === 'A 4,B 4,A 6,B 6' && shown['A 4'].length === 1 &&
+                  JSON.stringify([shown['B 4'], shown['A 6'], shown['B 6']]) === JSON.stringify([none, none, none]),
+              detail: JSON.stringify(shown)};
+    });
     const who = await page.evaluate(() => document.querySelector('#board .board-who b').textContent);
     if (who !== markupName) throw new Error(`the name kept is ${JSON.stringify(who)}`);
     expected = (text, url) => /status of 409/.test(text) && /\/api\/games\?name=/.test(url);
