@@ -114,7 +114,8 @@ function checkedStatus(s) {
   if (!isId(s.id) || !['queued', 'verified', 'rejected'].includes(s.status)) return null;
   if (s.status === 'verified' && !Number.isSafeInteger(s.score)) return null;
   if (s.reason !== undefined && !shortText(s.reason)) return null;
-  return {id: s.id, status: s.status, score: s.score, reason: s.reason || ''};
+  if (!shipLetter(s.ship) || !isCount(s.life)) return null;
+  return {id: s.id, status: s.status, score: s.score, reason: s.reason || '', ship: shipLetter(s.ship), life: s.life};
 }
 
 // --- The tables: per ship, the default "Life", and the player's where it differs.
@@ -265,7 +266,7 @@ function say(file, text) {
   if (game) game.status.textContent = text;
 }
 function verdict(s) {
-  if (s.status === 'verified') return `verified: ${s.score} on the board`;
+  if (s.status === 'verified') return `verified: ${s.score} on the board (ship ${s.ship}, Life ${s.life})`;
   if (s.status === 'rejected') return `rejected: ${s.reason || 'the board gave no reason'}`;
   return 'queued: the board is playing it again…';
 }

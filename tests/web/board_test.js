@@ -203,7 +203,7 @@ async function run() {
       detail: document.querySelector('#board').innerText})));
     await page.type('#board form.board-name input', markupName);
     await clickOn(page, '#board form.board-name button[type="submit"]');
-    await waitForStatus(page, new RegExp(`^verified: ${score} on the board$`), `the game verified with its score ${score}`, 60);
+    await waitForStatus(page, new RegExp(`^verified: ${score} on the board \\(ship A, Life 4\\)$`), `the game verified with its score ${score}`, 60);
     await waitFor('the game ranked under its name, as text', 10, async () => {
       const shown = await tables(page);
       const row = (shown['A 4'] || [])[0] || [];
@@ -226,7 +226,7 @@ async function run() {
       ok: window.varnelPage.settingsStores > window.testStores, detail: window.varnelPage.settingsStores})));
     await page.reload({waitUntil: 'load'});
     await waitForState(page, 'ready', 'the page to be ready again', 60);
-    await waitForStatus(page, new RegExp(`^verified: ${score} on the board$`), 'the verdict kept across the reload', 20);
+    await waitForStatus(page, new RegExp(`^verified: ${score} on the board \\(ship A, Life 4\\)$`), 'the verdict kept across the reload', 20);
     await waitFor('the tables of the player\'s Life beside the default ones', 10, async () => {
       const shown = await tables(page);
       const none = [['No verified games yet.']];
@@ -238,7 +238,7 @@ async function run() {
     if (who !== markupName) throw new Error(`the name kept is ${JSON.stringify(who)}`);
     expected = (text, url) => /status of 409/.test(text) && /\/api\/games\?name=/.test(url);
     await clickOn(page, 'button.board-submit');
-    await waitForStatus(page, new RegExp(`^sent before, verified: ${score} on the board$`), 'the duplicate\'s verdict', 20);
+    await waitForStatus(page, new RegExp(`^sent before, verified: ${score} on the board \\(ship A, Life 4\\)$`), 'the duplicate\'s verdict', 20);
     expected = () => false;
 
     // The table's watch link plays the board's replay to the harness's last frame of it.
