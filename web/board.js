@@ -188,6 +188,7 @@ async function showTables() {
         }
       }
       tablesBox.replaceChildren(...tables);
+      problem.textContent = '';
       board.tables += 1;
     } catch (e) {
       problem.textContent = 'The board could not be reached: its tables are not shown.';
