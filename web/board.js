@@ -171,33 +171,37 @@ function showTable(ship, life, answer) {
   return table;
 }
 
-let showing = null;
+// One showing at a time; one asked for meanwhile (a verdict, the player's Life read) follows it.
+let showing = false, showAgain = false;
 let shownLife = null;  // the player's "Life" the tables were asked for
 async function showTables() {
-  if (showing) return showing;
-  showing = (async () => {
-    const lives = [defaultLife];
-    const mine = playerLife();
-    shownLife = mine;
-    if (mine >= 1 && mine !== defaultLife) lives.push(mine);  // the board's tables are of 1 life or more
-    const tables = [];
-    try {
-      for (const life of lives) {
-        for (const ship of ['A', 'B']) {
-          tables.push(showTable(ship, life, await ask(`api/board?ship=${ship}&life=${life}&limit=${tableLength}`)));
-        }
-      }
-      tablesBox.replaceChildren(...tables);
-      problem.textContent = '';
-      board.tables += 1;
-    } catch (e) {
-      problem.textContent = 'The board could not be reached: its tables are not shown.';
-    }
-  })();
+  if (showing) {
+    showAgain = true;
+    return;
+  }
+  showing = true;
+  const lives = [defaultLife];
+  const mine = playerLife();
+  shownLife = mine;
+  if (mine >= 1 && mine !== defaultLife) lives.push(mine);  // the board's tables are of 1 life or more
+  const tables = [];
   try {
-    await showing;
+    for (const life of lives) {
+      for (const ship of ['A', 'B']) {
+        tables.push(showTable(ship, life, await ask(`api/board?ship=${ship}&life=${life}&limit=${tableLength}`)));
+      }
+    }
+    tablesBox.replaceChildren(...tables);
+    problem.textContent = '';
+    board.tables += 1;
+  } catch (e) {
+    problem.textContent = 'The board could not be reached: its tables are not shown.';
   } finally {
-    showing = null;
+    showing = false;
+  }
+  if (showAgain) {
+    showAgain = false;
+    showTables();
   }
 }
 

@@ -8,7 +8,8 @@
 // the game is sent, verified with the score the page lists for it, and ranked on its table
 // under that name, as text. After a reload the name and the verdict are kept, the tables
 // of the player's Life (from the settings) join the default ones, a second submit shows
-// the existing game's verdict, and the table's watch link plays the board's
+// the existing game's verdict, a third within the minute is told to wait (the board set
+// to take 2 a minute from one address), and the table's watch link plays the board's
 // replay to the last frame that the native harness shows of it. Then a plain static host:
 // the page asks nothing of a board, shows none, and its kept game has no "submit". No error
 // may reach the console (the board's answer to the duplicate aside). Every wait is bounded.
@@ -29,6 +30,7 @@ if (!siteDir || !nativeBuild) {
   process.exit(2);
 }
 const golden = path.join(__dirname, '..', 'replays', 'pad_A_8.replay');  // ship A, the default Life, to the results
+const another = path.join(__dirname, '..', 'replays', 'continue_B_8.replay');
 const markupName = '<img src=x onerror=1>';
 
 function freePort() {
@@ -59,7 +61,7 @@ async function startBoard(tmp) {
   const log = fs.openSync(path.join(tmp, 'board.log'), 'w');
   const server = childProcess.spawn(path.join(nativeBuild, 'bin', 'varnel-board'),
                                     ['serve', '--db', path.join(tmp, 'board.sqlite3'), '--listen', `127.0.0.1:${port}`,
-                                     '--site', path.resolve(siteDir), '--verifiers', '2',
+                                     '--site', path.resolve(siteDir), '--verifiers', '2', '--per-minute', '2',
                                      '--program-folder', path.resolve(nativeBuild, 'bin')],
                                     {env, stdio: ['ignore', log, log]});
   let exited = null;
@@ -111,11 +113,18 @@ function keptGames(page) {
     status: (r.querySelector('.board-status') || {}).textContent,
   })));
 }
-function waitForStatus(page, pattern, what, seconds) {
+// Waits for the status of the kept game of this score (shown as the list shows it).
+function waitForStatus(page, score, pattern, what, seconds) {
   return waitFor(what, seconds, async () => {
-    const rows = await keptGames(page);
+    const rows = (await keptGames(page)).filter((r) => r.cells[0] === score);
     return {ok: rows.length === 1 && pattern.test(rows[0].status || ''), detail: JSON.stringify(rows)};
   });
+}
+// The "submit" of the kept game of this score.
+async function submitOf(page, score) {
+  const at = await page.evaluate((score) => [...document.querySelectorAll('#games-list tbody tr')]
+    .findIndex((r) => r.cells[0].textContent === score), score);
+  await clickOn(page, `#games-list tbody tr:nth-child(${at + 1}) button.board-submit`);
 }
 
 // The board's tables as shown: {"A 4": [[rank, name, score, cleared, date], ...], ...}.
@@ -197,13 +206,13 @@ async function run() {
     });
     const score = kept.cells[0];
     // Its name asked first: typed while the gate waits, which stays closed.
-    await clickOn(page, 'button.board-submit');
+    await submitOf(page, score);
     await waitFor('the name to be asked', 5, () => page.evaluate(() => ({
       ok: !document.querySelector('#board form.board-name').hidden,
       detail: document.querySelector('#board').innerText})));
     await page.type('#board form.board-name input', markupName);
     await clickOn(page, '#board form.board-name button[type="submit"]');
-    await waitForStatus(page, new RegExp(`^verified: ${score} on the board \\(ship A, Life 4\\)$`), `the game verified with its score ${score}`, 60);
+    await waitForStatus(page, score, new RegExp(`^verified: ${score} on the board \\(ship A, Life 4\\)$`), `the game verified with its score ${score}`, 60);
     await waitFor('the game ranked under its name, as text', 10, async () => {
       const shown = await tables(page);
       const row = (shown['A 4'] || [])[0] || [];
@@ -226,7 +235,7 @@ async function run() {
       ok: window.varnelPage.settingsStores > window.testStores, detail: window.varnelPage.settingsStores})));
     await page.reload({waitUntil: 'load'});
     await waitForState(page, 'ready', 'the page to be ready again', 60);
-    await waitForStatus(page, new RegExp(`^verified: ${score} on the board \\(ship A, Life 4\\)$`), 'the verdict kept across the reload', 20);
+    await waitForStatus(page, score, new RegExp(`^verified: ${score} on the board \\(ship A, Life 4\\)$`), 'the verdict kept across the reload', 20);
     await waitFor('the tables of the player\'s Life beside the default ones', 10, async () => {
       const shown = await tables(page);
       const none = [['No verified games yet.']];
@@ -237,8 +246,19 @@ async function run() {
     const who = await page.evaluate(() => document.querySelector('#board .board-who b').textContent);
     if (who !== markupName) throw new Error(`the name kept is ${JSON.stringify(who)}`);
     expected = (text, url) => /status of 409/.test(text) && /\/api\/games\?name=/.test(url);
-    await clickOn(page, 'button.board-submit');
-    await waitForStatus(page, new RegExp(`^sent before, verified: ${score} on the board \\(ship A, Life 4\\)$`), 'the duplicate\'s verdict', 20);
+    await submitOf(page, score);
+    await waitForStatus(page, score, new RegExp(`^sent before, verified: ${score} on the board \\(ship A, Life 4\\)$`), 'the duplicate\'s verdict', 20);
+    // A third game sent within the minute is more than this board takes from one address
+    // (--per-minute 2): the page says when to try again.
+    await plant(page, another);
+    await waitFor('the other kept game', 10, async () => {
+      const rows = await keptGames(page);
+      return {ok: rows.length === 2 && rows.every((r) => r.submit), detail: JSON.stringify(rows)};
+    });
+    const otherScore = (await keptGames(page)).find((r) => r.cells[0] !== score).cells[0];
+    expected = (text, url) => /status of 429/.test(text) && /\/api\/games\?name=/.test(url);
+    await submitOf(page, otherScore);
+    await waitForStatus(page, otherScore, /^too many games sent from here: try again in \d+ s$/, 'the board\'s limit said', 20);
     expected = () => false;
 
     // The table's watch link plays the board's replay to the harness's last frame of it.
