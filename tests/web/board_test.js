@@ -6,10 +6,11 @@
 // the page's replay folder as the program keeps a game) gets a "submit" action; the name
 // is asked once (one that holds markup, typed while the gate waits, which stays closed),
 // the game is sent, verified with the score the page lists for it, and ranked on its table
-// under that name, as text. After a reload the name and the verdict are kept, the tables
+// under that name, as text; the same game with its header's score raised is rejected with
+// the board's reason. After a reload the name and the verdict are kept, the tables
 // of the player's Life (from the settings) join the default ones, a second submit shows
-// the existing game's verdict, a third within the minute is told to wait (the board set
-// to take 2 a minute from one address), and the table's watch link plays the board's
+// the existing game's verdict, a fourth within the minute is told to wait (the board set
+// to take 3 a minute from one address), and the table's watch link plays the board's
 // replay to the last frame that the native harness shows of it. Then a plain static host:
 // the page asks nothing of a board, shows none, and its kept game has no "submit". No error
 // may reach the console (the board's answer to the duplicate aside). Every wait is bounded.
@@ -61,7 +62,7 @@ async function startBoard(tmp) {
   const log = fs.openSync(path.join(tmp, 'board.log'), 'w');
   const server = childProcess.spawn(path.join(nativeBuild, 'bin', 'varnel-board'),
                                     ['serve', '--db', path.join(tmp, 'board.sqlite3'), '--listen', `127.0.0.1:${port}`,
-                                     '--site', path.resolve(siteDir), '--verifiers', '2', '--per-minute', '2',
+                                     '--site', path.resolve(siteDir), '--verifiers', '2', '--per-minute', '3',
                                      '--program-folder', path.resolve(nativeBuild, 'bin')],
                                     {env, stdio: ['ignore', log, log]});
   let exited = null;
@@ -220,6 +221,21 @@ async function run() {
       return {ok: row[0] === '1' && row[1] === markupName && row[2] === score && row[3] === 'no' && images === 0,
               detail: JSON.stringify({row, images})};
     });
+    // The same game with its header's score raised (its checksum made good): listed with
+    // that score, sent, and rejected with the board's reason, shown as it came; the table
+    // is unchanged.
+    const forged = path.join(tmp, 'raised.replay');
+    childProcess.execFileSync(path.join(nativeBuild, 'tests', 'board', 'board_forge'), ['score', golden, forged]);
+    await plant(page, forged);
+    const raised = await waitFor('the raised game listed', 10, async () => {
+      const rows = await keptGames(page);
+      const other = rows.find((r) => r.cells[0] !== score);
+      return {ok: rows.length === 2 && !!other && other.submit, score: other && other.cells[0], detail: JSON.stringify(rows)};
+    });
+    await submitOf(page, raised.score);
+    await waitForStatus(page, raised.score, /^rejected: .*score/, 'the raised game rejected with the reason', 60);
+    const after = await tables(page);
+    if (after['A 4'].length !== 1 || after['A 4'][0][2] !== score) throw new Error(`the table after the rejection: ${JSON.stringify(after)}`);
     const state = await page.evaluate(() => window.varnelPage.state);
     if (state !== 'ready') throw new Error(`typing the name passed the gate: the page is ${state}`);
 
@@ -248,14 +264,14 @@ async function run() {
     expected = (text, url) => /status of 409/.test(text) && /\/api\/games\?name=/.test(url);
     await submitOf(page, score);
     await waitForStatus(page, score, new RegExp(`^sent before, verified: ${score} on the board \\(ship A, Life 4\\)$`), 'the duplicate\'s verdict', 20);
-    // A third game sent within the minute is more than this board takes from one address
-    // (--per-minute 2): the page says when to try again.
+    // A fourth game sent within the minute is more than this board takes from one address
+    // (--per-minute 3): the page says when to try again.
     await plant(page, another);
     await waitFor('the other kept game', 10, async () => {
       const rows = await keptGames(page);
-      return {ok: rows.length === 2 && rows.every((r) => r.submit), detail: JSON.stringify(rows)};
+      return {ok: rows.length === 3 && rows.every((r) => r.submit), detail: JSON.stringify(rows)};
     });
-    const otherScore = (await keptGames(page)).find((r) => r.cells[0] !== score).cells[0];
+    const otherScore = (await keptGames(page)).find((r) => r.cells[0] !== score && r.cells[0] !== raised.score).cells[0];
     expected = (text, url) => /status of 429/.test(text) && /\/api\/games\?name=/.test(url);
     await submitOf(page, otherScore);
     await waitForStatus(page, otherScore, /^too many games sent from here: try again in \d+ s$/, 'the board\'s limit said', 20);
