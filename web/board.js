@@ -105,8 +105,8 @@ const when = (date) => date.slice(0, 16).replace('T', ' ');
 function checkedEntry(e) {
   if (!e || typeof e !== 'object') return null;
   const {rank, id, name, score, cleared, frames, date} = e;
-  const ok = isCount(rank) && isId(id) && shortText(name) && Number.isSafeInteger(score) && typeof cleared === 'boolean' &&
-             isCount(frames) && isDate(date);
+  const ok = isCount(rank) && isId(id) && shortText(name) && Number.isSafeInteger(score) &&
+             typeof cleared === 'boolean' && isCount(frames) && isDate(date);
   return ok ? {rank, id, name, score, cleared, frames, date} : null;
 }
 // A game's status, or null.
@@ -296,7 +296,9 @@ async function follow(file, id, before = '') {
         if (s.status === 'verified') showTables();
         return;
       }
-      if (Date.now() > deadline) return say(file, before + 'still queued: the verdict shows when the page is next opened');
+      if (Date.now() > deadline) {
+        return say(file, before + 'still queued: the verdict shows when the page is next opened');
+      }
       await sleep(wait);
     }
   } catch (e) {

@@ -57,8 +57,8 @@ function get(url) {
 // varnel-board serving the site, its database and every folder of its own in tmp.
 async function startBoard(tmp) {
   const port = await freePort();
-  const env = {...process.env, HOME: tmp, XDG_CONFIG_HOME: path.join(tmp, 'config'), XDG_DATA_HOME: path.join(tmp, 'data'),
-               XDG_CACHE_HOME: path.join(tmp, 'cache')};
+  const env = {...process.env, HOME: tmp, XDG_CONFIG_HOME: path.join(tmp, 'config'),
+               XDG_DATA_HOME: path.join(tmp, 'data'), XDG_CACHE_HOME: path.join(tmp, 'cache')};
   const log = fs.openSync(path.join(tmp, 'board.log'), 'w');
   const server = childProcess.spawn(path.join(nativeBuild, 'bin', 'varnel-board'),
                                     ['serve', '--db', path.join(tmp, 'board.sqlite3'), '--listen', `127.0.0.1:${port}`,
@@ -69,7 +69,9 @@ async function startBoard(tmp) {
   server.on('exit', (code, signal) => { exited = signal || code; });
   const url = `http://127.0.0.1:${port}/`;
   await waitFor('the board to answer its health check', 30, async () => {
-    if (exited !== null) throw new Error(`varnel-board ended (${exited}): ${fs.readFileSync(path.join(tmp, 'board.log'))}`);
+    if (exited !== null) {
+      throw new Error(`varnel-board ended (${exited}): ${fs.readFileSync(path.join(tmp, 'board.log'))}`);
+    }
     const status = await get(url + 'api/health');
     return {ok: status === 200, detail: `status ${status}`};
   });
@@ -121,6 +123,8 @@ function waitForStatus(page, score, pattern, what, seconds) {
     return {ok: rows.length === 1 && pattern.test(rows[0].status || ''), detail: JSON.stringify(rows)};
   });
 }
+// A pattern that only this very text matches.
+const exactly = (text) => ({test: (seen) => seen === text});
 // The "submit" of the kept game of this score.
 async function submitOf(page, score) {
   const at = await page.evaluate((score) => [...document.querySelectorAll('#games-list tbody tr')]
@@ -133,7 +137,8 @@ function tables(page) {
   return page.evaluate(() => {
     const seen = {};
     for (const t of document.querySelectorAll('#board table')) {
-      seen[`${t.dataset.ship} ${t.dataset.life}`] = [...t.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.textContent));
+      const rows = [...t.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.textContent));
+      seen[`${t.dataset.ship} ${t.dataset.life}`] = rows;
     }
     return seen;
   });
@@ -174,12 +179,16 @@ async function run() {
   const watchProblems = (p) => {
     p.setDefaultTimeout(60000);
     p.on('console', (m) => {
-      if (m.type() === 'error' && !expected(m.text(), m.location().url || '')) problems.push('console error: ' + m.text());
+      if (m.type() === 'error' && !expected(m.text(), m.location().url || '')) {
+        problems.push('console error: ' + m.text());
+      }
     });
     p.on('pageerror', (e) => problems.push('page error: ' + e.message));
     p.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} (${r.failure() && r.failure().errorText})`));
     p.on('response', (r) => {
-      if (r.status() >= 400 && !expected(`status of ${r.status()}`, r.url())) problems.push(`HTTP ${r.status()} for ${r.url()}`);
+      if (r.status() >= 400 && !expected(`status of ${r.status()}`, r.url())) {
+        problems.push(`HTTP ${r.status()} for ${r.url()}`);
+      }
     });
   };
   let page;
@@ -213,7 +222,8 @@ async function run() {
       detail: document.querySelector('#board').innerText})));
     await page.type('#board form.board-name input', markupName);
     await clickOn(page, '#board form.board-name button[type="submit"]');
-    await waitForStatus(page, score, new RegExp(`^verified: ${score} on the board \\(ship A, Life 4\\)$`), `the game verified with its score ${score}`, 60);
+    const verdict = `verified: ${score} on the board (ship A, Life 4)`;
+    await waitForStatus(page, score, exactly(verdict), `the game verified with its score ${score}`, 60);
     await waitFor('the game ranked under its name, as text', 10, async () => {
       const shown = await tables(page);
       const row = (shown['A 4'] || [])[0] || [];
@@ -230,12 +240,15 @@ async function run() {
     const raised = await waitFor('the raised game listed', 10, async () => {
       const rows = await keptGames(page);
       const other = rows.find((r) => r.cells[0] !== score);
-      return {ok: rows.length === 2 && !!other && other.submit, score: other && other.cells[0], detail: JSON.stringify(rows)};
+      return {ok: rows.length === 2 && !!other && other.submit, score: other && other.cells[0],
+              detail: JSON.stringify(rows)};
     });
     await submitOf(page, raised.score);
     await waitForStatus(page, raised.score, /^rejected: .*score/, 'the raised game rejected with the reason', 60);
     const after = await tables(page);
-    if (after['A 4'].length !== 1 || after['A 4'][0][2] !== score) throw new Error(`the table after the rejection: ${JSON.stringify(after)}`);
+    if (after['A 4'].length !== 1 || after['A 4'][0][2] !== score) {
+      throw new Error(`the table after the rejection: ${JSON.stringify(after)}`);
+    }
     const state = await page.evaluate(() => window.varnelPage.state);
     if (state !== 'ready') throw new Error(`typing the name passed the gate: the page is ${state}`);
 
@@ -251,7 +264,7 @@ async function run() {
       ok: window.varnelPage.settingsStores > window.testStores, detail: window.varnelPage.settingsStores})));
     await page.reload({waitUntil: 'load'});
     await waitForState(page, 'ready', 'the page to be ready again', 60);
-    await waitForStatus(page, score, new RegExp(`^verified: ${score} on the board \\(ship A, Life 4\\)$`), 'the verdict kept across the reload', 20);
+    await waitForStatus(page, score, exactly(verdict), 'the verdict kept across the reload', 20);
     await waitFor('the tables of the player\'s Life beside the default ones', 10, async () => {
       const shown = await tables(page);
       const none = [['No verified games yet.']];
@@ -263,7 +276,7 @@ async function run() {
     if (who !== markupName) throw new Error(`the name kept is ${JSON.stringify(who)}`);
     expected = (text, url) => /status of 409/.test(text) && /\/api\/games\?name=/.test(url);
     await submitOf(page, score);
-    await waitForStatus(page, score, new RegExp(`^sent before, verified: ${score} on the board \\(ship A, Life 4\\)$`), 'the duplicate\'s verdict', 20);
+    await waitForStatus(page, score, exactly('sent before, ' + verdict), 'the duplicate\'s verdict', 20);
     // A fourth game sent within the minute is more than this board takes from one address
     // (--per-minute 3): the page says when to try again.
     await plant(page, another);
@@ -271,10 +284,11 @@ async function run() {
       const rows = await keptGames(page);
       return {ok: rows.length === 3 && rows.every((r) => r.submit), detail: JSON.stringify(rows)};
     });
-    const otherScore = (await keptGames(page)).find((r) => r.cells[0] !== score && r.cells[0] !== raised.score).cells[0];
+    const otherScore = (await keptGames(page)).find((r) => ![score, raised.score].includes(r.cells[0])).cells[0];
     expected = (text, url) => /status of 429/.test(text) && /\/api\/games\?name=/.test(url);
     await submitOf(page, otherScore);
-    await waitForStatus(page, otherScore, /^too many games sent from here: try again in \d+ s$/, 'the board\'s limit said', 20);
+    await waitForStatus(page, otherScore, /^too many games sent from here: try again in \d+ s$/,
+                        'the board\'s limit said', 20);
     expected = () => false;
 
     // The table's watch link plays the board's replay to the harness's last frame of it.

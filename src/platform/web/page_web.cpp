@@ -179,6 +179,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* VarnelCheckReplay() {
 // shows its table beside the default one): the stored text where it is a whole number of
 // the game's range, as the game writes it; -1 when there is none, or it is anything else.
 extern "C" EMSCRIPTEN_KEEPALIVE int VarnelLifeSetting() {
+  // The settings' application and section, as the game names them.
   const std::optional<std::string> text = plat::GetSetting("Orvindel", "Varnel", "Life");
   if (!text || text->size() != 1 || (*text)[0] < '0' || (*text)[0] > '9') return -1;
   return (*text)[0] - '0';
