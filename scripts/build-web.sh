@@ -140,12 +140,8 @@ if [ ! -f "$site/varnel.data" ] || [ -n "$(find "$program" -newer "$package_stam
   touch "$package_stamp"
 fi
 
-# The offline copy's worker: the site's files, and its version, a digest of them all (any
-# change makes a new worker, and its cache replaces the old one).
-(cd "$site" && files=$(ls | grep -v '^sw.js$' | sort) &&
-  version=$(echo "$files" | xargs sha256sum | sha256sum | cut -c1-16) &&
-  list=$(echo "$files" | sed "s/.*/'&'/" | paste -sd, -) &&
-  sed "s/@VERSION@/$version/; s/@FILES@/$list/" "$root/web/sw.js" >sw.js)
+# The offline copy's worker, for the site's files as they now are.
+scripts/web-worker.sh "$site"
 
 # --- Beside the site, not part of it: the pacing probe in a page of its own, for
 # bench/web_measure.js.

@@ -3,9 +3,11 @@
 // before the program starts and stored after every write. The program ends in
 // Module.onExit, which the page sets.
 //
-// Each write is kept twice: at once in the page's localStorage (a write there is done when
-// the call returns, so one made as the tab closes is kept), and in IndexedDB, whose store
-// takes a while. At the start the localStorage copy, where there is one, is the newer.
+// Each write of the settings is kept twice: at once in the page's localStorage (a write
+// there is done when the call returns, so one made as the tab closes is kept), and in
+// IndexedDB, whose store takes a while. At the start the localStorage copy, where there is
+// one, is the newer. A replay written as the tab closes (the game that was being played,
+// marked as ended early) is kept in localStorage too, until the next load has stored it.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(() => {
   const folder = '/home/web_user/.config/Orvindel';
@@ -14,51 +16,128 @@ Module['preRun'].push(() => {
   FS.mount(IDBFS, {}, folder);
   // The replays: $XDG_DATA_HOME is unset, so they go to ~/.local/share/Orvindel/Varnel/replays.
   const data = '/home/web_user/.local/share/Orvindel';
+  const replays = data + '/Varnel/replays';
+  const closingKey = 'varnel.closing-replays';
   FS.mkdirTree(data);
   FS.mount(IDBFS, {}, data);
   addRunDependency('varnel-settings');
   FS.syncfs(true, (error) => {
-    if (error) err('Varnel: the stored settings could not be read: ' + error);
-    restoreCopy();
+    if (error) err('Varnel: the stored settings or replays could not all be read: ' + error);
+    restoreCopy(copyKey, folder, 65536, () => true);
+    // The program's own size cap for a replay file (a pure function, callable before main).
+    const most = Module['_VarnelReplayCap']();
+    if (restoreCopy(closingKey, replays, most, (name) => name.endsWith('.replay') && !exists(replays + '/' + name)))
+      closingStored = true;
     removeRunDependency('varnel-settings');
+    if (closingStored) store();
   });
-  // The copy: {file name: its bytes as Latin-1 text}, only plain names of the folder.
-  const restoreCopy = () => {
-    let files;
+
+  // The copies in localStorage: {file name: its bytes as Latin-1 text}. Whatever the
+  // storage holds, however it was made, costs at most the entry that is wrong: that entry
+  // is dropped, with one line on the console, and the program starts.
+  const warn = (text) => console.warn('Varnel: ' + text);
+  const dropKey = (key) => {
     try {
-      files = JSON.parse(localStorage.getItem(copyKey) || '{}');
+      localStorage.removeItem(key);
     } catch (e) {
-      return;  // no storage, or not ours: the IndexedDB copy stands
-    }
-    if (!files || typeof files !== 'object') return;
-    for (const name of Object.keys(files)) {
-      const text = files[name];
-      if (!/^[\w.-]{1,64}$/.test(name) || typeof text !== 'string' || text.length > 65536) continue;
-      FS.writeFile(folder + '/' + name, Uint8Array.from(text, (c) => c.charCodeAt(0) & 0xff));
+      // no storage: nothing to drop
     }
   };
+  const readCopy = (key) => {
+    let text = null;
+    try {
+      text = localStorage.getItem(key);
+    } catch (e) {
+      return {};  // no storage: the IndexedDB copy stands
+    }
+    if (text === null) return {};
+    let files;
+    try {
+      files = JSON.parse(text);
+    } catch (e) {
+      // not JSON: the whole entry is the damaged one
+    }
+    if (!files || typeof files !== 'object' || Array.isArray(files)) {
+      warn(`the page's stored ${key} is not a list of files: dropped`);
+      dropKey(key);
+      return {};
+    }
+    return files;
+  };
+  const exists = (path) => {
+    try {
+      FS.stat(path);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  };
+  // Writes the good entries of a copy that `wanted` takes into the folder; a bad entry is
+  // dropped from the copy. Answers whether any entry was written.
+  const restoreCopy = (key, into, most, wanted) => {
+    const files = readCopy(key);
+    let wrote = false, dropped = false;
+    for (const name of Object.keys(files)) {
+      const text = files[name];
+      let why = '';
+      // A plain name of the folder: no "." or "..", no separator, nothing hidden.
+      if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]{0,63}$/.test(name)) why = 'its name is no plain file name';
+      else if (typeof text !== 'string') why = 'it is no text';
+      else if (text.length > most) why = `it is larger than ${most} bytes`;
+      else if (wanted(name)) {
+        try {
+          FS.mkdirTree(into);
+          FS.writeFile(into + '/' + name, Uint8Array.from(text, (c) => c.charCodeAt(0) & 0xff));
+          wrote = true;
+        } catch (e) {
+          why = 'it cannot be written (' + e + ')';
+        }
+      }
+      if (why) {
+        warn(`an entry of the page's stored ${key} is dropped, as ${why}: ${JSON.stringify(name.slice(0, 80))}`);
+        delete files[name];
+        dropped = true;
+      }
+    }
+    if (dropped) writeCopy(key, files);
+    return wrote;
+  };
+  const writeCopy = (key, files) => {
+    try {
+      if (Object.keys(files).length) localStorage.setItem(key, JSON.stringify(files));
+      else localStorage.removeItem(key);
+      return true;
+    } catch (e) {
+      err(`Varnel: ${key} could not be kept in the page's storage: ` + e);
+      return false;
+    }
+  };
+  const fileCopy = (path) => Array.from(FS.readFile(path), (b) => String.fromCharCode(b)).join('');
   const keepCopy = () => {
     const files = {};
     for (const name of FS.readdir(folder)) {
       const path = folder + '/' + name;
-      if (name === '.' || name === '..' || !FS.isFile(FS.stat(path).mode)) continue;
-      files[name] = Array.from(FS.readFile(path), (b) => String.fromCharCode(b)).join('');
+      if (name !== '.' && name !== '..' && FS.isFile(FS.stat(path).mode)) files[name] = fileCopy(path);
     }
-    try {
-      localStorage.setItem(copyKey, JSON.stringify(files));
-    } catch (e) {
-      err('Varnel: the settings could not be kept in the page\'s storage: ' + e);
-    }
+    writeCopy(copyKey, files);
   };
+
   // A write replaces the file through a rename; storing it is one transaction, so the
   // browser keeps the old file or the new one. Writes that come during a store wait for it.
-  let storing = false, again = false;
+  // Once a store after the start is done, the replays kept as the last tab closed are in
+  // IndexedDB, and their copy goes.
+  let storing = false, again = false, closingStored = false;
   const store = () => {
     if (storing) { again = true; return; }
     storing = true;
+    const copied = closingStored;
     FS.syncfs(false, (error) => {
       storing = false;
       if (error) err('Varnel: the settings or replays could not be stored: ' + error);
+      else if (copied && !closing) {
+        closingStored = false;
+        dropKey(closingKey);
+      }
       if (again) { again = false; store(); }
       else if (typeof Module['varnelSettingsStored'] === 'function') Module['varnelSettingsStored']();
     });
@@ -67,7 +146,38 @@ Module['preRun'].push(() => {
     keepCopy();
     store();
   };
+  // Whether settings are stored; resetting removes them from both stores, then calls done.
+  const settingsFiles = () => FS.readdir(folder).filter((n) => n !== '.' && n !== '..');
+  Module['varnelStoredSettings'] = () => settingsFiles().length > 0;
+  Module['varnelResetSettings'] = (done) => {
+    for (const name of settingsFiles()) {
+      try {
+        const path = folder + '/' + name;
+        if (FS.isDir(FS.stat(path).mode)) FS.rmdir(path);
+        else FS.unlink(path);
+      } catch (e) {
+        err(`Varnel: the stored setting ${name} could not be removed: ` + e);
+      }
+    }
+    dropKey(copyKey);
+    FS.syncfs(false, (error) => {
+      if (error) err('Varnel: the settings could not be reset in the page\'s storage: ' + error);
+      done();
+    });
+  };
+  // The tab is closing: the replays that are new since the close began are kept at once.
+  let closing = null;
+  Module['varnelClosing'] = () => {
+    closing = new Set(exists(replays) ? FS.readdir(replays) : []);
+  };
   Module['varnelReplayWritten'] = () => {
+    if (closing && exists(replays)) {
+      const files = readCopy(closingKey);
+      for (const name of FS.readdir(replays)) {
+        if (!closing.has(name) && name.endsWith('.replay')) files[name] = fileCopy(replays + '/' + name);
+      }
+      writeCopy(closingKey, files);
+    }
     store();
     if (typeof Module['varnelReplaysChanged'] === 'function') Module['varnelReplaysChanged']();
   };
@@ -76,8 +186,10 @@ Module['preRun'].push(() => {
 // The tab closes (web/page.js calls this on pagehide): the program's end runs within the
 // call. Every wait on the way (a file's fsync stores its folder, SDL delays) would hand the
 // page back through asyncify, and the page would be gone before the end came: they return
-// at once instead. The settings are kept by then in localStorage (above).
+// at once instead. The settings, and the replay of a game in progress, are kept by then in
+// localStorage (above).
 Module['varnelClose'] = () => {
   Asyncify.handleSleep = Asyncify.handleAsync = () => 0;
+  Module['varnelClosing']();
   Module['_VarnelPageClosing']();
 };

@@ -27,14 +27,29 @@ function note(text) {
   messagesBox.textContent += text + '\n';
 }
 
-// Ends the page's part: the game has ended (status 0) or failed, with the reason in the page.
+// The program's own sentence for why it stopped: its last message box, or its last line
+// on the error stream ("Varnel: ..."), where the page's file for a replay is named as the
+// player knows the replay.
+function programSaid(text) {
+  page.lastSentence = text.split('/tmp/chosen.replay').join(page.replayName || 'the replay');
+}
+
+// Ends the page's part: the game has ended (status 0) or failed, with the reason in the
+// page. A failed replay of a link can be left for a game without it; a failed game (not a
+// replay's), whose stored settings may be why, offers to reset them.
 function showEnd(failure) {
   if (page.state === 'ended' || page.state === 'failed') return;
   page.state = failure ? 'failed' : 'ended';
   document.getElementById('gate').hidden = true;
-  document.getElementById('ended-text').textContent = failure ? 'The game stopped with an error.'
-                                                              : 'The game has ended.';
+  document.getElementById('ended-text').textContent = !failure      ? 'The game has ended.'
+                                                      : page.replay ? 'The replay stopped with an error.'
+                                                                    : 'The game stopped with an error.';
   document.getElementById('failure-text').textContent = failure || '';
+  document.getElementById('without-link').hidden = !(failure && page.replay && page.linked);
+  const settings = !!failure && !page.replay && typeof Module.varnelStoredSettings === 'function' &&
+                   Module.varnelStoredSettings();
+  document.getElementById('reset-settings').hidden = !settings;
+  document.getElementById('reset-text').hidden = !settings;
   document.getElementById('ended').hidden = false;
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   // The program plays no more: its audio is let go (a running one costs the page a thread).
@@ -61,9 +76,11 @@ var Module = {
   printErr: (text) => {
     console.warn(text);
     note(text);
+    if (text.startsWith('Varnel: ')) programSaid(text.slice('Varnel: '.length));
   },
   onRuntimeInitialized() {
     page.state = 'ready';
+    programThere();
     takeLinkedReplay();
     showGames();
     document.getElementById('loading').hidden = true;
@@ -73,12 +90,12 @@ var Module = {
   // A message box of the game: shown in the page, and the game goes on as after OK.
   varnelMessage(text, caption) {
     note(caption + ': ' + text);
-    page.lastMessage = text;
+    programSaid(text);
   },
   varnelSettingsStored() { page.settingsStores += 1; },
   varnelReplaysChanged() { showGames(); },
   onExit(status) {
-    showEnd(status === 0 ? '' : (page.lastMessage || 'It ended with status ' + status + '.'));
+    showEnd(status === 0 ? '' : (page.lastSentence || 'It ended with status ' + status + '.'));
   },
   onAbort(what) { showEnd(String(what)); },
 };
@@ -140,6 +157,14 @@ document.getElementById('fullscreen').addEventListener('click', (e) => {
   else stageBox.requestFullscreen().catch((error) => note('Full screen refused: ' + error));
 });
 document.getElementById('again').addEventListener('click', () => location.reload());
+document.getElementById('without-link').addEventListener('click', () => {
+  history.replaceState(null, '', location.pathname + location.search);
+  location.reload();
+});
+document.getElementById('reset-settings').addEventListener('click', (e) => {
+  e.currentTarget.disabled = true;
+  Module.varnelResetSettings(() => location.reload());
+});
 
 // --- The start gate.
 function start() {
@@ -157,14 +182,33 @@ function start() {
   }
 }
 
-// --- A replay file, chosen or dropped onto the page before the game starts: it passes the gate.
+// --- A replay file, chosen or dropped onto the page before the game starts: once the
+// program is there to check it as it checks a file it is given, it passes the gate, or the
+// gate says why not. Whatever the file's size, no more of it is read than one byte past the
+// program's cap, which is enough for the program to tell a file too large.
 function takeReplay(file) {
   if (!file || page.gatePassed) return;
-  file.arrayBuffer().then((bytes) => {
-    page.replay = new Uint8Array(bytes);
-    page.replayName = file.name;
-    passGate();
-  }, (error) => note('The replay could not be read: ' + error));
+  ready.then(() => {
+    if (page.gatePassed) return;
+    file.slice(0, replayCap() + 1).arrayBuffer().then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      const why = checkReplay(bytes);
+      if (why) return refuseAtGate(`${file.name} holds no replay this game can play (${why}).`);
+      page.replay = bytes;
+      page.replayName = file.name;
+      passGate();
+    }, (error) => refuseAtGate(`${file.name} could not be read (${error}).`));
+  });
+}
+// The program is there (its runtime has started): a promise for the page's own checks.
+let programThere;
+const ready = new Promise((resolve) => { programThere = resolve; });
+
+// Why a replay is refused, at the gate where the player looks; the gate stays open.
+function refuseAtGate(sentence) {
+  const problem = document.getElementById('gate-problem');
+  problem.textContent = sentence;
+  problem.hidden = false;
 }
 const replayInput = document.getElementById('replay-file');
 replayInput.addEventListener('change', () => takeReplay(replayInput.files[0]));
@@ -201,7 +245,9 @@ function isGestureKey(e) {
 page.isGestureKey = isGestureKey;
 
 function onGateKey(e) {
-  if (e.target instanceof HTMLInputElement) return;  // the replay chooser's and the board's name's own keys
+  // The replay chooser's own keys (Enter and Space open it); any other passes the gate.
+  if (e.target && e.target.id === 'replay-file' && (e.key === 'Enter' || e.key === ' ')) return;
+  if (e.target instanceof Element && e.target.closest('#board')) return;  // the board's name is typed there
   if (!isGestureKey(e)) return;
   e.preventDefault();  // the game's own keys do not scroll the page
   passGate();
@@ -300,7 +346,7 @@ window.addEventListener('pageshow', (e) => {
   if (e.persisted && page.state === 'closed') location.reload();
 });
 
-// --- The touch pad: where the screen is touched, a stick and the buttons BT0 to BT3 over
+// --- The touch pad: where the screen is touched, a stick and the buttons BT0 to BT4 over
 // the page, which the game reads as a pad (the browser's Gamepad API shows it beside any
 // real pad, from the start, so the start-up finds it).
 if (touchScreen) {
@@ -372,6 +418,11 @@ if (touchScreen) {
   stick.addEventListener('pointercancel', centre);
 }
 
+// A file can be dropped where there is a fine pointer to drag it with, which a touch
+// screen without one (a phone) has not.
+document.getElementById('replay-drop').hidden =
+  touchScreen && !(window.matchMedia && window.matchMedia('(any-pointer: fine)').matches);
+
 // --- Where there is neither a keyboard (no page can tell; a fine pointer goes with one),
 // nor a pad, nor touch.
 function showNeeds() {
@@ -399,11 +450,24 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
 // carries the file in its fragment (#replay=, in base64url). The program reads the files
 // (VarnelReplayList, VarnelScoreTable): the page never reads the replay format itself.
 const replayFolder = '/home/web_user/.local/share/Orvindel/Varnel/replays';
-const maxLinkedBytes = 1 << 20;  // far more than any game packs to
 const downloadUrls = [];
 
 function programText(call) {
   return Module.UTF8ToString(call());
+}
+
+// The program's cap on a replay file's size, which every reader of one applies.
+function replayCap() {
+  return Module._VarnelReplayCap();
+}
+
+// The program's whole check of a replay from outside, as its --replay makes it: "" when
+// it would play it, else its reason.
+function checkReplay(bytes) {
+  Module.FS.writeFile('/tmp/checked.replay', bytes);
+  const why = programText(Module._VarnelCheckReplay);
+  Module.FS.unlink('/tmp/checked.replay');
+  return why;
 }
 
 function base64url(bytes) {
@@ -447,9 +511,17 @@ function showGames() {
     const row = body.insertRow();
     const seconds = Math.floor(Number(lengthMs) / 1000);
     const when = new Date(Number(date) * 1000).toISOString().replace('T', ' ').slice(0, 19);
-    for (const text of [score, ship, when, `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`,
-                        cleared]) {
-      row.insertCell().textContent = text;
+    // In the order of the scores table's columns.
+    // Each word unbroken, so that a narrow screen breaks the date only between day and time.
+    for (const text of [score, ship, when, cleared,
+                        `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`]) {
+      const cell = row.insertCell();
+      for (const word of text.split(' ')) {
+        const part = document.createElement('span');
+        part.textContent = word;
+        if (cell.firstChild) cell.append(' ');
+        cell.append(part);
+      }
     }
     const actions = row.insertCell();
     const play = document.createElement('button');
@@ -475,18 +547,16 @@ function showGames() {
   document.getElementById('scores').textContent = programText(Module._VarnelScoreTable);
 }
 
-// A replay in the page's link: checked (its characters, its size, then by the program),
-// and watched once the gate is passed. A link that holds none gets a sentence, no error.
+// A replay in the page's link: checked (its characters, its size, then as the program
+// checks a file it is given), and watched once the gate is passed. A link that holds none
+// gets a sentence at the gate, no error.
 function takeLinkedReplay() {
   const hash = location.hash;
   if (!hash.startsWith('#replay=')) return;
-  const problem = document.getElementById('link-problem');
-  const refuse = (why) => {
-    problem.textContent = `This link holds no replay this game can play (${why}); the game starts as usual.`;
-    problem.hidden = false;
-  };
-  const text = hash.slice('#replay='.length);
-  if (text.length > Math.ceil((maxLinkedBytes * 4) / 3)) return refuse('it is longer than any replay');
+  const refuse = (why) => refuseAtGate(`This link holds no replay this game can play (${why}); the game starts as usual.`);
+  // No more is decoded than one byte past the program's cap, which is enough for the
+  // program to tell a replay too large from one that fits.
+  const text = hash.slice('#replay='.length, '#replay='.length + 4 * Math.ceil((replayCap() + 1) / 3));
   if (!/^[A-Za-z0-9_-]+$/.test(text) || text.length % 4 === 1) return refuse('it is not base64url text');
   let bytes;
   try {
@@ -495,12 +565,11 @@ function takeLinkedReplay() {
   } catch (e) {
     return refuse('it is not base64url text');
   }
-  Module.FS.writeFile('/tmp/checked.replay', bytes);
-  const why = programText(Module._VarnelCheckReplay);
-  Module.FS.unlink('/tmp/checked.replay');
+  const why = checkReplay(bytes);
   if (why) return refuse(why);
   page.replay = bytes;
   page.replayName = 'the linked replay';
+  page.linked = true;
   document.getElementById('gate-hint').textContent = 'click, tap or press a key to watch the linked replay';
 }
 // A link pasted into this tab changes only the fragment: the page starts anew with it.

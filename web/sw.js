@@ -1,6 +1,8 @@
 // The site kept for offline play: every file of it in one cache named by the site's
 // version (the build writes it below), taken whole when the worker is installed. A new
-// version is a new worker, whose cache replaces the old one once it is complete.
+// version is a new worker, whose cache replaces the old one once it is complete. Its files
+// are fetched past the browser's HTTP cache, which may still hold the last version's (a
+// host that sends Last-Modified or max-age lets it keep them).
 'use strict';
 
 const version = '@VERSION@';
@@ -8,7 +10,8 @@ const files = [@FILES@];
 const cacheName = 'varnel-' + version;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+  const fresh = files.map((name) => new Request(name, {cache: 'reload'}));
+  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

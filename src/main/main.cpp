@@ -26,7 +26,12 @@ const cmdline::Program<GameOptions> program{
          cmdline::Flag<&GameOptions::window>},
         {"--replay", "FILE|RANK",
          "show a recorded game (Escape ends it): a file, or best or a rank of --scores; nothing is recorded or saved",
-         cmdline::Keep<&GameOptions::replay>},
+         [](GameOptions& o, const std::string& v) -> std::string {
+           // An empty word names no replay: refused, not taken for a game to record.
+           if (v.empty()) return "needs a file or a rank, not an empty word";
+           o.replay = v;
+           return "";
+         }},
         {"--scores", nullptr, "print the best kept games per ship, from the replay folder, and exit",
          cmdline::Flag<&GameOptions::scores>},
         {"--version", nullptr, "print the version and exit", cmdline::Flag<&GameOptions::version>},
@@ -84,9 +89,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "Varnel: --replay %s: %s\n", o.replay.c_str(), why.c_str());
       return 1;
     }
+    // A file that cannot be played is refused as varnel-sim refuses it (a departure, later, is 1).
     if (why = plat::replay::PlayFile(file, plat::replay::Viewer::Window); !why.empty()) {
       std::fprintf(stderr, "Varnel: %s: %s\n", file.c_str(), why.c_str());
-      return 1;
+      return 2;
     }
   }
   plat::UseSdlBackend(o.window);

@@ -51,6 +51,20 @@ for name in "${!bad_value[@]}"; do
   [ -x "$prog/$name" ] || fail "$name is not in $prog"
 done
 
+# A refused value's reason names its option; an empty --replay names no replay (not a game
+# to record); --help names the command as it was started (installed, the game is varnel).
+(cd "$work" && env -u DISPLAY "$prog/varnel-bots" --minutes 0 > /dev/null 2> "$work/err")
+[ "$(head -n 1 "$work/err")" = "varnel-bots: --minutes needs a number from 1 to 60" ] \
+  || fail "varnel-bots --minutes 0 does not name the option: $(head -n 1 "$work/err")"
+(cd "$work" && HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config env -u DISPLAY \
+  "$prog/Varnel" --replay "" > /dev/null 2> "$work/err"); rc=$?
+[ "$rc" = 2 ] && [ "$(head -n 1 "$work/err")" = "Varnel: --replay needs a file or a rank, not an empty word" ] \
+  && grep -q "^usage: Varnel " "$work/err" || fail "Varnel --replay '': status $rc, $(head -n 2 "$work/err")"
+[ ! -e "$work/data" ] && [ ! -e "$work/config" ] || fail "Varnel --replay '' wrote into the player's folders"
+ln -s "$prog/Varnel" "$work/varnel"
+[ "$("$work/varnel" --help | head -n 1)" = "usage: varnel [options]" ] \
+  || fail "varnel --help does not name varnel: $("$work/varnel" --help | head -n 1)"
+
 version=$(sed -n 's/^project(Varnel VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 out=$("$prog/Varnel" --version); rc=$?
 [ "$rc" = 0 ] && [ "$out" = "Varnel $version" ] || fail "Varnel --version: status $rc, printed '$out', not 'Varnel $version'"

@@ -1,6 +1,7 @@
 // The rows that every program's option table shares (cmdline::Keep, Flag, Number, Once),
 // read through cmdline::Parse as a program reads its arguments: what each keeps, and the
-// refusals (status 2, the option's own reason) for a bad value or an operand given twice.
+// refusals (status 2, the option's own reason after its name) for a bad value or an
+// operand given twice, and the command named as it was started.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,7 +31,7 @@ const cmdline::Program<Options> program{
         {"--settings", "FILE", "", cmdline::Keep<&Options::settings>},
         {"--window", nullptr, "", cmdline::Flag<&Options::window>},
         {"--lives", "N", "", cmdline::Number<&Options::lives, 0, 9>},
-        {"--wall", "S", "", cmdline::Number<&Options::seconds, 1, 604800, "--wall needs seconds">},
+        {"--wall", "S", "", cmdline::Number<&Options::seconds, 1, 604800, "needs seconds">},
     },
     cmdline::Once<&Options::file, "one FILE only">,
     nullptr};
@@ -41,8 +42,8 @@ struct Reading {
   std::string err;
 };
 
-Reading Read(std::vector<std::string> words) {
-  words.insert(words.begin(), "probe");
+Reading Read(std::vector<std::string> words, const char* startedAs = "probe") {
+  words.insert(words.begin(), startedAs);
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   Reading r;
@@ -74,10 +75,10 @@ TEST(CommandLineRows, BadValuesAreRefusedWithTheirReason) {
     const char* why;
   };
   const Case cases[] = {
-      {{"--lives", "10"}, "needs a number from 0 to 9", "above the range: the default reason names it"},
-      {{"--lives", "-1"}, "needs a number from 0 to 9", "below the range"},
-      {{"--lives", "3x"}, "needs a number from 0 to 9", "not a whole number"},
-      {{"--lives", ""}, "needs a number from 0 to 9", "empty"},
+      {{"--lives", "10"}, "--lives needs a number from 0 to 9", "above the range: the default reason names it"},
+      {{"--lives", "-1"}, "--lives needs a number from 0 to 9", "below the range"},
+      {{"--lives", "3x"}, "--lives needs a number from 0 to 9", "not a whole number"},
+      {{"--lives", ""}, "--lives needs a number from 0 to 9", "empty"},
       {{"--wall", "0"}, "--wall needs seconds", "a reason of the row's own"},
       {{"a", "b"}, "one FILE only", "a second operand"},
   };
@@ -88,6 +89,17 @@ TEST(CommandLineRows, BadValuesAreRefusedWithTheirReason) {
   }
   const Reading r = Read({"--lives", "10"});
   EXPECT_EQ(r.o.lives, -1) << "a refused number leaves the field as it was";
+}
+
+TEST(CommandLineRows, TheCommandIsNamedAsItWasStarted) {
+  // Installed under another name than the table's, and started by a path.
+  const Reading refused = Read({"--lives", "10"}, "/usr/games/probe-installed");
+  EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')), "probe-installed: --lives needs a number from 0 to 9");
+  EXPECT_NE(refused.err.find("\nusage: probe-installed [options] FILE\n"), std::string::npos) << refused.err;
+  testing::internal::CaptureStdout();
+  const Reading help = Read({"--help"}, "./probe-built");
+  EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("usage: probe-built [options] FILE\n", 0), 0u);
+  EXPECT_EQ(help.status, 0);
 }
 
 }  // namespace

@@ -16,8 +16,14 @@
 // page's audio; a phone (390 x 844, touch) gets a page no wider than it, the
 // picture as wide as the screen and as high in landscape, and plays with the touch pad;
 // the colour depth chosen is kept as Life is; a page with neither a keyboard, a pad nor
-// touch says what it needs; last, the site loads again offline from its cache. No error
-// may reach the console.
+// touch says what it needs. Every link or chosen file the native program refuses gets the
+// program's reason at the gate, in the window; a link that departs ends with the program's
+// sentence and offers the game without it; a reload in the stage keeps the game, ended
+// early; the phone's touch pad quits a paused stage with BT4, and its tables fit it; a
+// table of entries planted in the page's storage costs only those entries, and a stored
+// colour depth no display has offers to reset the settings; a site rebuilt with a changed
+// page, on a host the HTTP cache may keep answers from, shows the change after the update;
+// last, the site loads again offline from its cache. No error may reach the console.
 // The harness's frames (tests/web/browser_frames.scn, played by the native varnel-sim) are
 // what the canvas is compared with. Every wait is bounded and says what it waited for.
 // With --figures it also prints the time from the gate to the first logo frame.
@@ -27,6 +33,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const chromium = require('./chromium');
 const {waitFor, press, passGate} = chromium;
 
@@ -155,6 +162,53 @@ async function toOptions(page, ink = false) {
   await press(page, 'KeyZ');
 }
 
+// The native harness's folders, all in a temporary one of the test's own, so that no run
+// touches a player's settings or replays.
+const simHome = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-browser-home-'));
+const simEnv = {...process.env, HOME: simHome, XDG_CONFIG_HOME: path.join(simHome, 'config'),
+                XDG_DATA_HOME: path.join(simHome, 'data')};
+
+// What the native harness says of a replay file: its exit status and its sentence (the
+// last line of its error stream, without the program's name and the file's).
+function nativeVerdict(sim, file) {
+  const run = childProcess.spawnSync(sim, ['--replay', file, '--out', path.join(simHome, 'verdict')],
+                                     {env: simEnv, timeout: 120000, encoding: 'utf8'});
+  const line = run.stderr.trim().split('\n').pop() || '';
+  return {status: run.status, sentence: line.replace(/^(varnel-sim|Varnel): /, '').split(file + ': ').join('')};
+}
+
+// A replay's bytes, changed on a copy, with the CRC-32 at its end made to match again:
+// the file then passes every check but the one the change is for.
+function altered(bytes, change) {
+  const b = Buffer.from(bytes);
+  change(b);
+  b.writeUInt32LE(zlib.crc32(b.subarray(0, b.length - 4)), b.length - 4);
+  return b;
+}
+// The start state's value of one field (its offset in the file), as docs/replays.md lays it out.
+function startStateValueAt(b, field) {
+  const checkpoints = b.readUInt32LE(60), size = b.readUInt32LE(72);
+  for (let at = 76 + 8 * checkpoints; at < 76 + 8 * checkpoints + size;) {
+    const n = b[at];
+    if (b.toString('latin1', at + 1, at + 1 + n) === field) return at + 1 + n;
+    at += 1 + n + 8;
+  }
+  throw new Error(`no ${field} in the replay's start state`);
+}
+const base64url = (bytes) => Buffer.from(bytes).toString('base64url');
+
+// Whether an element is shown, whole, within the window (where a player looks).
+function inView(page, selector) {
+  return page.evaluate((selector) => {
+    const e = document.querySelector(selector);
+    const r = e.getBoundingClientRect();
+    return {ok: !e.hidden && r.height > 0 && r.top >= 0 && r.bottom <= window.innerHeight && r.left >= 0 &&
+                r.right <= window.innerWidth,
+            detail: `${e.hidden ? 'hidden' : 'shown'} at y ${r.top.toFixed(0)} to ${r.bottom.toFixed(0)} of ` +
+                    `${window.innerHeight}: ${e.textContent}`};
+  }, selector);
+}
+
 // The rectangles the checks read (640 x 480 frame coordinates).
 const rects = {
   whole: {x: 0, y: 0, w: 640, h: 480},
@@ -166,12 +220,141 @@ const rects = {
   score: {x: 90, y: 0, w: 72, h: 10},
 };
 
+// The page's storage, planted with entries of every kind a script, an old build or a damaged
+// profile could leave: each wrong entry is dropped with one console line (and stays dropped),
+// the good one beside it is taken, and the program starts.
+async function storedEntries(browser, url, watchProblems) {
+  const page = await (await browser.createBrowserContext()).newPage();
+  watchProblems(page);
+  const lines = [];
+  page.on('console', (m) => {
+    if (/^Varnel: .*dropped/.test(m.text())) lines.push(m.text());
+  });
+  const settingsFolder = '/home/web_user/.config/Orvindel';
+  const replays = '/home/web_user/.local/share/Orvindel/Varnel/replays';
+  const good = '[Varnel]\nLife=5\n';
+  const settings = (files) => ['varnel.settings', JSON.stringify({...files, 'settings.ini': good})];
+  const cases = [
+    ['a name of ".."', ...settings({'..': 'x'}), 1],
+    ['a name of "."', ...settings({'.': 'x'}), 1],
+    ['a name with a separator', ...settings({'a/b': 'x'}), 1],
+    ['an empty name', ...settings({'': 'x'}), 1],
+    ['a hidden name', ...settings({'.x': 'x'}), 1],
+    ['a name of 300 characters', ...settings({['n'.repeat(300)]: 'x'}), 1],
+    ['a file that is no text', ...settings({'other.ini': 5}), 1],
+    ['a file that is a list', ...settings({'other.ini': ['x']}), 1],
+    ['a file of 3 MB', ...settings({'other.ini': 'x'.repeat(3 << 20)}), 1],
+    ['two wrong entries', ...settings({'..': 'x', 'b/c': null}), 2],
+    ['no JSON', 'varnel.settings', '{"settings.ini": ', 1],
+    ['a list', 'varnel.settings', '["settings.ini"]', 1],
+    ['a number', 'varnel.settings', '7', 1],
+    ['null', 'varnel.settings', 'null', 1],
+    ['a replay kept at a close, named ".."', 'varnel.closing-replays', JSON.stringify({'..': 'x'}), 1],
+    ['a replay kept at a close, outside its folder', 'varnel.closing-replays', JSON.stringify({'../x.replay': 'x'}), 1],
+    ['a replay kept at a close, no text', 'varnel.closing-replays', JSON.stringify({'x.replay': {}}), 1],
+    ['replays kept at a close, no JSON', 'varnel.closing-replays', 'VARNELRP', 1],
+  ];
+  await page.goto(url, {waitUntil: 'load'});
+  await waitForState(page, 'ready', 'the page to be ready for the planted entries', 60);
+  for (const [what, key, value, dropped] of cases) {
+    await page.evaluate((key, value) => {
+      localStorage.clear();
+      localStorage.setItem(key, value);
+    }, key, value);
+    lines.length = 0;
+    await page.reload({waitUntil: 'load'});
+    await waitForState(page, 'ready', `the page to be ready with ${what} planted`, 60);
+    const seen = await page.evaluate((folder, replays, key) => {
+      const read = (path) => { try { return new TextDecoder().decode(Module.FS.readFile(path)); } catch (e) { return null; } };
+      const list = (path) => { try { return Module.FS.readdir(path).length - 2; } catch (e) { return 0; } };
+      return {settings: read(folder + '/settings.ini'), replays: list(replays),
+              outside: read('/home/web_user/.local/share/Orvindel/Varnel/x.replay'), left: localStorage.getItem(key)};
+    }, settingsFolder, replays, key);
+    const goodKept = !value.includes('Life=5') || seen.settings === good;
+    if (lines.length !== dropped || !goodKept || seen.replays !== 0 || seen.outside !== null) {
+      throw new Error(`with ${what} planted: ${JSON.stringify({...seen, lines})}`);
+    }
+    await passGate(page);
+    await new Promise((r) => setTimeout(r, 1000));
+    const state = await page.evaluate(() => window.varnelPage.state);
+    if (state !== 'running') throw new Error(`with ${what} planted the program did not go on: ${state}`);
+    // Dropped for good: the next load says nothing more.
+    lines.length = 0;
+    await page.reload({waitUntil: 'load'});
+    await waitForState(page, 'ready', `the page to be ready again after ${what}`, 60);
+    if (lines.length) throw new Error(`after ${what} was dropped, the next load says: ${lines.join(' | ')}`);
+  }
+
+  // A colour depth that no display mode has, stored (the program's rule refuses it): the
+  // game stops with the program's sentence, the page offers to reset the stored settings,
+  // and after the reset the game starts.
+  for (const depth of ['99999', '-8', 'sixteen']) {
+    await page.evaluate((ini) => {
+      localStorage.clear();
+      localStorage.setItem('varnel.settings', JSON.stringify({'settings.ini': ini}));
+    }, `[Varnel]\nbit=${depth}\n`);
+    await page.reload({waitUntil: 'load'});
+    await waitForState(page, 'ready', `the page to be ready with a stored colour depth of ${depth}`, 60);
+    await page.click('#gate');
+    await waitForState(page, 'failed', `the game to stop on a stored colour depth of ${depth}`, 30);
+    const end = await page.evaluate(() => ({text: document.getElementById('failure-text').textContent,
+                                            reset: !document.getElementById('reset-settings').hidden}));
+    if (!/display mode 640 x 480 x -?\d+ is not supported/.test(end.text) || !end.reset) {
+      throw new Error(`the end after a stored colour depth of ${depth}: ${JSON.stringify(end)}`);
+    }
+  }
+  await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#reset-settings')]);
+  await passGate(page);
+  await new Promise((r) => setTimeout(r, 2000));
+  const after = await page.evaluate(() => ({state: window.varnelPage.state, stored: localStorage.getItem('varnel.settings')}));
+  if (after.state !== 'running' || /bit=sixteen/.test(after.stored || '')) {
+    throw new Error(`after the stored settings were reset: ${JSON.stringify(after)}`);
+  }
+  await page.browserContext().close();
+}
+
+// A site rebuilt with a changed page, on a host whose answers the HTTP cache may keep (an
+// hour's max-age, Last-Modified): the new worker's cache holds the new page, which shows
+// after the update, offline too.
+async function siteUpdate(browser, siteDir, watchProblems) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-site-'));
+  const server = await chromium.serve(copy, {cached: true});
+  try {
+    fs.cpSync(siteDir, copy, {recursive: true});
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const page = await (await browser.createBrowserContext()).newPage();
+    watchProblems(page);
+    const kept = (title) => waitFor(`the offline copy to hold the page titled "${title}"`, 30, () => page.evaluate(
+      async (title) => {
+        const names = (await caches.keys()).filter((n) => n.startsWith('varnel-'));
+        const hit = names.length === 1 ? await (await caches.open(names[0])).match('index.html') : null;
+        const text = hit ? await hit.text() : '';
+        return {ok: text.includes(`<title>${title}</title>`), detail: `${names.join(', ')}: ${/<title>.*<\/title>/.exec(text)}`};
+      }, title));
+    await page.goto(url, {waitUntil: 'load'});
+    await kept('Varnel');
+    const index = path.join(copy, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>Varnel</title>', '<title>Varnel rebuilt</title>'));
+    childProcess.execFileSync(path.join(__dirname, '..', '..', 'scripts', 'web-worker.sh'), [copy]);
+    await page.reload({waitUntil: 'load'});
+    await kept('Varnel rebuilt');
+    await page.setOfflineMode(true);
+    await page.reload({waitUntil: 'load'});
+    const title = await page.title();
+    if (title !== 'Varnel rebuilt') throw new Error(`after the update the page offline is titled "${title}"`);
+    await page.browserContext().close();
+  } finally {
+    server.close();
+    fs.rmSync(copy, {recursive: true, force: true});
+  }
+}
+
 async function run() {
   // The harness's frames for the comparisons.
   const refDir = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-frames-'));
   childProcess.execFileSync(path.join(nativeBuild, 'bin', 'varnel-sim'),
                             ['--scenario', path.join(__dirname, 'browser_frames.scn'), '--out', refDir],
-                            {stdio: 'inherit', timeout: 120000});
+                            {stdio: 'inherit', timeout: 120000, env: simEnv});
 
   // A game recorded by the native harness, and the last frame its playback shows.
   const replayDir = fs.mkdtempSync(path.join(os.tmpdir(), 'varnel-replay-'));
@@ -180,10 +363,13 @@ async function run() {
   fs.writeFileSync(path.join(replayDir, 'game.scn'), game);
   fs.writeFileSync(path.join(replayDir, 'last.scn'), 'wait exit\nshot replay-last.png\n');
   childProcess.execFileSync(sim, ['--scenario', path.join(replayDir, 'game.scn'), '--out', path.join(replayDir, 'rec'),
-                                  '--replays', path.join(replayDir, 'replays')], {stdio: 'inherit', timeout: 120000});
+                                  '--replays', path.join(replayDir, 'replays')], {stdio: 'inherit', timeout: 120000,
+                                                                                  env: simEnv});
   const replayFile = path.join(replayDir, 'replays', fs.readdirSync(path.join(replayDir, 'replays'))[0]);
   childProcess.execFileSync(sim, ['--replay', replayFile, '--scenario', path.join(replayDir, 'last.scn'),
-                                  '--out', refDir], {stdio: 'inherit', timeout: 120000});
+                                  '--out', refDir], {stdio: 'inherit', timeout: 120000, env: simEnv});
+
+  const recorded = fs.readFileSync(replayFile);
 
   const server = await chromium.serve(siteDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -248,7 +434,13 @@ async function run() {
     await waitFor('the gate to stay closed for Shift, Control and Escape, the progress shown', 1, () => page.evaluate(
       () => ({ok: window.varnelPage.state === 'ready' && document.getElementById('loading-bar').max > 100000,
               detail: `${window.varnelPage.state}, ${document.getElementById('loading-bar').max} bytes`})));
-    await passGate(page);
+    // Tab moves the focus to the replay chooser; a key there still passes the gate (Q, which
+    // the game does not read).
+    await press(page, 'Tab');
+    const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    if (focused !== 'replay-file') throw new Error(`Tab at the gate focused ${focused}, not the replay chooser`);
+    await press(page, 'KeyQ');
+    await waitForState(page, 'running', 'a key to pass the gate with the focus on the replay chooser', 10);
 
     // The logo: the whole frame as the harness drew it.
     const logoMs = await page.evaluate(() => new Promise((resolve, reject) => {
@@ -327,6 +519,27 @@ async function run() {
         !/^rank +score/.test(listed.scores) || listed.scores.trim().split('\n').length !== 2) {
       throw new Error(`the kept game is not listed as played: ${JSON.stringify(listed)}`);
     }
+    // The kept games' columns are in the scores table's order, and their "watch" button is
+    // legible: a contrast of 4.5:1 at the least between its text and its background.
+    const looks = await page.evaluate(() => {
+      const luminance = (colour) => {
+        const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((c) => {
+          const v = Number(c) / 255;
+          return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      };
+      const button = document.querySelector('#games-list button');
+      const style = getComputedStyle(button);
+      const [a, b] = [luminance(style.color), luminance(style.backgroundColor)].sort((x, y) => y - x);
+      return {contrast: (a + 0.05) / (b + 0.05), background: style.backgroundColor,
+              columns: [...document.querySelectorAll('#games-list th')].map((h) => h.textContent).filter((t) => t),
+              scores: document.getElementById('scores').textContent.split('\n')[0].trim().split(/\s{2,}/).slice(1)};
+    });
+    if (looks.contrast < 4.5 || /rgba\(.*, 0\)/.test(looks.background) ||
+        JSON.stringify(looks.columns) !== JSON.stringify(looks.scores)) {
+      throw new Error(`the kept games' look: ${JSON.stringify(looks)}`);
+    }
     await toOptions(page);
     await waitForMatch(page, 'the options after the reload, "Life" at 5', 'options-life5.png', rects.lifeValue,
                        {seconds: 10});
@@ -360,6 +573,22 @@ async function run() {
     await loadReferences(page, refDir);
     await waitFor('the page to be ready for a replay', 60, () => page.evaluate(() => ({
       ok: window.varnelPage.state === 'ready', detail: window.varnelPage.state})));
+    // Files the program refuses first: each gets the program's reason at the gate, which
+    // stays open (a file of 3 MiB is refused from its first 1 MiB and a byte).
+    const refusedFiles = [['cut.replay', recorded.subarray(0, 67)], ['large.replay', Buffer.alloc(3 << 20)]];
+    for (const [name, bytes] of refusedFiles) {
+      const file = path.join(replayDir, name);
+      fs.writeFileSync(file, bytes);
+      const native = nativeVerdict(sim, file);
+      await (await page.$('#replay-file')).uploadFile(file);
+      await waitFor(`the gate to refuse the chosen ${name} with "${native.sentence}"`, 10, async () => {
+        const seen = await page.evaluate(() => ({state: window.varnelPage.state,
+                                                 problem: document.getElementById('gate-problem').textContent}));
+        return {ok: native.status === 2 && seen.state === 'ready' &&
+                    seen.problem === `${name} holds no replay this game can play (${native.sentence}).`,
+                detail: JSON.stringify(seen)};
+      });
+    }
     await (await page.$('#replay-file')).uploadFile(replayFile);
     await waitFor('the replay to start', 10, () => page.evaluate(() => ({
       ok: window.varnelPage.state === 'running', detail: window.varnelPage.state})));
@@ -398,19 +627,67 @@ async function run() {
       ended = await waitForState(page, 'ended', 'the linked replay to end on Escape', 2).then(() => true, () => false);
     }
     if (!ended) await waitForState(page, 'ended', 'the linked replay to end on Escape', 2);
-    // Bad or foreign links: a sentence each, the gate as usual, and nothing of the link in the page.
-    for (const [what, fragment] of [['bytes that are no replay', 'AAAAAAAAAAAAAAAAAAAAAAAA'],
-                                    ['markup', '%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E'],
-                                    ['a replay cut short', kept.link.split('#replay=')[1].slice(0, 90)]]) {
+    // Bad or foreign links: a sentence each, at the gate and in the window (a large one
+    // here), the gate as usual, and nothing of the link in the page. Every file the native
+    // program refuses (exit 2) gets the program's own reason.
+    await page.setViewport({width: 1280, height: 1024});
+    const crafted = [
+      ['other stage scripts', altered(recorded, (b) => { b[16] ^= 1; })],
+      ['a start state that is not the header\'s', altered(recorded, (b) => {
+        const at = startStateValueAt(b, 'lifeSetting');
+        b.writeDoubleLE(b.readDoubleLE(at) + 1, at);
+      })],
+      ['bytes that are no replay', Buffer.alloc(18)],
+      ['a replay cut short', recorded.subarray(0, 67)],
+      ['more bytes than any replay', Buffer.concat([recorded, Buffer.alloc(1 << 20)])],
+    ];
+    const links = [['markup', '%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E', null]];
+    for (const [what, bytes] of crafted) {
+      const file = path.join(replayDir, 'crafted.replay');
+      fs.writeFileSync(file, bytes);
+      const native = nativeVerdict(sim, file);
+      if (native.status !== 2 || !native.sentence) throw new Error(`the harness on ${what}: ${JSON.stringify(native)}`);
+      links.push([what, base64url(bytes), native.sentence]);
+    }
+    for (const [what, fragment, reason] of links) {
       await page.goto('about:blank');
       await page.goto(url + '#replay=' + fragment, {waitUntil: 'load'});
       await waitForState(page, 'ready', `the page to be ready after a link of ${what}`, 60);
       const seen = await page.evaluate(() => ({
-        problem: document.getElementById('link-problem').hidden ? '' : document.getElementById('link-problem').textContent,
+        problem: document.getElementById('gate-problem').hidden ? '' : document.getElementById('gate-problem').textContent,
         images: document.querySelectorAll('img').length, replay: !!window.varnelPage.replay}));
-      if (!seen.problem.startsWith('This link holds no replay this game can play (') || seen.images || seen.replay) {
-        throw new Error(`a link of ${what}: ${JSON.stringify(seen)}`);
+      if (!seen.problem.startsWith('This link holds no replay this game can play (') || seen.images || seen.replay ||
+          (reason && !seen.problem.includes(`(${reason})`))) {
+        throw new Error(`a link of ${what}, which the program refuses with "${reason}": ${JSON.stringify(seen)}`);
       }
+      await waitFor(`the sentence on a link of ${what} at the gate, in the window`, 1, () => inView(page, '#gate-problem'));
+    }
+
+    // A link the checks let through, whose playback departs (a checkpoint altered): the
+    // end screen gives the program's sentence, and offers the game without the link.
+    const departing = altered(recorded, (b) => { b[76] ^= 1; });
+    const departingFile = path.join(replayDir, 'departing.replay');
+    fs.writeFileSync(departingFile, departing);
+    const departs = nativeVerdict(sim, departingFile);
+    if (!/^the replay departs at frame \d+/.test(departs.sentence)) {
+      throw new Error(`the harness on a departing replay: ${JSON.stringify(departs)}`);
+    }
+    await page.goto('about:blank');
+    await page.goto(url + '#replay=' + base64url(departing), {waitUntil: 'load'});
+    await passGate(page);
+    await waitForState(page, 'failed', 'the departing replay to fail', 60);
+    const end = await page.evaluate(() => ({
+      text: document.getElementById('failure-text').textContent,
+      without: !document.getElementById('without-link').hidden}));
+    if (end.text !== departs.sentence || !end.without) {
+      throw new Error(`the end of a departing link, where the program says "${departs.sentence}": ${JSON.stringify(end)}`);
+    }
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#without-link')]);
+    await waitForState(page, 'ready', 'the page without the link to be ready', 60);
+    const without = await page.evaluate(() => ({hash: location.hash, replay: !!window.varnelPage.replay,
+                                                 problem: !document.getElementById('gate-problem').hidden}));
+    if (without.hash || without.replay || without.problem) {
+      throw new Error(`the page started without the link: ${JSON.stringify(without)}`);
     }
 
     // A pad the Gamepad API shows: its BT0 passes the gate, the start-up finds the pad,
@@ -522,6 +799,24 @@ async function run() {
     await lifecycle.detach();
     await page.keyboard.up('KeyZ');
 
+    // The tab reloaded in the middle of the stage: the game is kept as the native window
+    // keeps one closed in a game, marked as ended early, and the harness plays it through.
+    await page.reload({waitUntil: 'load'});
+    await waitForState(page, 'ready', 'the page to be ready after a reload in the stage', 60);
+    const cut = await page.evaluate(async () => {
+      const rows = [...document.querySelectorAll('#games-list tbody tr')];
+      const download = document.querySelector('#games-list a[download]');
+      const bytes = download ? new Uint8Array(await (await fetch(download.href)).arrayBuffer()) : new Uint8Array();
+      return {rows: rows.length, bytes: [...bytes]};
+    });
+    const cutFile = path.join(replayDir, 'cut.replay');
+    fs.writeFileSync(cutFile, Buffer.from(cut.bytes));
+    const cutPlays = nativeVerdict(sim, cutFile);
+    if (cut.rows !== 1 || cut.bytes.length < 80 || !(cut.bytes[10] & 2) || cutPlays.status !== 0) {
+      throw new Error(`the game cut by the reload: ${cut.rows} kept, ${cut.bytes.length} bytes, flags ` +
+                      `${cut.bytes[10]}, the harness says ${JSON.stringify(cutPlays)}`);
+    }
+
     // A phone: 390 x 844 at three device pixels to one, touch and nothing else. No part of
     // the page is wider than the screen, the picture is as wide as it, and the touch pad
     // plays: a tap passes the gate, BT0 leaves the logo, the stick moves the title's
@@ -542,6 +837,18 @@ async function run() {
     if (up.page > up.screen || up.picture < up.screen - 1 || !up.pad) {
       throw new Error(`the phone's page upright: ${JSON.stringify(up)}`);
     }
+    // The tables fit the phone (they would otherwise scroll in their boxes), and the phone
+    // is not told to drop files onto the page.
+    const tables = await phone.evaluate(() => {
+      const fits = (e) => e.scrollWidth <= e.clientWidth;
+      return {scores: fits(document.getElementById('scores').parentElement),
+              games: fits(document.getElementById('games-list').parentElement),
+              rows: document.querySelectorAll('#games-list tbody tr').length,
+              drop: document.getElementById('replay-drop').getClientRects().length};
+    });
+    if (!tables.scores || !tables.games || !tables.rows || tables.drop) {
+      throw new Error(`the phone's tables and gate: ${JSON.stringify(tables)}`);
+    }
     await phone.tap('#gate');
     await waitForState(phone, 'running', 'a tap to pass the gate', 10);
     await waitForMatch(phone, 'the logo on the phone', 'logo.png', rects.whole, {seconds: 20, allowed: 0});
@@ -557,6 +864,35 @@ async function run() {
     await waitForMatch(phone, 'the title\'s highlight moved down by the touch stick', 'title-options.png',
                        rects.titleOption, {seconds: 5});
     await phone.touchscreen.touchEnd();
+    // Back up to "Start", into the stage with BT0, paused with BT3, and BT4 quits from the
+    // pause: the results, which BT0 leaves for the title.
+    const tap = async (button) => {
+      const at = await middleOf(phone, `[data-button="${button}"]`);
+      await phone.touchscreen.touchStart(at.x, at.y);
+      await new Promise((r) => setTimeout(r, 150));
+      await phone.touchscreen.touchEnd();
+      await new Promise((r) => setTimeout(r, 150));
+    };
+    await new Promise((r) => setTimeout(r, 300));
+    await phone.touchscreen.touchStart(stick.x, stick.y);
+    await phone.touchscreen.touchMove(stick.x, stick.y - 60);
+    await waitForMatch(phone, 'the title\'s highlight moved up by the touch stick', 'title.png', rects.titleStart,
+                       {seconds: 5});
+    await phone.touchscreen.touchEnd();
+    await tap(0);
+    await waitForMatch(phone, 'the stage from the touch pad', 'stage.png', rects.score, {seconds: 30, allowed: 2,
+                                                                                           ink: true});
+    await tap(3);
+    await new Promise((r) => setTimeout(r, 300));
+    await tap(4);
+    await new Promise((r) => setTimeout(r, 1000));
+    let quit = false;
+    for (let attempt = 0; attempt < 5 && !quit; ++attempt) {
+      await tap(0);
+      quit = await waitForMatch(phone, 'the title after BT4 quit the paused stage', 'title.png', rects.titleStart,
+                                {seconds: 3}).then(() => true, () => false);
+    }
+    if (!quit) await waitForMatch(phone, 'the title after BT4 quit the paused stage', 'title.png', rects.titleStart);
     await phone.setViewport({...upright, width: 844, height: 390});
     await new Promise((r) => setTimeout(r, 300));
     const sideways = await layout(phone);
@@ -594,6 +930,9 @@ async function run() {
     });
     await bare.close();
 
+    await storedEntries(browser, url, watchProblems);
+    await siteUpdate(browser, siteDir, watchProblems);
+
     // Offline: the site's worker has kept it, and it loads again without the network.
     await waitFor('the site to be kept for offline play', 20, () => page.evaluate(async () => {
       const names = await caches.keys();
@@ -622,6 +961,7 @@ async function run() {
     server.close();
     fs.rmSync(refDir, {recursive: true, force: true});
     fs.rmSync(replayDir, {recursive: true, force: true});
+    fs.rmSync(simHome, {recursive: true, force: true});
   }
   if (problems.length) throw new Error('the console or the network reported:\n  ' + problems.join('\n  '));
   console.log('browser_test: the page played as the harness does');

@@ -22,8 +22,10 @@ try {
 const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
 
-// Serves dir on a free port of 127.0.0.1; resolves to the listening server.
-function serve(dir) {
+// Serves dir on a free port of 127.0.0.1; resolves to the listening server. With
+// {cached: true} each file comes as many hosts send it, with Last-Modified and a max-age
+// of an hour, which lets the browser's HTTP cache keep it.
+function serve(dir, {cached = false} = {}) {
   dir = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -33,7 +35,12 @@ function serve(dir) {
       res.end();
       return;
     }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream'};
+    if (cached) {
+      headers['Last-Modified'] = fs.statSync(file).mtime.toUTCString();
+      headers['Cache-Control'] = 'max-age=3600';
+    }
+    res.writeHead(200, headers);
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));

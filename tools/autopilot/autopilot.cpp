@@ -130,7 +130,7 @@ const cmdline::Program<AutopilotOptions> program{
     "OUT_DIR [--lives N]",
     {
         {"--lives", "N", "lives at the stage's start, 0 to 9 (default 9)",
-         cmdline::Number<&AutopilotOptions::lives, 0, 9, "--lives needs a number from 0 to 9">},
+         cmdline::Number<&AutopilotOptions::lives, 0, 9>},
     },
     cmdline::Once<&AutopilotOptions::out, "one OUT_DIR only">,
     "Plans a keyboard-only input that plays the shipped stage to the boss's end and writes\n"

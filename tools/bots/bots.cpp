@@ -242,7 +242,7 @@ const cmdline::Program<BotOptions> program{
          [](BotOptions& o, const std::string& v) -> std::string {
            for (const std::string& kind : Split(v))
              if (kind != "idle" && kind != "random" && kind != "skilled" && kind != "park")
-               return "no bot called " + kind;
+               return "names no bot called " + kind + " (idle, random, skilled, park)";
            o.bots = v;
            return "";
          }},
@@ -271,7 +271,7 @@ const cmdline::Program<BotOptions> program{
            long power = 0, attack = 0;
            if (parts.size() != 2 || !cmdline::ReadInteger(parts[0], 5, 30, power) ||
                !cmdline::ReadInteger(parts[1], 1, 10, attack))
-             return "--boss takes full, level1 or POWER,ATTACK (5..30, 1..10)";
+             return "takes full, level1 or POWER,ATTACK (5..30, 1..10)";
            o.level.power = static_cast<int32_t>(power), o.level.attack = static_cast<int32_t>(attack);
            return "";
          }},

@@ -79,12 +79,12 @@ bool ParseNumbers(const std::string& text, std::vector<long>& out) {
 std::string VirtualPadOption(Options& o, const std::string& text) {
   std::vector<long> n;
   if (!ParseNumbers(text, n) || n.size() < 2 || n[0] < -32768 || n[0] > 32767 || n[1] < -32768 || n[1] > 32767)
-    return "--virtual-pad needs X,Y in -32768..32767, then buttons 0..7";
+    return "needs X,Y in -32768..32767, then buttons 0..7";
   o.virtualPad = true;
   o.padX = static_cast<int16_t>(n[0]);
   o.padY = static_cast<int16_t>(n[1]);
   for (size_t k = 2; k < n.size(); ++k) {
-    if (n[k] < 0 || n[k] > 7) return "pad buttons are 0..7";
+    if (n[k] < 0 || n[k] > 7) return "needs pad buttons from 0 to 7";
     o.padButtons.push_back(static_cast<int>(n[k]));
   }
   return "";

@@ -28,7 +28,7 @@ std::string ClockStart(SimOptions& o, const std::string& v) {
   int64_t tick = 0;
   const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), tick);
   if (v.empty() || ec != std::errc() || end != v.data() + v.size() || tick < INT32_MIN || tick > UINT32_MAX)
-    return "--clock-start needs a tick from -2147483648 to 4294967295";
+    return "needs a tick from -2147483648 to 4294967295";
   o.clockStart = static_cast<uint32_t>(tick);
   return "";
 }
@@ -59,7 +59,7 @@ const cmdline::Program<SimOptions>& Program() {
           {"--clock-start", "MS",
            "the tick the game's clock starts at (default 0); its signed count wraps after 2147483647", ClockStart},
           {"--wall-limit", "SECONDS", "real seconds after which the run fails (default 240)",
-           cmdline::Number<&SimOptions::wallSeconds, 1, 86400 * 7, "--wall-limit needs a positive number of seconds">},
+           cmdline::Number<&SimOptions::wallSeconds, 1, 86400 * 7, "needs a positive number of seconds">},
       }};
   return program;
 }

@@ -2,13 +2,16 @@
 // for the usage text, a line of help and the function that applies it. Every
 // program answers --help (or -h) with its usage on standard output and status 0,
 // and refuses an unknown option or a bad value with the reason and the usage on
-// standard error and status 2. A new option is one more row in the program's table.
+// standard error and status 2; a refused option's reason names it. Both name the command
+// as it was started (`varnel` installed, `Varnel` in the build). A new option is one more
+// row in the program's table.
 #pragma once
 
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,13 +25,14 @@ struct Option {
   const char* name;   // "--window"
   const char* value;  // the value's name in the usage ("FILE"); nullptr for a flag
   const char* help;
-  // Applies the option; "" when fine, else why not.
+  // Applies the option; "" when fine, else why not, said of the value after the option's
+  // name ("needs a number from 1 to 60" reads "--minutes needs a number from 1 to 60").
   std::string (*apply)(Options& o, const std::string& value);
 };
 
 template <class Options>
 struct Program {
-  const char* name;      // "varnel-sim", the first word of every message
+  const char* name;      // "varnel-sim": the first word of every message until Parse knows the started name
   const char* synopsis;  // what follows the name on the usage line
   std::vector<Option<Options>> options;
   // Takes a word that is no option (an operand), in order; nullptr refuses every operand.
@@ -36,9 +40,21 @@ struct Program {
   const char* notes = nullptr;  // printed after the list of options
 };
 
+// The name the command was started as (argv[0]'s file name), which Parse keeps; empty before.
+inline std::string& StartedAs() {
+  static std::string name;
+  return name;
+}
+
+// The command's name in its messages and usage: as started, else the table's.
+template <class Options>
+std::string CommandName(const Program<Options>& p) {
+  return StartedAs().empty() ? p.name : StartedAs();
+}
+
 template <class Options>
 std::string Usage(const Program<Options>& p) {
-  std::string u = std::string("usage: ") + p.name + " " + p.synopsis + "\n";
+  std::string u = "usage: " + CommandName(p) + " " + p.synopsis + "\n";
   for (const Option<Options>& d : p.options) {
     std::string left = std::string("  ") + d.name + (d.value ? std::string(" ") + d.value : "");
     left.resize(left.size() < 24 ? 24 : left.size() + 1, ' ');
@@ -52,7 +68,7 @@ std::string Usage(const Program<Options>& p) {
 // Says why on standard error, then the usage; the status to exit with.
 template <class Options>
 int Refuse(const Program<Options>& p, const std::string& why) {
-  std::fprintf(stderr, "%s: %s\n%s", p.name, why.c_str(), Usage(p).c_str());
+  std::fprintf(stderr, "%s: %s\n%s", CommandName(p).c_str(), why.c_str(), Usage(p).c_str());
   return kUsageStatus;
 }
 
@@ -60,6 +76,7 @@ int Refuse(const Program<Options>& p, const std::string& why) {
 // refused argument, each with its message printed), or nothing when the program goes on.
 template <class Options>
 std::optional<int> Parse(const Program<Options>& p, int argc, char** argv, Options& o) {
+  if (argc > 0 && argv[0] && *argv[0]) StartedAs() = std::filesystem::path(argv[0]).filename().string();
   bool operandsOnly = false;  // after "--" every word is an operand
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -85,7 +102,7 @@ std::optional<int> Parse(const Program<Options>& p, int argc, char** argv, Optio
       if (i + 1 >= argc) return Refuse(p, arg + " needs " + def->value);
       value = argv[++i];
     }
-    if (std::string why = def->apply(o, value); !why.empty()) return Refuse(p, why);
+    if (std::string why = def->apply(o, value); !why.empty()) return Refuse(p, arg + " " + why);
   }
   return std::nullopt;
 }

@@ -167,13 +167,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* VarnelReplayList() {
   return answer.c_str();
 }
 
-// Whether the file the page put at /tmp/checked.replay (a replay from outside, such as a
-// link's) holds a replay this game can play: "" when it does, else why not.
+// Whether the file the page put at /tmp/checked.replay (a replay from outside: a link's, or
+// one chosen or dropped) is one the program would play, by the program's own whole check:
+// "" when it is, else the program's reason.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* VarnelCheckReplay() {
-  plat::replay::KeptGame game;
-  answer = plat::replay::ReadKeptGame("/tmp/checked.replay", game);
+  std::vector<uint8_t> bytes;
+  plat::replay::Replay replay;
+  answer = plat::replay::ReadReplayFile("/tmp/checked.replay", bytes);
+  if (answer.empty()) answer = plat::replay::CheckReplay(bytes.data(), bytes.size(), replay);
   return answer.c_str();
 }
+
+// The largest replay file any reader takes: the page checks a file's size against it before
+// reading the file. It needs nothing of the program's start, so the page may ask before main.
+extern "C" EMSCRIPTEN_KEEPALIVE double VarnelReplayCap() { return plat::replay::kMaxReplayFileBytes; }
 
 // The "Life" the player's games start with, as stored in the settings (the board's page
 // shows its table beside the default one): the stored text where it is a whole number of
