@@ -66,6 +66,7 @@ struct ServeOptions {
   int perMinute = 30;
   int64_t queueLimit = 10000;
   int leaseSeconds = 30;
+  std::string forwardedBy;
 };
 
 std::string KeepSite(ServeOptions& o, const std::string& v) {
@@ -122,8 +123,11 @@ const cmdline::Program<ServeOptions>& ServeProgram() {
           {"--queue-limit", "N", "queued games beyond which submissions are asked to wait (default 10000)",
            cmdline::Number<&ServeOptions::queueLimit, 1, 100000000,
                            "--queue-limit needs a number from 1 to 100000000">},
+          {"--forwarded-by", "ADDRESS",
+           "a reverse proxy's address, whose X-Forwarded-For names the client the rate limit counts",
+           cmdline::Keep<&ServeOptions::forwardedBy>},
           {"--lease", "SECONDS", "how long a claimed game stays with a verifier that stopped renewing it (default 30)",
-           cmdline::Number<&ServeOptions::leaseSeconds, 1, 3600, "--lease needs a number of seconds from 1 to 3600">},
+           cmdline::Number<&ServeOptions::leaseSeconds, 2, 3600, "--lease needs a number of seconds from 2 to 3600">},
       },
       nullptr,
       "Verifiers 0 only answers: another process sharing the database verifies.\n"};
@@ -182,6 +186,7 @@ int Serve(int argc, char** argv) {
   config.site = o.site;
   config.submissionsPerMinute = o.perMinute;
   config.queueLimit = o.queueLimit;
+  config.forwardedBy = o.forwardedBy;
   config.defaultLife = kDefaultLife;
   config.queued = [&workers] {
     if (workers) workers->Wake();

@@ -113,10 +113,22 @@ struct HttpServer::Impl {
 
   Impl(Store& s, ServerConfig c) : store(s), config(std::move(c)), limiter(config.submissionsPerMinute) {}
 
+  std::string ClientAddress(const httplib::Request& req) const {
+    if (config.forwardedBy.empty() || req.remote_addr != config.forwardedBy || !req.has_header("X-Forwarded-For"))
+      return req.remote_addr;
+    // Only the entry the proxy itself appended can be believed; those before it are the client's word.
+    const std::string list = req.get_header_value("X-Forwarded-For");
+    const size_t comma = list.rfind(',');
+    std::string last = list.substr(comma == std::string::npos ? 0 : comma + 1);
+    last.erase(0, last.find_first_not_of(' '));
+    last.erase(last.find_last_not_of(' ') + 1);
+    return last.empty() ? req.remote_addr : last.substr(0, 64);
+  }
+
   void Submit(const httplib::Request& req, httplib::Response& res) {
     const std::string name = req.get_param_value("name");
     if (std::string why = CheckName(name); !why.empty()) return Error(res, 400, why);
-    if (int wait = limiter.Take(req.remote_addr); wait > 0) {
+    if (int wait = limiter.Take(ClientAddress(req)); wait > 0) {
       res.set_header("Retry-After", std::to_string(wait));
       return Error(res, 429, "too many submissions from this address; try again in " + std::to_string(wait) + " s");
     }
@@ -182,7 +194,7 @@ struct HttpServer::Impl {
       try {
         f(req, res);
       } catch (const StoreError& e) {
-        res.headers.clear();
+        res.headers.erase("Content-Disposition");  // a replay's, set before its bytes could be read
         res.set_header("Retry-After", std::to_string(kDatabaseRetrySeconds));
         Error(res, 503, e.what());
       }

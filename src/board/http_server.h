@@ -19,9 +19,12 @@ struct ServerConfig {
   int port = 8080;  // 0: any free port (Port() says which)
   std::optional<std::filesystem::path> site;
   int submissionsPerMinute = 30;  // from one address
-  int64_t queueLimit = 10000;     // queued games beyond which a submission waits (503)
-  int defaultLife = 4;            // the table GET /api/board shows without life=
-  std::function<void()> queued;   // called after a submission is committed (wakes the workers)
+  // A reverse proxy's address: a request from it is counted against the address that the
+  // proxy appended to X-Forwarded-For (its last entry) rather than against the proxy.
+  std::string forwardedBy;
+  int64_t queueLimit = 10000;    // queued games beyond which a submission waits (503)
+  int defaultLife = 4;           // the table GET /api/board shows without life=
+  std::function<void()> queued;  // called after a submission is committed (wakes the workers)
 };
 
 class HttpServer {

@@ -33,14 +33,21 @@ std::unique_ptr<Store> OpenStore(const std::string& db) {
 
 std::string DisplayName(const std::string& db) {
   if (!IsPostgresUri(db)) return db;
+  std::string shown = db;
   // postgresql://user:password@host/db: the password is what lies between the first ':'
   // after the scheme and the '@' that ends the user part.
-  const size_t start = db.find("://") + 3;
-  const size_t at = db.find('@', start);
-  if (at == std::string::npos) return db;
-  const size_t colon = db.find(':', start);
-  if (colon == std::string::npos || colon > at) return db;
-  return db.substr(0, colon + 1) + "***" + db.substr(at);
+  const size_t start = shown.find("://") + 3;
+  const size_t at = shown.find('@', start);
+  const size_t colon = shown.find(':', start);
+  if (at != std::string::npos && colon != std::string::npos && colon < at)
+    shown = shown.substr(0, colon + 1) + "***" + shown.substr(at);
+  // ...?password=secret&...: the parameter's value.
+  for (size_t p = shown.find("password="); p != std::string::npos; p = shown.find("password=", p + 1)) {
+    if (p == 0 || (shown[p - 1] != '?' && shown[p - 1] != '&')) continue;
+    const size_t value = p + 9, end = shown.find('&', value);
+    shown = shown.substr(0, value) + "***" + (end == std::string::npos ? "" : shown.substr(end));
+  }
+  return shown;
 }
 
 }  // namespace board

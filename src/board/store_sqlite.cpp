@@ -127,13 +127,7 @@ class SqliteStore : public Store {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-      const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-      sqlite3_close(db_);
-      throw StoreError("the score board's database " + path + " cannot be opened (" + why + ")");
-    }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    db_ = Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
       Exec("PRAGMA journal_mode=WAL");
       Exec("PRAGMA synchronous=FULL");
@@ -144,7 +138,10 @@ class SqliteStore : public Store {
       throw;
     }
   }
-  ~SqliteStore() override { sqlite3_close(db_); }
+  ~SqliteStore() override {
+    for (sqlite3* r : readers_) sqlite3_close(r);
+    sqlite3_close(db_);
+  }
 
   Submitted Submit(const NewGame& g, const std::vector<uint8_t>& bytes) override {
     std::lock_guard lock(mutex_);
@@ -168,24 +165,24 @@ class SqliteStore : public Store {
   }
 
   std::optional<Game> Find(int64_t id) override {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, std::string("SELECT ") + kGameColumns + " FROM games WHERE id = ?");
+    Reader reader(*this);
+    Statement s(reader.db, std::string("SELECT ") + kGameColumns + " FROM games WHERE id = ?");
     s.Bind(1, id);
     if (!s.Step()) return std::nullopt;
     return ReadGame(s);
   }
 
   std::optional<std::vector<uint8_t>> ReplayBytes(int64_t id) override {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, "SELECT bytes FROM games WHERE id = ?");
+    Reader reader(*this);
+    Statement s(reader.db, "SELECT bytes FROM games WHERE id = ?");
     s.Bind(1, id);
     if (!s.Step()) return std::nullopt;
     return s.Blob(0);
   }
 
   std::vector<Entry> Board(int ship, int life, int limit) override {
-    std::lock_guard lock(mutex_);
-    Statement s(db_,
+    Reader reader(*this);
+    Statement s(reader.db,
                 "SELECT id, name, score, cleared, frames, date FROM games WHERE ship = ? AND life = ? AND "
                 "status = 'verified' ORDER BY score DESC, verified_at, id LIMIT ?");
     s.Bind(1, ship).Bind(2, life).Bind(3, limit);
@@ -205,8 +202,8 @@ class SqliteStore : public Store {
   }
 
   int64_t QueuedCount() override {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, "SELECT count(*) FROM games WHERE status = 'queued'");
+    Reader reader(*this);
+    Statement s(reader.db, "SELECT count(*) FROM games WHERE status = 'queued'");
     s.Step();
     return s.Int(0);
   }
@@ -268,9 +265,9 @@ class SqliteStore : public Store {
   }
 
   std::vector<Game> List(std::optional<int> ship, std::optional<int> life) override {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, std::string("SELECT ") + kGameColumns +
-                         " FROM games WHERE (?1 IS NULL OR ship = ?1) AND (?2 IS NULL OR life = ?2) ORDER BY id");
+    Reader reader(*this);
+    Statement s(reader.db, std::string("SELECT ") + kGameColumns +
+                               " FROM games WHERE (?1 IS NULL OR ship = ?1) AND (?2 IS NULL OR life = ?2) ORDER BY id");
     if (ship) s.Bind(1, *ship);
     if (life) s.Bind(2, *life);
     std::vector<Game> games;
@@ -305,6 +302,38 @@ class SqliteStore : public Store {
     bool done_ = false;
   };
 
+  // A connection of its own for each reader at a time: in WAL mode reads never wait for
+  // the writer's commit, nor for one another.
+  struct Reader {
+    explicit Reader(SqliteStore& s) : store(s) {
+      {
+        std::lock_guard lock(s.readersMutex_);
+        if (!s.readers_.empty()) {
+          db = s.readers_.back();
+          s.readers_.pop_back();
+        }
+      }
+      if (!db) db = s.Connect(SQLITE_OPEN_READWRITE);
+    }
+    ~Reader() {
+      std::lock_guard lock(store.readersMutex_);
+      store.readers_.push_back(db);
+    }
+    SqliteStore& store;
+    sqlite3* db = nullptr;
+  };
+
+  sqlite3* Connect(int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+      sqlite3_close(db);
+      throw StoreError("the score board's database " + path_ + " cannot be opened (" + why + ")");
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return db;
+  }
+
   void Exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -322,8 +351,10 @@ class SqliteStore : public Store {
   }
 
   std::string path_;
-  sqlite3* db_ = nullptr;
+  sqlite3* db_ = nullptr;  // the one writer, used under mutex_
   std::mutex mutex_;
+  std::vector<sqlite3*> readers_;  // idle reading connections
+  std::mutex readersMutex_;
 };
 
 }  // namespace

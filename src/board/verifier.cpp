@@ -107,7 +107,7 @@ void SetLimit(int resource, rlim_t soft, rlim_t hard) {
   if (ruleset >= 0) dup2(ruleset, 3);
   close_range(ruleset >= 0 ? 4 : 3, ~0u, 0);
   SetLimit(RLIMIT_CPU, cpu, cpu + 1);  // SIGXCPU first, SIGKILL a second later
-  SetLimit(RLIMIT_AS, l.memoryBytes, l.memoryBytes);
+  if (l.memoryBytes) SetLimit(RLIMIT_AS, l.memoryBytes, l.memoryBytes);
   SetLimit(RLIMIT_FSIZE, l.fileBytes, l.fileBytes);
   SetLimit(RLIMIT_NOFILE, kOpenFiles, kOpenFiles);
   SetLimit(RLIMIT_CORE, 0, 0);
@@ -195,6 +195,11 @@ ChildResult RunChild(const VerifierConfig& c, const std::vector<uint8_t>& bytes,
                                   "XDG_RUNTIME_DIR=" + t,
                                   "LC_ALL=C",
                                   "PATH=/usr/bin:/bin"};
+#ifdef VARNEL_BOARD_SANITIZED
+  // A sanitizer build's harness reads its options (the suppressions of third-party leaks) here.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
+#endif
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());
   for (std::string& e : env) envp.push_back(e.data());
@@ -232,7 +237,8 @@ ChildResult RunChild(const VerifierConfig& c, const std::vector<uint8_t>& bytes,
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   const auto deadline = start + std::chrono::milliseconds(static_cast<int64_t>(limits.wallSeconds * 1000));
-  auto nextWait = start + std::chrono::seconds(1);
+  constexpr auto kWaitEvery = std::chrono::milliseconds(250);
+  auto nextWait = start + kWaitEvery;
   bool outOpen = true, errOpen = true, ended = false;
   int status = 0;
   rusage usage{};
@@ -240,7 +246,7 @@ ChildResult RunChild(const VerifierConfig& c, const std::vector<uint8_t>& bytes,
     const auto now = Clock::now();
     if (now >= nextWait) {
       if (onWait) onWait();
-      nextWait = now + std::chrono::seconds(1);
+      nextWait = now + kWaitEvery;
     }
     if (now >= deadline && !r.killedByUs) {
       kill(-pid, SIGKILL);

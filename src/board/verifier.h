@@ -15,12 +15,20 @@
 
 namespace board {
 
+// The harness needs about 100 MiB of address space. A sanitizer build's harness reserves
+// terabytes for its shadow memory, so there the address space is not limited.
+#ifdef VARNEL_BOARD_SANITIZED
+constexpr uint64_t kMemoryLimit = 0;
+#else
+constexpr uint64_t kMemoryLimit = 512ull << 20;
+#endif
+
 struct VerifierLimits {
   // Processor seconds: base + frames / framesPerCpuSecond. The harness plays about 40,000
   // frames a processor second; the limit leaves ten times that.
   double cpuBaseSeconds = 2;
   double framesPerCpuSecond = 4000;
-  uint64_t memoryBytes = 512ull << 20;  // address space; the harness needs about 100 MiB of it
+  uint64_t memoryBytes = kMemoryLimit;  // address space; 0: none
   uint64_t fileBytes = 64ull << 20;     // any one file it writes (its logs)
   double wallFactor = 3;                // real time: this many times the processor limit,
   double wallExtraSeconds = 5;          // plus this (the child's start on a crowded machine)
@@ -62,7 +70,7 @@ struct Verdict {
 Verdict Judge(const ChildResult& r, const plat::replay::Header& header, uint64_t stageData);
 
 // Runs the child on these bytes (their header already decoded) and judges it. onWait is
-// called about once a second while it runs (the worker renews its lease there).
+// called about four times a second while it runs (the worker renews its lease there).
 Verdict Verify(const VerifierConfig& config, const std::vector<uint8_t>& bytes, const plat::replay::Header& header,
                const std::function<void()>& onWait);
 

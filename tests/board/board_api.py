@@ -23,7 +23,7 @@ import urllib.parse
 import urllib.request
 import zlib
 
-BOARD, FORGE, REPLAYS = sys.argv[1:4]
+BOARD, FORGE, REPLAYS = (os.path.abspath(a) for a in sys.argv[1:4])
 GOLDEN = os.path.join(REPLAYS, "clear_A_8.replay")
 GOLDEN_SCORE = 800300
 failures = []
@@ -44,6 +44,8 @@ if os.geteuid() == 0:
     os.chown(tmp, nobody.pw_uid, nobody.pw_gid)
 env = {"PATH": "/usr/bin:/bin", "HOME": tmp, "XDG_DATA_HOME": tmp + "/data", "XDG_CONFIG_HOME": tmp + "/config",
        "TMPDIR": tmp}
+# A sanitizer build reads its options (the suppressions of third-party leaks) from these.
+env.update({k: v for k, v in os.environ.items() if k in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")})
 
 
 class Server:
@@ -118,6 +120,22 @@ def forged(mode):
     return read(out)
 
 
+def ended_early():
+    """A game whose window closed 1500 frames into the stage, recorded by the harness, and the
+    same file claiming 1000 points more: the header's score of such a game is not compared
+    where the game returns to the title, so only the score the playback reached tells."""
+    sim = os.path.join(os.path.dirname(BOARD), "varnel-sim")
+    scn = os.path.join(tmp, "closed.scn")
+    open(scn, "w").write("wait screen title\nwait flips 2\ndown Z\nwait screen stage\nwait flips 1500\nclose\n")
+    folder = os.path.join(tmp, "closed-replays")
+    subprocess.run([sim, "--scenario", scn, "--out", os.path.join(tmp, "closed"), "--replays", folder], env=env,
+                   check=True, capture_output=True)
+    honest = os.path.join(folder, os.listdir(folder)[0])
+    raised = os.path.join(tmp, "closed-raised.replay")
+    subprocess.run([FORGE, "score", honest, raised], check=True)
+    return read(honest), read(raised)
+
+
 def on_board(server, gid, ship="A", life=9):
     entries = json.loads(server.request("GET", "/api/board?ship=%s&life=%d&limit=100" % (ship, life))[2])["entries"]
     return any(e["id"] == gid for e in entries)
@@ -169,7 +187,12 @@ try:
     check(status == 200 and json.loads(body) == {"ok": True, "queued": 0}, "health: %s" % body)
 
     # --- what never reaches the board ---------------------------------------------------------------
+    honest, raised = ended_early()
+    status, _, body = s.submit(honest, "Early")
+    g = s.verdict(body["id"]) if status == 202 else body
+    check(g.get("status") == "verified" and g.get("score") == 0, "a game that ended early is verified: %s" % g)
     for data, what, reason in [(forged("score"), "a raised score", "score"),
+                               (raised, "a raised score on a game that ended early", "reaches a score of 0"),
                                (poisoned(golden), "a poisoned start state", "lifeSetting"),
                                (forged("stopclock"), "a clock that never advances", "departs at frame")]:
         status, _, body = s.submit(data, "Eve")
@@ -189,13 +212,21 @@ try:
     check([a[0] for a in answers] == [202, 202, 503, 429], "the queue and the rate: %s" % [a[0] for a in answers])
     check(answers[2][1].get("Retry-After") and answers[3][1].get("Retry-After"), "Retry-After on 503 and 429")
     s.stop()
+    # Behind a proxy each client has its own count: the proxy's last X-Forwarded-For entry.
+    s = Server(os.path.join(tmp, "proxy.sqlite3"), "--verifiers", "0", "--per-minute", "1",
+               "--forwarded-by", "127.0.0.1")
+    sent = [s.request("POST", "/api/games?name=P", d, {"X-Forwarded-For": "10.0.0.9, " + client})[0]
+            for d, client in zip(others[:3], ["192.0.2.1", "192.0.2.2", "192.0.2.1"])]
+    check(sent == [202, 202, 429], "the rate counted by the proxy's client address: %s" % sent)
+    s.stop()
 
     ro_db = os.path.join(tmp, "ro.sqlite3")
     s = Server(ro_db, "--verifiers", "0")
     kept = s.submit(others[0])[2]["id"]
     os.chmod(ro_db, 0o444)
     status, headers, body = s.submit(others[1])
-    check(status == 503 and body["error"] and headers.get("Retry-After"), "a read-only database: %s %s" % (status, body))
+    check(status == 503 and body["error"] and headers.get("Retry-After") and
+          headers.get("X-Content-Type-Options") == "nosniff", "a read-only database: %s %s %s" % (status, body, headers))
     check(s.game(kept)["status"] == "queued", "a read-only database still answers reads")
     os.chmod(ro_db, 0o644)
     status, _, body = s.submit(others[1])
@@ -234,6 +265,38 @@ try:
     g = s.verdict(gid)
     check(g["status"] == "verified", "a game whose verifier was killed is played again: %s" % g)
     s.stop()
+    # --- the subcommands: submit (a file, best), list, remove; --help and a wrong argument ------------
+    cli_db = os.path.join(tmp, "cli.sqlite3")
+    s = Server(cli_db, "--verifiers", "2", "--site", os.path.join(REPLAYS, "..", "..", "web"))
+    status, headers, body = s.request("GET", "/index.html")
+    policy = headers.get("Content-Security-Policy", "")
+    check(status == 200 and headers.get("Content-Type", "").startswith("text/html") and
+          "'wasm-unsafe-eval'" in policy and "'sha256-" in policy and "frame-ancestors 'none'" in policy and
+          headers.get("X-Content-Type-Options") == "nosniff", "the site's headers: %s %s" % (status, headers))
+    kept = os.path.join(tmp, "data", "Orvindel", "Varnel", "replays")
+    os.makedirs(kept)
+    shutil.copy(os.path.join(REPLAYS, "pad_A_8.replay"), os.path.join(kept, "2026-12-19_00-00-00_A_0000000.replay"))
+    run = lambda *a: subprocess.run([BOARD, *a], env=env, capture_output=True, text=True, timeout=120)
+    r = run("submit", os.path.join(REPLAYS, "clear_A_16.replay"), "--to", s.url, "--name", "Cli")
+    check(r.returncode == 0 and re.search(r"^game \d+: verified, score 800300$", r.stdout, re.M),
+          "submit FILE prints the verdict: %s %s" % (r.stdout, r.stderr))
+    r = run("submit", "best", "--to", s.url, "--name", "Cli")
+    check(r.returncode == 0 and "verified" in r.stdout, "submit best: %s %s" % (r.stdout, r.stderr))
+    r = run("submit", os.path.join(tmp, "score.replay"), "--to", s.url, "--name", "Cli")
+    check(r.returncode == 1 and "rejected" in r.stdout, "submit prints a rejection: %s %s" % (r.stdout, r.stderr))
+    s.stop()
+    r = run("list", "--db", cli_db, "--ship", "A")
+    check(r.returncode == 0 and r.stdout.count("Cli") == 3 and "verified" in r.stdout, "list: %s" % r.stdout)
+    r = run("remove", "1", "--db", cli_db)
+    check(r.returncode == 0 and run("list", "--db", cli_db).stdout.count("Cli") == 2, "remove: %s" % r.stderr)
+    for args in [["serve", "--listen", "nowhere"], ["serve", "--verifiers", "many"], ["submit", "x", "--to", s.url],
+                 ["list", "--ship", "C"], ["remove", "one"], ["dance"]]:
+        r = run(*args)
+        check(r.returncode == 2 and r.stderr.startswith("varnel-board"), "%s: status %d, %s" % (args, r.returncode, r.stderr))
+    for command in ["serve", "submit", "list", "remove"]:
+        r = run(command, "--help")
+        check(r.returncode == 0 and r.stdout.startswith("usage: varnel-board " + command), "%s --help" % command)
+
     log = open(os.path.join(tmp, "server.log")).read()
     check(re.search(r"^POST /api/games 202 [0-9.]+ ms$", log, re.M), "one log line a request")
     requests = [l for l in log.splitlines() if not l.startswith("varnel-board: listening on")]

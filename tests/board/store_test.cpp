@@ -19,6 +19,8 @@ struct StoreKind {
   std::function<std::string(const std::filesystem::path& folder, std::string& why)> database;
 };
 
+void PrintTo(const StoreKind& k, std::ostream* os) { *os << k.name; }
+
 std::vector<StoreKind> Kinds() {
   return {
       {"sqlite", [](const std::filesystem::path& folder, std::string&) { return (folder / "b.sqlite3").string(); }},
@@ -181,6 +183,8 @@ TEST(StoreNames, APasswordIsNeverShown) {
   EXPECT_EQ(board::DisplayName("postgresql://board:s3cret@db.example/board"),
             "postgresql://board:***@db.example/board");
   EXPECT_EQ(board::DisplayName("postgresql://db.example/board"), "postgresql://db.example/board");
+  EXPECT_EQ(board::DisplayName("postgres://db.example/board?user=b&password=s3cret&sslmode=require"),
+            "postgres://db.example/board?user=b&password=***&sslmode=require");
   EXPECT_EQ(board::DisplayName("/var/lib/board.sqlite3"), "/var/lib/board.sqlite3");
 }
 

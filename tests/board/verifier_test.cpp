@@ -23,8 +23,10 @@ class VerifierTest : public testing::Test {
     config_.programFolder = folder_ / "game";
     config_.stageData = 42;
     config_.limits.cpuBaseSeconds = 1;
-    config_.limits.wallFactor = 1;
-    config_.limits.wallExtraSeconds = 1;
+    // Real time: 4 s, so that a spinning child meets its 1 s of processor time first even
+    // on a crowded machine.
+    config_.limits.wallFactor = 2;
+    config_.limits.wallExtraSeconds = 2;
     header_.frames = 6000;
     header_.finalScore = 1000;
     header_.stageData = 42;
@@ -51,11 +53,16 @@ class VerifierTest : public testing::Test {
 
 TEST_F(VerifierTest, TheChildWritesOnlyItsOwnFolderSeesOnlyItAndLeavesNothing) {
   const std::filesystem::path outside = folder_ / "escaped";
-  Harness("echo \"$HOME $TMPDIR $XDG_DATA_HOME $(pwd) $(env | grep -c .)\" > seen\n"
-          "echo x > " + outside.string() + " 2>/dev/null\n"
-          "cp seen " + (folder_ / "seen").string() + " 2>/dev/null\n"
-          "cat seen >&2\n"
-          "echo 'replay ends: frame 6000, score 1000, 100 checkpoints matched'\n");
+  Harness(
+      "echo \"$HOME $TMPDIR $XDG_DATA_HOME $(pwd) $(env | grep -c .)\" > seen\n"
+      "echo x > " +
+      outside.string() +
+      " 2>/dev/null\n"
+      "cp seen " +
+      (folder_ / "seen").string() +
+      " 2>/dev/null\n"
+      "cat seen >&2\n"
+      "echo 'replay ends: frame 6000, score 1000, 100 checkpoints matched'\n");
   const board::Verdict v = Run();
   EXPECT_EQ(v.kind, board::VerdictKind::Verified) << v.reason;
   EXPECT_EQ(v.score, 1000);
@@ -76,8 +83,8 @@ TEST_F(VerifierTest, EachLimitEndsTheChildAndIsJudged) {
   };
   const Case cases[] = {
       {"while :; do :; done\n", board::VerdictKind::Rejected, "processor time"},  // the file asks too much
-      {"exec sleep 100\n", board::VerdictKind::Retry, "real time"},            // stalled, not working: ours
-      {"kill -9 $$\n", board::VerdictKind::Retry, "stopped by the system"},     // as the memory killer would
+      {"exec sleep 100\n", board::VerdictKind::Retry, "real time"},               // stalled, not working: ours
+      {"kill -9 $$\n", board::VerdictKind::Retry, "stopped by the system"},       // as the memory killer would
       {"exec head -c 100000000 /dev/zero > big\n", board::VerdictKind::Rejected, "wrote more"},  // past the file size
       {"echo 'varnel-sim: /x/game.replay: damaged: it is cut short' >&2; exit 2\n", board::VerdictKind::Rejected,
        "damaged: it is cut short"},

@@ -27,6 +27,7 @@ declare -A bad_value=(
   [varnel-startup-probe]="$work 0"
   [braskclient]="--virtual-pad 1"
   [brask-regsvr]="one.so two.so"
+  [varnel-board]="serve --verifiers many"
 )
 for name in "${names[@]}"; do
   # Run in an empty folder of its own: nothing may be created by a refused or --help run.
