@@ -130,7 +130,7 @@ cmake --build "$wasm" -j "$jobs"
 # program folder (the program sees it at /, its own folder there).
 site=$out/site
 mkdir -p "$site"
-cp web/index.html web/frames.js web/page.js "$site/"
+cp web/index.html web/frames.js web/page.js web/board.js web/board.css "$site/"
 cp "$wasm/bin/Varnel.js" "$wasm/bin/Varnel.wasm" "$site/"
 package_stamp=$out/package.stamp
 if [ ! -f "$site/varnel.data" ] || [ -n "$(find "$program" -newer "$package_stamp" -print -quit 2>/dev/null)" ] ||
@@ -148,7 +148,7 @@ scripts/web-worker.sh "$site"
 probe=$out/probe
 mkdir -p "$probe"
 sed 's/src="Varnel.js"/src="varnel-pacing-probe.js"/; /varnel-data.js/d' web/index.html >"$probe/index.html"
-cp web/frames.js web/page.js "$wasm/bin/varnel-pacing-probe.js" "$wasm/bin/varnel-pacing-probe.wasm" "$probe/"
+cp web/frames.js web/page.js web/board.js web/board.css "$wasm/bin/varnel-pacing-probe.js" "$wasm/bin/varnel-pacing-probe.wasm" "$probe/"
 
 echo "build-web: the site is in $site ($(du -sh "$site" | cut -f1)); serve it with"
 echo "  python3 -m http.server -d $site"

@@ -248,6 +248,7 @@ page.isGestureKey = isGestureKey;
 function onGateKey(e) {
   // The replay chooser's own keys (Enter and Space open it); any other passes the gate.
   if (e.target && e.target.id === 'replay-file' && (e.key === 'Enter' || e.key === ' ')) return;
+  if (e.target instanceof Element && e.target.closest('#board')) return;  // the board's name is typed there
   if (!isGestureKey(e)) return;
   e.preventDefault();  // the game's own keys do not scroll the page
   passGate();
@@ -491,6 +492,7 @@ function watch(bytes, name) {
     location.reload();
   }
 }
+page.watch = watch;
 
 function showGames() {
   if ((page.state !== 'ready' && page.state !== 'running') || typeof Module._VarnelReplayList !== 'function') return;
@@ -498,6 +500,7 @@ function showGames() {
   const body = document.querySelector('#games-list tbody');
   while (downloadUrls.length) URL.revokeObjectURL(downloadUrls.pop());
   body.textContent = '';
+  const kept = [];
   for (const line of lines) {
     const [name, score, ship, date, cleared, lengthMs] = line.split('\t');
     let bytes;
@@ -537,7 +540,9 @@ function showGames() {
     share.textContent = 'link';
     share.title = 'a link that plays this game when opened';
     actions.append(play, download, share);
+    kept.push({actions, bytes, file: name});
   }
+  if (page.onKeptGames) page.onKeptGames(kept);  // the score board's actions (board.js)
   document.getElementById('games-list').hidden = lines.length === 0;
   document.getElementById('no-games').hidden = lines.length > 0;
   document.getElementById('scores').textContent = programText(Module._VarnelScoreTable);

@@ -237,7 +237,9 @@ struct HttpServer::Impl {
                               {"Referrer-Policy", "no-referrer"},
                               {"X-Frame-Options", "DENY"},
                               {"Cross-Origin-Opener-Policy", "same-origin"},
-                              {"Cross-Origin-Resource-Policy", "same-origin"}});
+                              {"Cross-Origin-Resource-Policy", "same-origin"},
+                              // The page looks for it on its own answer: where it is, the page shows the board.
+                              {"Varnel-Board", "1"}});
     http.set_payload_max_length(kMaxBodyBytes);
     // Each answer leaves at once: without it an answer after the first on a kept connection
     // waits for the client's delayed acknowledgement (about 40 ms).

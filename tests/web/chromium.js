@@ -19,8 +19,8 @@ try {
   process.exit(1);
 }
 
-const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream'};
+const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+               '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
 
 // Serves dir on a free port of 127.0.0.1; resolves to the listening server. With
 // {cached: true} each file comes as many hosts send it, with Last-Modified and a max-age

@@ -8,6 +8,7 @@
 
 #include "platform/internal.h"
 #include "platform/page.h"
+#include "platform/platform.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/replay_files.h"
 #include "platform/web/sound_web.h"
@@ -180,3 +181,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* VarnelCheckReplay() {
 // The largest replay file any reader takes: the page checks a file's size against it before
 // reading the file. It needs nothing of the program's start, so the page may ask before main.
 extern "C" EMSCRIPTEN_KEEPALIVE double VarnelReplayCap() { return plat::replay::kMaxReplayFileBytes; }
+
+// The "Life" the player's games start with, as stored in the settings (the board's page
+// shows its table beside the default one): the stored text where it is a whole number of
+// the game's range, as the game writes it; -1 when there is none, or it is anything else.
+extern "C" EMSCRIPTEN_KEEPALIVE int VarnelLifeSetting() {
+  // The settings' application and section, as the game names them.
+  const std::optional<std::string> text = plat::GetSetting("Orvindel", "Varnel", "Life");
+  if (!text || text->size() != 1 || (*text)[0] < '0' || (*text)[0] > '9') return -1;
+  return (*text)[0] - '0';
+}
