@@ -8,6 +8,8 @@
 // IndexedDB, whose store takes a while. At the start the localStorage copy, where there is
 // one, is the newer. A replay written as the tab closes (the game that was being played,
 // marked as ended early) is kept in localStorage too, until the next load has stored it.
+// The program names itself as the installed command does, in its usage and refusals.
+Module['thisProgram'] = 'varnel';
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(() => {
   const folder = '/home/web_user/.config/Orvindel';
