@@ -39,7 +39,7 @@ trap 'exit 143' TERM INT
 
 # The replay's game seconds (from its journal's clock) and frames.
 read -r game_seconds frames < <(python3 -c '
-import sys; sys.path.insert(0, sys.argv[1]); import read_replays
+import sys; sys.dont_write_bytecode = True; sys.path.insert(0, sys.argv[1]); import read_replays
 r = read_replays.read(open(sys.argv[2], "rb").read()); print(r["seconds"], r["frames"])' "$src/tests/replays" "$replay")
 
 # serve NAME DB VERIFIERS: starts a server on a free port; sets port_NAME and pid_NAME.

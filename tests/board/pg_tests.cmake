@@ -11,4 +11,4 @@ target_compile_definitions(board_tests PRIVATE VARNEL_PG_CLUSTER="${board_pg_clu
 add_test(NAME board.pg_two_servers
          COMMAND bash ${board_pg_cluster} run python3 ${CMAKE_CURRENT_LIST_DIR}/pg_two_servers.py
                  $<TARGET_FILE:varnel-board> ${VARNEL_PROGRAM_DIR} ${PROJECT_SOURCE_DIR})
-set_tests_properties(board.pg_two_servers PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+set_tests_properties(board.pg_two_servers PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT "${test_environment}")

@@ -25,6 +25,7 @@ import urllib.request
 board, program_dir, source_dir = sys.argv[1:4]
 uri = os.environ["VARNEL_TEST_PG_URI"]
 sys.path.insert(0, os.path.join(source_dir, "tests", "replays"))
+sys.dont_write_bytecode = True  # nothing of the reader left in the source tree
 import read_replays  # noqa: E402  (the replays' own reader, for the scores the files claim)
 
 work = tempfile.mkdtemp()

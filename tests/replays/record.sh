@@ -11,6 +11,8 @@
 #   tests/replays/expectations.txt, whose diff then shows what the change did to the game.
 # docs/conventions.md, "A change to the rules", says what to look at before the commit.
 set -eu
+# The reader is imported from tests/replays: no bytecode of it is left in the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
 src=$(cd "$here/../.." && pwd)

@@ -125,7 +125,7 @@ replay=$src/tests/replays/clear_A_16.replay
 # A sanitizer build's programs, packaged as they are, report the leaks of the libraries they use.
 sanitized=""
 readelf -d "$work/unpacked/usr/lib/games/varnel-board/varnel-board" | grep -q 'Shared library: \[libasan' && sanitized=1
-score=$(python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import read_replays
+score=$(python3 -c 'import sys; sys.dont_write_bytecode = True; sys.path.insert(0, sys.argv[1]); import read_replays
 print(read_replays.read(open(sys.argv[2], "rb").read())["score"])' "$src/tests/replays" "$replay")
 
 cat > "$work/body.sh" <<'EOF'
