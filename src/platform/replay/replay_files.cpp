@@ -136,7 +136,7 @@ std::string ReadKeptGame(const std::filesystem::path& file, KeptGame& game) {
   game.frames = h.frames;
   // The clock the game read is its own time, pauses and the continue prompt included
   // (frames are not: the prompt flips faster than the stage).
-  JournalReader reader(r.journal.data(), r.journal.size());
+  JournalReader reader(r.journal);
   Event e;
   std::string why;
   bool first = true;
