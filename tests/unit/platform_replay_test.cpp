@@ -160,6 +160,8 @@ TEST(ReplayJournal, APackedJournalReadsAsTheUnpackedOne) {
       for (int k = 0; k < 256; ++k) bytes.insert(bytes.end(), {static_cast<uint8_t>(k), uint8_t(t % 2 ? 0x80 : 0)});
     }
   }
+  for (uint32_t t = 0, ms = 300000; t < 5000; ++t) w.Clock(ms += t % 64);  // a long wait: clock steps alone
+  w.Seed(7);
   PackedJournal packed = PackedJournal::Of(bytes);
   packed.gameKeysOnly = false;
   ASSERT_GT(bytes.size(), 4 * (64u << 10)) << "the journal spans several of the reader's buffers";
@@ -176,6 +178,14 @@ TEST(ReplayJournal, APackedJournalReadsAsTheUnpackedOne) {
     if (a.kind == EventKind::Keys) { ASSERT_EQ(std::memcmp(a.keys, b.keys, 256), 0); }
   }
   EXPECT_TRUE(streamed.AtEnd());
+  // A check passes over the events of one byte, keeping the clock as Next does.
+  JournalReader skipping(packed);
+  size_t read = 0;
+  for (skipping.SkipOneByteEvents(); !skipping.AtEnd(); skipping.SkipOneByteEvents(), ++read)
+    ASSERT_TRUE(skipping.Next(b, why)) << why;
+  EXPECT_EQ(skipping.Clock(), whole.Clock());
+  EXPECT_EQ(b.kind, EventKind::Seed) << "the last event is read, not passed over";
+  EXPECT_LT(read, 50000u) << "most events take one byte";
 
   struct Case {
     const char* what;

@@ -184,7 +184,7 @@ namespace {
 std::string CheckEvents(JournalReader& reader) {
   Event e;
   std::string why;
-  while (!reader.AtEnd())
+  for (reader.SkipOneByteEvents(); !reader.AtEnd(); reader.SkipOneByteEvents())
     if (!reader.Next(e, why)) return why;
   return "";
 }

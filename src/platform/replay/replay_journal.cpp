@@ -107,7 +107,7 @@ JournalReader::JournalReader(const PackedJournal& journal)
 
 void JournalReader::Refill() {
   // The unread rest moves to the front, and the buffer fills behind it.
-  std::memmove(buffer_.data(), buffer_.data() + pos_, size_ - pos_);
+  if (pos_ > 0) std::memmove(buffer_.data(), buffer_.data() + pos_, size_ - pos_);
   base_ += pos_;
   size_ -= pos_;
   pos_ = 0;
@@ -136,6 +136,31 @@ bool JournalReader::Next(Event& e, std::string& why) {
   // then true only past the last byte of a journal that unpacked exactly.
   if (!drained_ && size_ - pos_ < kLongestEvent) Refill();
   return read;
+}
+
+void JournalReader::SkipOneByteEvents() {
+  constexpr uint64_t kTopBits = 0xC0C0C0C0C0C0C0C0ull, kLowBytes = 0x00FF00FF00FF00FFull;
+  for (;;) {
+    uint32_t clock = clock_;
+    size_t at = pos_;
+    for (;;) {
+      // Eight clock steps at a time (every byte below 0x40), as a file of nothing else has them.
+      for (uint64_t w; size_ - at >= 8 && (std::memcpy(&w, data_ + at, 8), (w & kTopBits) == 0); at += 8) {
+        const uint64_t pairs = (w & kLowBytes) + ((w >> 8) & kLowBytes);  // four sums of two steps
+        clock += static_cast<uint32_t>((pairs * 0x0001000100010001ull) >> 48);
+      }
+      if (at == size_) break;
+      const uint8_t tag = data_[at];
+      if (tag >= kClockSmallLimit && tag != kKeysSame && tag != kPollOk && tag != kPadSame) break;
+      if (tag < kClockSmallLimit) clock += tag;
+      ++at;
+    }
+    clock_ = clock;
+    pos_ = at;
+    // At another event, or at the end of the buffer: it holds the next event whole, or the rest.
+    if (drained_ || size_ - pos_ >= kLongestEvent) return;
+    Refill();
+  }
 }
 
 bool JournalReader::Parse(Event& e, std::string& why) {

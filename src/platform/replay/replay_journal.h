@@ -66,11 +66,12 @@ struct Event {
 };
 
 // A journal as a file keeps it: packed, with the size it unpacks to. A reader unpacks it as
-// it reads (replay_pack.h), so that the whole journal is never held.
+// it reads (replay_pack.h), so that the whole journal is never held. gameKeysOnly is false
+// for a format 1 journal, which kept every key.
 struct PackedJournal {
   std::vector<uint8_t> packed;
-  size_t size = 0;                                               // its bytes unpacked
-  bool gameKeysOnly = true;                                      // false for a format 1 journal, which kept every key
+  size_t size = 0;
+  bool gameKeysOnly = true;
   static PackedJournal Of(const std::vector<uint8_t>& journal);  // packs it
   bool operator==(const PackedJournal&) const = default;
 };
@@ -90,8 +91,14 @@ class JournalReader {
   // No event is left (and a packed journal unpacked to exactly its size).
   bool AtEnd() const { return pos_ >= size_ && !unpackFailed_; }
   size_t Position() const { return base_ + pos_; }
+  uint32_t Clock() const { return clock_; }  // the last clock answer read (0 before any)
   // The next event; false (with why) when the bytes do not form one, or do not unpack.
   bool Next(Event& e, std::string& why);
+  // Passes over the events of one byte (a clock step, or an answer the same as the last),
+  // as Next would, without giving them: for a reader that asks only where a journal breaks,
+  // or its clock, of a journal that may hold hundreds of megabytes of them (a pause polls
+  // every millisecond).
+  void SkipOneByteEvents();
 
  private:
   bool Parse(Event& e, std::string& why);

@@ -1,6 +1,7 @@
 #include "platform/replay/replay_pack.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace plat::replay {
@@ -165,30 +166,46 @@ bool Unpacker::NextToken() {
     return false;
   copying_ = length;
   distance_ = distance;
+  copyStart_ = given_;
   return true;
 }
 
 size_t Unpacker::Read(uint8_t* out, size_t n) {
+  const size_t start = given_;  // out[k] is byte start + k of the output
   size_t got = 0;
   while (got < n && !failed_ && given_ < size_) {
     if (literals_ == 0 && copying_ == 0) {
       failed_ = !NextToken();
       continue;
     }
+    size_t k = std::min(literals_ + copying_, n - got);
     if (literals_ > 0) {
-      const size_t k = std::min(literals_, n - got);
-      for (size_t m = 0; m < k; ++m, ++given_) ring_[given_ & mask_] = out[got + m] = packed_[at_ + m];
+      std::memcpy(out + got, packed_ + at_, k);
       at_ += k;
-      got += k;
       literals_ -= k;
-      continue;
+    } else {
+      // A copy repeats its last `distance` bytes: from where they are in out, as far back as a
+      // whole number of distances within the copy allows (a run then doubles with each step),
+      // else from the ring, up to the start of out.
+      const size_t repeat = std::min(given_ - copyStart_ + distance_, given_ - start) / distance_ * distance_;
+      if (repeat > 0) {
+        k = std::min(k, repeat);
+        std::memcpy(out + got, out + got - repeat, k);
+      } else {
+        const size_t from = given_ - distance_, at = from & mask_;
+        k = std::min({k, start - from, ring_.size() - at});
+        std::memcpy(out + got, ring_.data() + at, k);
+      }
+      copying_ -= k;
     }
-    // Byte by byte: a copy may overlap the bytes it makes (a run).
-    const size_t k = std::min(copying_, n - got);
-    for (size_t m = 0; m < k; ++m, ++given_) ring_[given_ & mask_] = out[got + m] = ring_[(given_ - distance_) & mask_];
     got += k;
-    copying_ -= k;
+    given_ += k;
   }
+  // The ring keeps the last of what was given.
+  const size_t keep = std::min(got, ring_.size());
+  const size_t at = (given_ - keep) & mask_, first = std::min(keep, ring_.size() - at);
+  if (keep > 0) std::memcpy(ring_.data() + at, out + got - keep, first);
+  if (keep > first) std::memcpy(ring_.data(), out + got - keep + first, keep - first);
   CheckEnd();
   return got;
 }

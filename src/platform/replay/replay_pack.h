@@ -60,6 +60,7 @@ class Unpacker {
   std::vector<uint8_t> ring_;  // byte k of the output at k & mask_
   size_t mask_ = 0;
   size_t literals_ = 0, copying_ = 0, distance_ = 0;  // what is left of the token being given
+  size_t copyStart_ = 0;                              // where that copy's output began
   bool failed_ = false;
 };
 
