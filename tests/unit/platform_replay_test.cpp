@@ -538,6 +538,46 @@ TEST(ReplayFile, EveryDamageIsNamed) {
   }
 }
 
+// A format 1 replay is read with every key it kept, the others reading as up; written
+// again, it is format 2, whose journal holds the same events with the game's keys only.
+TEST(ReplayFile, AFormat1ReplayIsWrittenAgainAsFormat2) {
+  // The replay fuzzer's seed of a format 1 file that holds another key (its hexadecimal
+  // text), sealed as the fuzzer seals it.
+  std::vector<uint8_t> bytes;
+  std::istringstream text(
+      testsupport::Slurp(std::string(VARNEL_SOURCE_DIR) + "/fuzz/corpus/replay/format1_foreign_key.hex"));
+  for (std::string line; std::getline(text, line);)
+    for (size_t i = 0; line[0] != '#' && i + 1 < line.size(); i += 2)
+      bytes.push_back(std::stoi(line.substr(i, 2), nullptr, 16));
+  Reseal(bytes);
+  Replay old;
+  ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), old), "");
+  ASSERT_EQ(old.header.version, 1);
+  EXPECT_FALSE(old.journal.gameKeysOnly);
+  PackedJournal strict = old.journal;
+  strict.gameKeysOnly = true;
+  EXPECT_NE(plat::replay::CheckJournal(strict).find("which the game does not read"), std::string::npos)
+      << "the file keeps keys other than the game's";
+  const std::vector<uint8_t> again = EncodeReplay(old);
+  Replay back;
+  ASSERT_EQ(DecodeReplay(again.data(), again.size(), back), "");
+  EXPECT_EQ(back.header.version, plat::replay::kFormatVersion);
+  EXPECT_TRUE(back.journal.gameKeysOnly);
+  JournalReader a(old.journal), b(back.journal);
+  Event ea, eb;
+  std::string why;
+  size_t events = 0;
+  for (; !a.AtEnd(); ++events) {
+    SCOPED_TRACE("event " + std::to_string(events));
+    ASSERT_TRUE(a.Next(ea, why)) << why;
+    ASSERT_TRUE(b.Next(eb, why)) << why;
+    ASSERT_EQ(std::tie(eb.kind, eb.value, eb.error, eb.pad), std::tie(ea.kind, ea.value, ea.error, ea.pad));
+    if (ea.kind == EventKind::Keys) { ASSERT_EQ(std::memcmp(ea.keys, eb.keys, 256), 0); }
+  }
+  EXPECT_TRUE(b.AtEnd());
+  EXPECT_GE(events, size_t{old.header.frames}) << "a clock reading for each frame at least";
+}
+
 TEST(ReplayFile, AStartStateIsCheckedBeforeAnythingIsApplied) {
   // The header says ship B, 3 lives, no pad; each case is one start-state value.
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
