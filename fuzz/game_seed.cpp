@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   int32_t filled = 0;
   bool started = false;
   uint32_t t0 = 0, clock = 0;
-  plat::replay::JournalReader reader(replay.journal.data(), replay.journal.size(), replay.header.version >= 2);
+  plat::replay::JournalReader reader(replay.journal);
   plat::replay::Event e;
   std::string why;
   while (!reader.AtEnd() && reader.Next(e, why)) {

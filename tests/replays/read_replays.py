@@ -48,6 +48,9 @@ def zigzag(data, pos):
     return (u >> 1) ^ -(u & 1), pos
 
 
+WINDOW = 1 << 20  # how far back a copy may reach
+
+
 def unpack(packed, size):
     out = bytearray()
     pos = 0
@@ -66,6 +69,7 @@ def unpack(packed, size):
                 length += extra
             distance, pos = varint(packed, pos)
             need(1 <= distance <= len(out), "a copy from before the start")
+            need(distance <= WINDOW, "a copy from further back than 1 MiB")
             for _ in range(length):
                 out.append(out[-distance])
         need(len(out) <= size, "the journal unpacks to more than J bytes")

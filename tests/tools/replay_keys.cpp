@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool down[256] = {};
-  plat::replay::JournalReader reader(replay.journal.data(), replay.journal.size());
+  plat::replay::JournalReader reader(replay.journal);
   plat::replay::Event e;
   std::string why;
   while (!reader.AtEnd() && reader.Next(e, why))

@@ -63,10 +63,12 @@ TEST(ReplayFolderLimits, AReplayLargerThanTheFileSizeLimitCostsOnlyItself) {
 void WriteGame(const std::filesystem::path& file, uint8_t ship, int32_t score, int64_t date, bool cleared = false,
                uint32_t lengthMs = 3000) {
   plat::replay::Replay r;
-  plat::replay::JournalWriter journal(r.journal);
+  std::vector<uint8_t> events;
+  plat::replay::JournalWriter journal(events);
   journal.Clock(5000);
   journal.Seed(7);
   journal.Clock(5000 + lengthMs);
+  r.journal = plat::replay::PackedJournal::Of(events);
   r.header.ship = ship;
   r.header.finalScore = score;
   r.header.date = date;

@@ -28,6 +28,7 @@ using plat::replay::Event;
 using plat::replay::EventKind;
 using plat::replay::JournalReader;
 using plat::replay::JournalWriter;
+using plat::replay::PackedJournal;
 using plat::replay::PadAnswer;
 using plat::replay::Replay;
 
@@ -141,6 +142,75 @@ TEST(ReplayJournal, KeepsOnlyTheKeysTheGameReads) {
   EXPECT_EQ(e.keys[0x1E], 0);
 }
 
+// A packed journal, read as it unpacks, gives the unpacked one's events through the
+// reader's refills (a journal many times its buffer, with events of up to 515 bytes). One
+// that does not unpack to exactly its size is damage, never a shorter or longer journal.
+TEST(ReplayJournal, APackedJournalReadsAsTheUnpackedOne) {
+  std::vector<uint8_t> bytes;
+  JournalWriter w(bytes);
+  uint8_t keys[256] = {};
+  for (uint32_t t = 0; t < 100000; ++t) {
+    w.Clock(t * 3);
+    keys[0x2C] = t % 7 < 3 ? 0x80 : 0;
+    w.Keys(keys);
+    if (t % 100 == 0) w.PadState(PadAnswer{static_cast<int32_t>(t), -static_cast<int32_t>(t), t}, 0);
+    if (t % 977 == 0) {  // a format 1 reading of every key, the longest event
+      bytes.push_back(0x43);
+      plat::replay::PutVarint(bytes, 256);
+      for (int k = 0; k < 256; ++k) bytes.insert(bytes.end(), {static_cast<uint8_t>(k), uint8_t(t % 2 ? 0x80 : 0)});
+    }
+  }
+  for (uint32_t t = 0, ms = 300000; t < 5000; ++t) w.Clock(ms += t % 64);  // a long wait: clock steps alone
+  w.Seed(7);
+  PackedJournal packed = PackedJournal::Of(bytes);
+  packed.gameKeysOnly = false;
+  ASSERT_GT(bytes.size(), 4 * (64u << 10)) << "the journal spans several of the reader's buffers";
+  JournalReader whole(bytes.data(), bytes.size(), false), streamed(packed);
+  Event a, b;
+  std::string why;
+  for (size_t i = 0; !whole.AtEnd(); ++i) {
+    SCOPED_TRACE("event " + std::to_string(i));
+    ASSERT_FALSE(streamed.AtEnd());
+    ASSERT_EQ(streamed.Position(), whole.Position());
+    ASSERT_TRUE(whole.Next(a, why)) << why;
+    ASSERT_TRUE(streamed.Next(b, why)) << why;
+    ASSERT_EQ(std::tie(b.kind, b.value, b.error, b.pad), std::tie(a.kind, a.value, a.error, a.pad));
+    if (a.kind == EventKind::Keys) { ASSERT_EQ(std::memcmp(a.keys, b.keys, 256), 0); }
+  }
+  EXPECT_TRUE(streamed.AtEnd());
+  // A check passes over the events of one byte, keeping the clock as Next does.
+  JournalReader skipping(packed);
+  size_t read = 0;
+  for (skipping.SkipOneByteEvents(); !skipping.AtEnd(); skipping.SkipOneByteEvents(), ++read)
+    ASSERT_TRUE(skipping.Next(b, why)) << why;
+  EXPECT_EQ(skipping.Clock(), whole.Clock());
+  EXPECT_EQ(b.kind, EventKind::Seed) << "the last event is read, not passed over";
+  EXPECT_LT(read, 50000u) << "most events take one byte";
+
+  struct Case {
+    const char* what;
+    std::function<void(PackedJournal&)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"a size one more", [](PackedJournal& j) { ++j.size; }},
+      {"a size one less", [](PackedJournal& j) { --j.size; }},
+      {"a literal after its end",
+       [](PackedJournal& j) {
+         j.packed.insert(j.packed.end(), {0x00, 0x00});
+       }},
+      {"the last packed byte cut", [](PackedJournal& j) { j.packed.pop_back(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackedJournal damaged = packed;
+    c.damage(damaged);
+    JournalReader reader(damaged);
+    why.clear();
+    while (!reader.AtEnd() && reader.Next(b, why)) {}
+    EXPECT_EQ(why, "its journal does not unpack");
+  }
+}
+
 TEST(ReplayPack, AVarintHoldsAtMostSixtyFourBits) {
   struct Case {
     std::vector<uint8_t> bytes;
@@ -180,6 +250,11 @@ TEST(ReplayPack, EveryInputUnpacksToItself) {
   inputs.push_back({"long copy then long literals", v});
   v.assign(2 * plat::replay::kMaxCopy + 10, 0x01);  // a long pause: copies of the longest length
   inputs.push_back({"a run longer than the longest copy", v});
+  v.clear();
+  for (size_t i = 0; i < plat::replay::kWindow; ++i)
+    v.push_back(static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24));
+  v.insert(v.end(), v.begin(), v.begin() + 1000);  // a copy from exactly the window's far end
+  inputs.push_back({"noise that repeats a window later", v});
   for (const auto& [what, in] : inputs) {
     SCOPED_TRACE(what);
     const std::vector<uint8_t> packed = plat::replay::Pack(in);
@@ -197,6 +272,22 @@ TEST(ReplayPack, EveryInputUnpacksToItself) {
   EXPECT_LT(plat::replay::Pack(inputs[4].second).size(), 20000u + 20000u / 100);
 }
 
+// The packer reaches no further back than the window, and a reader, which keeps no more
+// of the output, refuses a copy that does: no file of ours has one.
+TEST(ReplayPack, ACopyReachesNoFurtherBackThanTheWindow) {
+  using plat::replay::kWindow;
+  for (const auto& [distance, read] : {std::pair<size_t, bool>{kWindow, true}, {kWindow + 1, false}}) {
+    std::vector<uint8_t> packed = {0x00, 0x2A};  // one literal,
+    packed.push_back(0xFF);                      // kWindow copies of it,
+    plat::replay::PutVarint(packed, kWindow - 4 - 0x7F);
+    plat::replay::PutVarint(packed, 1);
+    packed.push_back(0x80);  // then four bytes from `distance` back
+    plat::replay::PutVarint(packed, distance);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(plat::replay::Unpack(packed.data(), packed.size(), 1 + kWindow + 4, out), read) << distance;
+  }
+}
+
 // The golden replays were packed when they were recorded: written again from what they
 // decode to, each comes out byte for byte as it was (the packer, and the order of every
 // field, still make the same file), whatever was packed before it.
@@ -210,11 +301,16 @@ TEST(ReplayPack, TheGoldenReplaysAreWrittenAgainByteForByte) {
       const std::vector<uint8_t> bytes(file.begin(), file.end());
       Replay r;
       ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), r), "");
+      std::vector<uint8_t> journal;
+      ASSERT_TRUE(plat::replay::Unpack(r.journal.packed.data(), r.journal.packed.size(), r.journal.size, journal));
+      r.journal = PackedJournal::Of(journal);  // packed again
       EXPECT_EQ(EncodeReplay(r), bytes);
       ++written;
     }
   EXPECT_EQ(written, 12);
 }
+
+std::vector<uint8_t> SampleJournal();
 
 Replay Sample() {
   Replay r;
@@ -230,14 +326,21 @@ Replay Sample() {
   r.header.finalScore = 250000;
   r.header.frames = 130;
   r.checkpoints = {0x1111111111111111ull, 0x2222222222222222ull};
-  JournalWriter w(r.journal);
+  r.journal = PackedJournal::Of(SampleJournal());
+  return r;
+}
+
+// 1000 events: the clock every millisecond, Z held for 25 of every 50.
+std::vector<uint8_t> SampleJournal() {
+  std::vector<uint8_t> journal;
+  JournalWriter w(journal);
   uint8_t keys[256] = {};
   for (uint32_t t = 0; t < 500; ++t) {
     w.Clock(t);
     keys[0x2C] = t % 50 < 25 ? 0x80 : 0;
     w.Keys(keys);
   }
-  return r;
+  return journal;
 }
 
 TEST(ReplayFile, ReadsBackAsWritten) {
@@ -257,25 +360,27 @@ TEST(ReplayFile, ReadsBackAsWritten) {
   EXPECT_EQ(out.checkpoints, in.checkpoints);
   EXPECT_EQ(out.journal, in.journal);
   // The journal of 1000 events compresses to far less than its own size.
-  EXPECT_LT(bytes.size(), in.journal.size() / 4);
+  EXPECT_LT(bytes.size(), in.journal.size / 4);
 }
 
 // The pause and the results poll the keyboard and the pad every millisecond without showing
 // a frame: a game paused for minutes writes far more journal than its frames, and reads.
 TEST(ReplayFile, APauseWritesJournalWithoutFrames) {
   Replay r = Sample();
-  JournalWriter w(r.journal);
+  std::vector<uint8_t> journal = SampleJournal();
+  JournalWriter w(journal);
   const uint8_t keys[256] = {};
   for (int ms = 0; ms < 5 * 60 * 1000; ++ms) {  // five minutes of the pause's polls
     w.Keys(keys);
     w.PadPoll(0);
     w.PadState(PadAnswer{}, 0);
   }
+  r.journal = PackedJournal::Of(journal);
   const std::vector<uint8_t> bytes = EncodeReplay(r);
   Replay back;
   ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), back), "");
   EXPECT_EQ(back.journal, r.journal);
-  EXPECT_GT(r.journal.size() / r.header.frames, 5000u) << "thousands of journal bytes a frame";
+  EXPECT_GT(r.journal.size / r.header.frames, 5000u) << "thousands of journal bytes a frame";
 }
 
 // Little-endian fields of the header, and the checksum after a change.
@@ -288,7 +393,7 @@ void Reseal(std::vector<uint8_t>& f) {
 }
 std::vector<uint8_t> WithJournal(const std::vector<uint8_t>& journal) {
   Replay r = Sample();
-  r.journal = journal;
+  r.journal = PackedJournal::Of(journal);
   return EncodeReplay(r);
 }
 
@@ -297,7 +402,7 @@ std::vector<uint8_t> WithJournal(const std::vector<uint8_t>& journal) {
 std::vector<uint8_t> TinyFileOfAHugeJournal() {
   Replay r;
   r.header.frames = 0;
-  r.journal = {0x00};
+  r.journal = PackedJournal::Of({0x00});
   std::vector<uint8_t> f = EncodeReplay(r);  // its packed journal: a literal run of one byte
   f.resize(f.size() - 4);
   const uint8_t copy[] = {0xFF, 0xFC, 0xFE, 0xFF, 0x7F, 0x01};  // (256 MiB - 1 - 131) more, distance 1
@@ -307,6 +412,63 @@ std::vector<uint8_t> TinyFileOfAHugeJournal() {
   SetField(f, 68, 8, 4);
   Reseal(f);
   return f;
+}
+
+// 722 bytes whose journal is 256 MiB of clock readings, well formed: one literal, then 128
+// copies of it at distance 1, all but the last of the longest length.
+std::vector<uint8_t> CopiesOfTheLongestLength() {
+  Replay r;
+  r.header.frames = 0;
+  r.journal.packed = {0x00, 0x00};
+  r.journal.size = plat::replay::kMaxJournalBytes;
+  for (size_t left = r.journal.size - 1; left > 0;) {
+    const size_t length = std::min<size_t>(left, plat::replay::kMaxCopy);
+    r.journal.packed.push_back(0xFF);
+    plat::replay::PutVarint(r.journal.packed, length - 4 - 0x7F);
+    plat::replay::PutVarint(r.journal.packed, 1);
+    left -= length;
+  }
+  return EncodeReplay(r);
+}
+
+// How far the process's resident memory rose above where it was while `run` ran, in KB
+// (Linux's peak, VmHWM, reset first): what a reader costs, as the player's machine sees it.
+// -1 when the peak cannot be read.
+long PeakGrowthKb(const std::function<void()>& run) {
+  const auto kb = [](const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+    return -1L;
+  };
+  std::ofstream reset("/proc/self/clear_refs");
+  if (!(reset << "5" << std::flush)) return -1;
+  const long before = kb("VmRSS:");
+  run();
+  const long peak = kb("VmHWM:");
+  return before < 0 || peak < 0 ? -1 : peak - before;
+}
+
+// A reader holds the journal packed and a window of it unpacked, never the whole: the
+// 722 bytes above cost a few megabytes, not the 256 MiB they unpack to.
+TEST(ReplayFile, ATinyFileOfAHugeJournalCostsAWindowOfIt) {
+  const std::vector<uint8_t> file = CopiesOfTheLongestLength();
+  ASSERT_EQ(file.size(), 722u);
+  Replay r;
+  std::string why = "not read";
+  size_t clocks = 0;
+  const long grewKb = PeakGrowthKb([&] {
+    why = DecodeReplay(file.data(), file.size(), r);
+    JournalReader reader(r.journal);  // as a playback reads it
+    Event e;
+    std::string bad;
+    for (int i = 0; i < 1000 && !reader.AtEnd() && reader.Next(e, bad); ++i) clocks += e.kind == EventKind::Clock;
+  });
+  EXPECT_EQ(why, "") << "256 MiB of clock readings is a well-formed journal, checked to its end";
+  EXPECT_EQ(r.journal.packed.size(), 642u) << "the journal is kept as the file packs it";
+  EXPECT_EQ(clocks, 1000u);
+  ASSERT_GE(grewKb, 0) << "the peak of resident memory cannot be read";
+  EXPECT_LT(grewKb, 16 << 10) << "reading 722 bytes grew the process by " << grewKb << " KB";
 }
 
 TEST(ReplayFile, EveryDamageIsNamed) {
@@ -375,6 +537,46 @@ TEST(ReplayFile, EveryDamageIsNamed) {
     const std::string why = DecodeReplay(f.data(), f.size(), out);
     EXPECT_NE(why.find(c.message), std::string::npos) << why;
   }
+}
+
+// A format 1 replay is read with every key it kept, the others reading as up; written
+// again, it is format 2, whose journal holds the same events with the game's keys only.
+TEST(ReplayFile, AFormat1ReplayIsWrittenAgainAsFormat2) {
+  // The replay fuzzer's seed of a format 1 file that holds another key (its hexadecimal
+  // text), sealed as the fuzzer seals it.
+  std::vector<uint8_t> bytes;
+  std::istringstream text(
+      testsupport::Slurp(std::string(VARNEL_SOURCE_DIR) + "/fuzz/corpus/replay/format1_foreign_key.hex"));
+  for (std::string line; std::getline(text, line);)
+    for (size_t i = 0; line[0] != '#' && i + 1 < line.size(); i += 2)
+      bytes.push_back(std::stoi(line.substr(i, 2), nullptr, 16));
+  Reseal(bytes);
+  Replay old;
+  ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), old), "");
+  ASSERT_EQ(old.header.version, 1);
+  EXPECT_FALSE(old.journal.gameKeysOnly);
+  PackedJournal strict = old.journal;
+  strict.gameKeysOnly = true;
+  EXPECT_NE(plat::replay::CheckJournal(strict).find("which the game does not read"), std::string::npos)
+      << "the file keeps keys other than the game's";
+  const std::vector<uint8_t> again = EncodeReplay(old);
+  Replay back;
+  ASSERT_EQ(DecodeReplay(again.data(), again.size(), back), "");
+  EXPECT_EQ(back.header.version, plat::replay::kFormatVersion);
+  EXPECT_TRUE(back.journal.gameKeysOnly);
+  JournalReader a(old.journal), b(back.journal);
+  Event ea, eb;
+  std::string why;
+  size_t events = 0;
+  for (; !a.AtEnd(); ++events) {
+    SCOPED_TRACE("event " + std::to_string(events));
+    ASSERT_TRUE(a.Next(ea, why)) << why;
+    ASSERT_TRUE(b.Next(eb, why)) << why;
+    ASSERT_EQ(std::tie(eb.kind, eb.value, eb.error, eb.pad), std::tie(ea.kind, ea.value, ea.error, ea.pad));
+    if (ea.kind == EventKind::Keys) { ASSERT_EQ(std::memcmp(ea.keys, eb.keys, 256), 0); }
+  }
+  EXPECT_TRUE(b.AtEnd());
+  EXPECT_GE(events, size_t{old.header.frames}) << "a clock reading for each frame at least";
 }
 
 TEST(ReplayFile, AStartStateIsCheckedBeforeAnythingIsApplied) {

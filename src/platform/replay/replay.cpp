@@ -44,9 +44,10 @@ struct Journal {
   int stageDepth = 0;  // the screen depth of the stage being recorded or played
   uint32_t frames = 0;
 
-  // Recording.
+  // Recording: the journal grows unpacked, and is packed when the game ends.
   std::filesystem::path folder;
   Replay rec;
+  std::vector<uint8_t> recJournal;
   std::optional<JournalWriter> writer;
 
   // Playback.
@@ -77,9 +78,10 @@ bool RecordingWanted() {
 void StartRecording(int depth) {
   if (!RecordingWanted()) return;
   j.rec = Replay{};
-  j.rec.journal.reserve(kJournalReserve);
+  j.recJournal.clear();
+  j.recJournal.reserve(kJournalReserve);
   j.rec.checkpoints.reserve(kCheckpointReserve);
-  j.writer.emplace(j.rec.journal);
+  j.writer.emplace(j.recJournal);
   Header& h = j.rec.header;
   h.rules = kRulesVersion;
   h.stageData = StageDataHash();
@@ -104,6 +106,7 @@ void FinishRecording(bool endedEarly) {
   h.frames = j.frames;
   if (endedEarly) h.flags |= kFlagEndedEarly;
   if (FieldInt("stageCleared") != 0) h.flags |= kFlagCleared;
+  j.rec.journal = PackedJournal::Of(j.recJournal);
   std::filesystem::path written;
   if (std::string why = WriteReplayFile(j.folder, h, EncodeReplay(j.rec), &written); !why.empty()) {
     std::fprintf(stderr, "Varnel: the replay of this game was not saved: %s\n", why.c_str());
@@ -112,6 +115,7 @@ void FinishRecording(bool endedEarly) {
     page::ReplayWritten();
   }
   j.rec = Replay{};
+  j.recJournal = {};
 }
 
 // --- playback ---------------------------------------------------------------------
@@ -259,10 +263,12 @@ std::string PlayDecoded(Replay replay, Viewer viewer) {
   if (std::string why = CheckStartState(replay); !why.empty()) return why;
   j.writer.reset();
   j.rec = Replay{};
+  j.recJournal = {};
   j.playback = true;
   j.viewer = viewer;
   j.play = std::move(replay);
-  j.reader.emplace(j.play.journal.data(), j.play.journal.size());
+  // Unpacked as the game asks for each answer (a format 1 journal's other keys read as up).
+  j.reader.emplace(j.play.journal);
   j.checkpoint = 0;
   j.titleFlips = -1;
   j.lastClock = 0;
@@ -380,7 +386,7 @@ void Flipped() {
 
 void BetweenFrames() {
   if (j.phase != Phase::Recording) return;
-  std::vector<uint8_t>& journal = j.rec.journal;
+  std::vector<uint8_t>& journal = j.recJournal;
   if (journal.capacity() - journal.size() < kJournalHeadroom) journal.reserve(journal.capacity() * 2);
   if (j.rec.checkpoints.size() == j.rec.checkpoints.capacity())
     j.rec.checkpoints.reserve(j.rec.checkpoints.capacity() * 2);

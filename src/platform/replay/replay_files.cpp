@@ -136,17 +136,14 @@ std::string ReadKeptGame(const std::filesystem::path& file, KeptGame& game) {
   game.frames = h.frames;
   // The clock the game read is its own time, pauses and the continue prompt included
   // (frames are not: the prompt flips faster than the stage).
-  JournalReader reader(r.journal.data(), r.journal.size());
+  // From the first clock reading to the last; the events of one byte between are passed over.
+  JournalReader reader(r.journal);
   Event e;
   std::string why;
-  bool first = true;
-  uint32_t start = 0, end = 0;
-  while (!reader.AtEnd() && reader.Next(e, why)) {
-    if (e.kind != EventKind::Clock) continue;
-    if (first) start = e.value, first = false;
-    end = e.value;
-  }
-  game.lengthMs = end - start;
+  while (!reader.AtEnd() && reader.Next(e, why) && e.kind != EventKind::Clock) {}
+  const uint32_t start = reader.Clock();
+  for (reader.SkipOneByteEvents(); !reader.AtEnd() && reader.Next(e, why);) reader.SkipOneByteEvents();
+  game.lengthMs = reader.Clock() - start;
   game.file = file;
   return "";
 }

@@ -26,7 +26,9 @@ uint64_t Get(const uint8_t* p, int bytes) {
 
 std::vector<uint8_t> EncodeReplay(const Replay& r) {
   const Header& h = r.header;
-  const std::vector<uint8_t> packed = Pack(r.journal);
+  const PackedJournal journal = r.journal.gameKeysOnly ? PackedJournal{} : PackedJournal::Of(KeepGameKeys(r.journal));
+  const PackedJournal& written = r.journal.gameKeysOnly ? r.journal : journal;
+  const std::vector<uint8_t>& packed = written.packed;
   std::vector<uint8_t> state;
   for (const auto& [name, value] : r.startState) {
     const size_t n = std::min<size_t>(name.size(), 255);
@@ -54,7 +56,7 @@ std::vector<uint8_t> EncodeReplay(const Replay& r) {
   Put(out, static_cast<uint32_t>(h.finalScore), 4);
   Put(out, h.frames, 4);
   Put(out, r.checkpoints.size(), 4);
-  Put(out, r.journal.size(), 4);
+  Put(out, written.size, 4);
   Put(out, packed.size(), 4);
   Put(out, state.size(), 4);
   for (uint64_t c : r.checkpoints) Put(out, c, 8);
@@ -150,19 +152,20 @@ std::string DecodeReplay(const uint8_t* data, size_t size, Replay& out) {
     r.startState.emplace_back(std::move(name), value);
     pos += 1 + n + 8;
   }
+  // Kept packed (no larger than the file) and checked as it unpacks, never held whole.
   const uint8_t* packed = state + stateBytes;
-  if (!Unpack(packed, packedBytes, journalBytes, r.journal)) return "damaged: its journal does not unpack";
-  if (std::string why = CheckJournal(r.journal, h.version); !why.empty()) return "damaged: " + why;
-  if (h.version == 1) r.journal = KeepGameKeys(r.journal);
+  r.journal.packed.assign(packed, packed + packedBytes);
+  r.journal.size = journalBytes;
+  r.journal.gameKeysOnly = h.version >= 2;
+  if (std::string why = CheckJournal(r.journal); !why.empty()) return "damaged: " + why;
   out = std::move(r);
   return "";
 }
 
-std::vector<uint8_t> KeepGameKeys(const std::vector<uint8_t>& journal) {
+std::vector<uint8_t> KeepGameKeys(const PackedJournal& journal) {
   std::vector<uint8_t> out;
-  out.reserve(journal.size());
   JournalWriter writer(out);
-  JournalReader reader(journal.data(), journal.size(), false);
+  JournalReader reader(journal);
   Event e;
   std::string why;
   while (!reader.AtEnd() && reader.Next(e, why)) {
@@ -177,13 +180,24 @@ std::vector<uint8_t> KeepGameKeys(const std::vector<uint8_t>& journal) {
   return out;
 }
 
-std::string CheckJournal(const std::vector<uint8_t>& journal, uint16_t version) {
-  JournalReader reader(journal.data(), journal.size(), version >= 2);
+namespace {
+std::string CheckEvents(JournalReader& reader) {
   Event e;
   std::string why;
-  while (!reader.AtEnd())
+  for (reader.SkipOneByteEvents(); !reader.AtEnd(); reader.SkipOneByteEvents())
     if (!reader.Next(e, why)) return why;
   return "";
+}
+}  // namespace
+
+std::string CheckJournal(const std::vector<uint8_t>& journal, uint16_t version) {
+  JournalReader reader(journal.data(), journal.size(), version >= 2);
+  return CheckEvents(reader);
+}
+
+std::string CheckJournal(const PackedJournal& journal) {
+  JournalReader reader(journal);
+  return CheckEvents(reader);
 }
 
 }  // namespace plat::replay

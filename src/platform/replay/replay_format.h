@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/replay/replay_journal.h"
+
 namespace plat::replay {
 
 constexpr char kMagic[8] = {'V', 'A', 'R', 'N', 'E', 'L', 'R', 'P'};
@@ -55,25 +57,32 @@ struct Replay {
   // the fire cooldown a previous game left, must be the same when it is played back).
   std::vector<std::pair<std::string, double>> startState;
   std::vector<uint64_t> checkpoints;  // StateHash after frame 60, 120, ... (frames / 60 of them)
-  std::vector<uint8_t> journal;       // the events, uncompressed (replay_journal.h)
+  // The events (replay_journal.h), packed as the file holds them: a decoded replay never holds
+  // its journal unpacked, which may be many megabytes (a long pause), and is read through a
+  // JournalReader. A recording packs its own (PackedJournal::Of).
+  PackedJournal journal;
 };
 
-// The whole file.
+// The whole file, as format 2 (a replay decoded from format 1 has its journal written
+// again with only the keys the game reads, KeepGameKeys).
 std::vector<uint8_t> EncodeReplay(const Replay& replay);
 
 // Reads a file's bytes: "" and out filled when they are a well-formed replay of any
 // rules version, else a sentence naming what is wrong (empty, truncated, damaged,
-// foreign, a future format). Never reads past size. The values of the start state
-// are checked against this build's fields by CheckStartState (replay.h) before play.
+// foreign, a future format). Never reads past size. The journal is checked in one pass as
+// it unpacks (CheckJournal), which holds no more than a window of it. The values of the
+// start state are checked against this build's fields by CheckStartState (replay.h) before play.
 std::string DecodeReplay(const uint8_t* data, size_t size, Replay& out);
 
 // Checks that a journal is a well-formed sequence of events: "" or where it is not.
-// From format 2 on a keyboard reading may name only keys the game reads.
+// From format 2 on a keyboard reading may name only keys the game reads. A packed one must
+// also unpack to exactly its size.
 std::string CheckJournal(const std::vector<uint8_t>& journal, uint16_t version = kFormatVersion);
-// A well-formed journal written again as format 2 writes it: the same events, with
-// only the keys the game reads (a format 1 journal kept them all). Decoding a format 1
-// file does this, so that a decoded journal is always format 2's.
-std::vector<uint8_t> KeepGameKeys(const std::vector<uint8_t>& journal);
+std::string CheckJournal(const PackedJournal& journal);
+// A well-formed journal written again as format 2 writes it, unpacked: the same events,
+// with only the keys the game reads (a format 1 journal kept them all). It costs the whole
+// journal: for writing a replay again, never for reading one.
+std::vector<uint8_t> KeepGameKeys(const PackedJournal& journal);
 
 // 64-bit FNV-1a, for the stage data and the state checkpoints.
 constexpr uint64_t kFnvStart = 0xCBF29CE484222325ull;

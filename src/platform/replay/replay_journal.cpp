@@ -1,5 +1,6 @@
 #include "platform/replay/replay_journal.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/game_keys.h"
@@ -11,6 +12,12 @@ namespace {
 constexpr uint8_t kClockSmallLimit = 0x40;
 constexpr uint8_t kClockJump = 0x40, kSeed = 0x41, kKeysSame = 0x42, kKeysChanged = 0x43;
 constexpr uint8_t kPollOk = 0x44, kPollFailed = 0x45, kPadSame = 0x46, kPadChanged = 0x47, kPadFailed = 0x48;
+
+// The most bytes one event takes: a keyboard reading of 256 keys with a count padded to
+// ten bytes. A packed journal's buffer always holds this much, or the rest of the journal,
+// so an event is cut only where the journal ends.
+constexpr size_t kLongestEvent = 1 + 10 + 2 * 256;
+constexpr size_t kBuffer = 64u << 10;
 
 std::string Hex2(uint8_t v) {
   const char* digits = "0123456789ABCDEF";
@@ -88,6 +95,28 @@ void JournalWriter::PadState(const PadAnswer& pad, int32_t error) {
   }
 }
 
+PackedJournal PackedJournal::Of(const std::vector<uint8_t>& journal) { return {Pack(journal), journal.size()}; }
+
+JournalReader::JournalReader(const PackedJournal& journal)
+    : data_(nullptr), size_(0), gameKeysOnly_(journal.gameKeysOnly), drained_(false) {
+  unpacker_.emplace(journal.packed.data(), journal.packed.size(), journal.size);
+  buffer_.resize(std::min(kBuffer, journal.size));
+  data_ = buffer_.data();
+  Refill();
+}
+
+void JournalReader::Refill() {
+  // The unread rest moves to the front, and the buffer fills behind it.
+  if (pos_ > 0) std::memmove(buffer_.data(), buffer_.data() + pos_, size_ - pos_);
+  base_ += pos_;
+  size_ -= pos_;
+  pos_ = 0;
+  while (size_ < buffer_.size() && !unpacker_->Finished() && !unpacker_->Failed())
+    size_ += unpacker_->Read(buffer_.data() + size_, buffer_.size() - size_);
+  unpackFailed_ = unpacker_->Failed();
+  drained_ = unpacker_->Finished() || unpackFailed_;
+}
+
 bool JournalReader::Varint(uint64_t& v) { return GetVarint(data_, size_, pos_, v); }
 
 bool JournalReader::Zigzag(int64_t& v) {
@@ -98,7 +127,44 @@ bool JournalReader::Zigzag(int64_t& v) {
 }
 
 bool JournalReader::Next(Event& e, std::string& why) {
-  const size_t at = pos_;
+  if (unpackFailed_) {
+    why = "its journal does not unpack";
+    return false;
+  }
+  const bool read = Parse(e, why);
+  // Between two events the buffer holds the longest one, or all that is left: AtEnd is
+  // then true only past the last byte of a journal that unpacked exactly.
+  if (!drained_ && size_ - pos_ < kLongestEvent) Refill();
+  return read;
+}
+
+void JournalReader::SkipOneByteEvents() {
+  constexpr uint64_t kTopBits = 0xC0C0C0C0C0C0C0C0ull, kLowBytes = 0x00FF00FF00FF00FFull;
+  for (;;) {
+    uint32_t clock = clock_;
+    size_t at = pos_;
+    for (;;) {
+      // Eight clock steps at a time (every byte below 0x40), as a file of nothing else has them.
+      for (uint64_t w; size_ - at >= 8 && (std::memcpy(&w, data_ + at, 8), (w & kTopBits) == 0); at += 8) {
+        const uint64_t pairs = (w & kLowBytes) + ((w >> 8) & kLowBytes);  // four sums of two steps
+        clock += static_cast<uint32_t>((pairs * 0x0001000100010001ull) >> 48);
+      }
+      if (at == size_) break;
+      const uint8_t tag = data_[at];
+      if (tag >= kClockSmallLimit && tag != kKeysSame && tag != kPollOk && tag != kPadSame) break;
+      if (tag < kClockSmallLimit) clock += tag;
+      ++at;
+    }
+    clock_ = clock;
+    pos_ = at;
+    // At another event, or at the end of the buffer: it holds the next event whole, or the rest.
+    if (drained_ || size_ - pos_ >= kLongestEvent) return;
+    Refill();
+  }
+}
+
+bool JournalReader::Parse(Event& e, std::string& why) {
+  const size_t at = Position();
   auto bad = [&](const char* what) {
     why = std::string(what) + " at journal byte " + std::to_string(at);
     return false;

@@ -18,8 +18,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/replay/replay_pack.h"
 
 namespace plat::replay {
 
@@ -62,28 +65,61 @@ struct Event {
   const uint8_t* keys = nullptr;
 };
 
+// A journal as a file keeps it: packed, with the size it unpacks to. A reader unpacks it as
+// it reads (replay_pack.h), so that the whole journal is never held. gameKeysOnly is false
+// for a format 1 journal, which kept every key.
+struct PackedJournal {
+  std::vector<uint8_t> packed;
+  size_t size = 0;
+  bool gameKeysOnly = true;
+  static PackedJournal Of(const std::vector<uint8_t>& journal);  // packs it
+  bool operator==(const PackedJournal&) const = default;
+};
+
 class JournalReader {
  public:
   // gameKeysOnly: a keyboard reading that names another key is damage (format 2 on);
   // otherwise such a key (a format 1 journal kept them all) reads as up.
   JournalReader(const uint8_t* data, size_t size, bool gameKeysOnly = true)
       : data_(data), size_(size), gameKeysOnly_(gameKeysOnly) {}
-  bool AtEnd() const { return pos_ >= size_; }
-  size_t Position() const { return pos_; }
-  // The next event; false (with why) when the bytes do not form one.
+  // Reads a packed journal, unpacking it as it goes: it holds a window of it at most
+  // (kWindow and a buffer), whatever its size. The journal outlives the reader.
+  explicit JournalReader(const PackedJournal& journal);
+  JournalReader(const JournalReader&) = delete;
+  JournalReader& operator=(const JournalReader&) = delete;
+
+  // No event is left (and a packed journal unpacked to exactly its size).
+  bool AtEnd() const { return pos_ >= size_ && !unpackFailed_; }
+  size_t Position() const { return base_ + pos_; }
+  uint32_t Clock() const { return clock_; }  // the last clock answer read (0 before any)
+  // The next event; false (with why) when the bytes do not form one, or do not unpack.
   bool Next(Event& e, std::string& why);
+  // Passes over the events of one byte (a clock step, or an answer the same as the last),
+  // as Next would, without giving them: for a reader that asks only where a journal breaks,
+  // or its clock, of a journal that may hold hundreds of megabytes of them (a pause polls
+  // every millisecond).
+  void SkipOneByteEvents();
 
  private:
+  bool Parse(Event& e, std::string& why);
   bool Varint(uint64_t& v);
   bool Zigzag(int64_t& v);
+  void Refill();
 
   const uint8_t* data_;
-  size_t size_;
+  size_t size_;  // bytes at data_
   bool gameKeysOnly_;
   size_t pos_ = 0;
   uint32_t clock_ = 0;
   uint8_t keys_[256] = {};
   PadAnswer pad_;
+
+  // A packed journal: data_ is the buffer, which holds the journal's bytes from base_ on.
+  std::optional<Unpacker> unpacker_;
+  std::vector<uint8_t> buffer_;
+  size_t base_ = 0;
+  bool drained_ = true;  // the unpacker has given all it has
+  bool unpackFailed_ = false;
 };
 
 }  // namespace plat::replay

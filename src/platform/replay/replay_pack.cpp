@@ -1,13 +1,13 @@
 #include "platform/replay/replay_pack.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace plat::replay {
 
 namespace {
 constexpr size_t kMinCopy = 4;
-constexpr size_t kWindow = size_t{1} << 20;  // how far back a copy may reach
 constexpr int kHashBits = 16;
 constexpr int kChainSteps = 48;  // earlier places tried for each copy: a little time for a smaller file
 
@@ -127,36 +127,96 @@ std::vector<uint8_t> Pack(const std::vector<uint8_t>& in) {
   return out;
 }
 
-bool Unpack(const uint8_t* p, size_t n, size_t size, std::vector<uint8_t>& out) {
-  out.clear();
-  if (size > MostUnpackedBytes(n)) return false;
-  // What a damaged length claims is not reserved at once (a page's heap would grow by it):
-  // the output grows as it is made.
-  out.reserve(std::min<size_t>(size, n * 16 + 64));
-  size_t i = 0;
-  while (i < n) {
-    const uint8_t c = p[i++];
-    if (c < 0x80) {
-      const size_t run = size_t{c} + 1;
-      if (n - i < run || size - out.size() < run) return false;
-      out.insert(out.end(), p + i, p + i + run);
-      i += run;
+Unpacker::Unpacker(const uint8_t* packed, size_t packedSize, size_t size)
+    : packed_(packed), packedSize_(packedSize), size_(size) {
+  if (size > MostUnpackedBytes(packedSize)) {
+    failed_ = true;
+    return;
+  }
+  // A copy reaches no further back than the window, nor than the start: a ring of the
+  // window, or of the whole output when that is smaller, holds every byte one may read.
+  size_t ring = 1;
+  while (ring < std::min(size, kWindow)) ring <<= 1;
+  ring_.assign(ring, 0);
+  mask_ = ring - 1;
+  CheckEnd();
+}
+
+void Unpacker::CheckEnd() {
+  // All given (no token reaches past the size): the packed bytes must end there too.
+  if (given_ == size_ && at_ != packedSize_) failed_ = true;
+}
+
+bool Unpacker::NextToken() {
+  if (at_ >= packedSize_) return false;  // the packed bytes end before the output does
+  const uint8_t c = packed_[at_++];
+  const size_t left = size_ - given_;
+  if (c < 0x80) {
+    literals_ = size_t{c} + 1;
+    return packedSize_ - at_ >= literals_ && literals_ <= left;
+  }
+  uint64_t length = (c & 0x7F) + kMinCopy, more = 0, distance = 0;
+  if ((c & 0x7F) == 0x7F) {
+    if (!GetVarint(packed_, packedSize_, at_, more) || more > left) return false;
+    length += more;
+  }
+  // The packer never reaches past the window: a copy that does is no file of ours.
+  if (!GetVarint(packed_, packedSize_, at_, distance) || distance == 0 || distance > given_ || distance > kWindow ||
+      length > left)
+    return false;
+  copying_ = length;
+  distance_ = distance;
+  copyStart_ = given_;
+  return true;
+}
+
+size_t Unpacker::Read(uint8_t* out, size_t n) {
+  const size_t start = given_;  // out[k] is byte start + k of the output
+  size_t got = 0;
+  while (got < n && !failed_ && given_ < size_) {
+    if (literals_ == 0 && copying_ == 0) {
+      failed_ = !NextToken();
       continue;
     }
-    uint64_t length = (c & 0x7F) + kMinCopy, more = 0, distance = 0;
-    if ((c & 0x7F) == 0x7F) {
-      if (!GetVarint(p, n, i, more) || more > size) return false;
-      length += more;
+    size_t k = std::min(literals_ + copying_, n - got);
+    if (literals_ > 0) {
+      std::memcpy(out + got, packed_ + at_, k);
+      at_ += k;
+      literals_ -= k;
+    } else {
+      // A copy repeats its last `distance` bytes: from where they are in out, as far back as a
+      // whole number of distances within the copy allows (a run then doubles with each step),
+      // else from the ring, up to the start of out.
+      const size_t repeat = std::min(given_ - copyStart_ + distance_, given_ - start) / distance_ * distance_;
+      if (repeat > 0) {
+        k = std::min(k, repeat);
+        std::memcpy(out + got, out + got - repeat, k);
+      } else {
+        const size_t from = given_ - distance_, at = from & mask_;
+        k = std::min({k, start - from, ring_.size() - at});
+        std::memcpy(out + got, ring_.data() + at, k);
+      }
+      copying_ -= k;
     }
-    if (!GetVarint(p, n, i, distance) || distance == 0 || distance > out.size() || length > size - out.size())
-      return false;
-    // Byte by byte: a copy may overlap the bytes it makes (a run).
-    for (size_t from = out.size() - distance, k = 0; k < length; ++k) {
-      const uint8_t b = out[from + k];
-      out.push_back(b);
-    }
+    got += k;
+    given_ += k;
   }
-  return out.size() == size;
+  // The ring keeps the last of what was given.
+  const size_t keep = std::min(got, ring_.size());
+  const size_t at = (given_ - keep) & mask_, first = std::min(keep, ring_.size() - at);
+  if (keep > 0) std::memcpy(ring_.data() + at, out + got - keep, first);
+  if (keep > first) std::memcpy(ring_.data(), out + got - keep + first, keep - first);
+  CheckEnd();
+  return got;
+}
+
+bool Unpack(const uint8_t* p, size_t n, size_t size, std::vector<uint8_t>& out) {
+  out.clear();
+  Unpacker unpacker(p, n, size);
+  // What a damaged length claims is not reserved at once: the output grows as it is made.
+  uint8_t chunk[4096];
+  while (const size_t got = unpacker.Read(chunk, sizeof chunk)) out.insert(out.end(), chunk, chunk + got);
+  return !unpacker.Failed();
 }
 
 }  // namespace plat::replay
