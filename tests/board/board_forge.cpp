@@ -12,6 +12,7 @@
 
 #include "platform/replay/replay_format.h"
 #include "platform/replay/replay_journal.h"
+#include "platform/replay/replay_pack.h"
 
 using namespace plat::replay;
 
@@ -69,7 +70,13 @@ int main(int argc, char** argv) {
   if (mode == "score") {
     r.header.finalScore += 1000;
   } else if (mode == "stopclock") {
-    r.journal = StopClock(r.journal, r.header.frames);
+    // A golden replay's journal, unpacked whole: a file of ours, small.
+    std::vector<uint8_t> journal;
+    if (!Unpack(r.journal.packed.data(), r.journal.packed.size(), r.journal.size, journal)) {
+      std::fprintf(stderr, "board_forge: %s: its journal does not unpack\n", argv[2]);
+      return 1;
+    }
+    r.journal = PackedJournal::Of(StopClock(journal, r.header.frames));
   } else {
     std::fprintf(stderr, "board_forge: unknown mode %s\n", mode.c_str());
     return 2;
