@@ -48,8 +48,9 @@ mkdir -p "$work/lintian-tmp"  # its scratch files, in a folder of the test's
 TMPDIR=$work/lintian-tmp lintian --display-info --fail-on error,warning "$deb" > "$work/lintian" 2>&1 ||
   { cat "$work/lintian"; fail "lintian reports errors or warnings"; }
 if build_tags "$work/lintian" "$build"; then fail "lintian: not hardened or stripped as Debian's packages are (above)"; fi
-# Nothing at all, information included, for a package of ours that is new.
-if grep -E '^[EWIP]: ' "$work/lintian"; then fail "lintian reports the tags above"; fi
+# Nothing else at all, information included, for a package of ours that is new (a build
+# that is not hardened, the sanitizers', is held to the rest: build_tags said why).
+if grep -E '^[EWIP]: ' "$work/lintian" | grep -v ': hardening-no-'; then fail "lintian reports the tags above"; fi
 dpkg-deb -x "$game" "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/unpacked/usr/share/man/man6/varnel-board.6.gz" 2> "$work/man.err" > /dev/null
