@@ -25,7 +25,9 @@ import zlib
 
 BOARD, FORGE, REPLAYS = (os.path.abspath(a) for a in sys.argv[1:4])
 GOLDEN = os.path.join(REPLAYS, "clear_A_8.replay")
-GOLDEN_SCORE = 800300
+# Its score, as tests/replays/record.sh measured it into the expectations beside the goldens.
+GOLDEN_SCORE = int(next(line.split()[1] for line in open(os.path.join(REPLAYS, "expectations.txt"))
+                        if line.split()[:1] == ["clear_A_8.score"]))
 failures = []
 
 
@@ -114,6 +116,25 @@ def poisoned(data):
     raise SystemExit("no lifeSetting in the start state")
 
 
+def resealed(data, at, change):
+    """The file with one field changed in place and its checksum made good."""
+    b = bytearray(data)
+    change(b, at)
+    return with_crc(b)
+
+
+def other_rules(data):
+    """Recorded, it says, under the next rules version: it plays all the same."""
+    return resealed(data, 12, lambda b, at: struct.pack_into("<I", b, at, struct.unpack_from("<I", b, at)[0] + 1))
+
+
+def first_checkpoint_changed(data):
+    """Its first checkpoint (after frame 60) changed, under another rules version: it departs there."""
+    b = bytearray(other_rules(data))
+    b[76] ^= 1
+    return with_crc(b)
+
+
 def forged(mode):
     out = os.path.join(tmp, mode + ".replay")
     subprocess.run([FORGE, mode, GOLDEN, out], check=True)
@@ -194,7 +215,14 @@ try:
     status, _, body = s.submit(honest, "Early")
     g = s.verdict(body["id"]) if status == 202 else body
     check(g.get("status") == "verified" and g.get("score") == 0, "a game that ended early is verified: %s" % g)
+    # A replay of another rules version that plays exactly counts; one that departs does not.
+    status, _, body = s.submit(other_rules(golden), "Rule")
+    g = s.verdict(body["id"], 120) if status == 202 else body
+    check(g.get("status") == "verified" and g.get("score") == GOLDEN_SCORE,
+          "a replay of other rules that plays exactly is verified: %s" % g)
     for data, what, reason in [(forged("score"), "a raised score", "score"),
+                               (first_checkpoint_changed(golden), "another rules version's departing replay",
+                                "departs at frame 60"),
                                (raised, "a raised score on a game that ended early", "the final score is 0"),
                                (poisoned(golden), "a poisoned start state", "lifeSetting"),
                                (forged("stopclock"), "a clock that never advances", "departs at frame")]:
@@ -281,7 +309,7 @@ try:
     shutil.copy(os.path.join(REPLAYS, "pad_A_8.replay"), os.path.join(kept, "2026-12-19_00-00-00_A_0000000.replay"))
     run = lambda *a: subprocess.run([BOARD, *a], env=env, capture_output=True, text=True, timeout=120)
     r = run("submit", os.path.join(REPLAYS, "clear_A_16.replay"), "--to", s.url, "--name", "Cli")
-    check(r.returncode == 0 and re.search(r"^game \d+: verified, score 800300$", r.stdout, re.M),
+    check(r.returncode == 0 and re.search(r"^game \d+: verified, score %d$" % GOLDEN_SCORE, r.stdout, re.M),
           "submit FILE prints the verdict: %s %s" % (r.stdout, r.stderr))
     r = run("submit", "best", "--to", s.url, "--name", "Cli")
     check(r.returncode == 0 and "verified" in r.stdout, "submit best: %s %s" % (r.stdout, r.stderr))
