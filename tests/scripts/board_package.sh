@@ -13,16 +13,13 @@
 set -uo pipefail
 build=$(cd "$2" && pwd)
 src=$(cd "$3" && pwd)
-. "$src/scripts/lib/need_tools.sh"
-. "$src/tests/scripts/lib/lintian_build_tags.sh"
+. "$src/tests/scripts/lib/package_test.sh"
 work=$(mktemp -d)
 chmod 711 "$work"  # the server's user reaches its files in the unpacked packages
 trap 'rm -rf "$work"' EXIT
 fail() { echo "board_package: $*"; exit 1; }
 need_tools cpack dpkg-deb lintian man setpriv python3 systemd-analyze readelf
 
-version=$(sed -n 's/^project(Varnel VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
-arch=$(dpkg --print-architecture)
 deb=$work/varnel-board_${version}_${arch}.deb
 game=$work/varnel_${version}_${arch}.deb
 (cd "$build" && cpack -G DEB -B "$work" -D "CPACK_COMPONENTS_ALL=varnel;varnel-board" > "$work/cpack.log" 2>&1) ||

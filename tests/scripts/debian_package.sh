@@ -13,8 +13,7 @@
 set -uo pipefail
 build=$(cd "$2" && pwd)
 src=$(cd "$3" && pwd)
-. "$src/scripts/lib/need_tools.sh"
-. "$src/tests/scripts/lib/lintian_build_tags.sh"
+. "$src/tests/scripts/lib/package_test.sh"
 work=$(mktemp -d)
 xpid=""
 cleanup() {
@@ -26,8 +25,6 @@ trap cleanup EXIT
 fail() { echo "debian_package: $*"; exit 1; }
 need_tools cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-validate man Xvfb xwd convert
 
-version=$(sed -n 's/^project(Varnel VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
-arch=$(dpkg --print-architecture)
 deb=$work/varnel_${version}_${arch}.deb
 # The game's package only: the input library's two have a test of their own.
 (cd "$build" && cpack -G DEB -B "$work" -D CPACK_COMPONENTS_ALL=varnel > "$work/cpack.log" 2>&1) ||

@@ -15,15 +15,12 @@
 set -uo pipefail
 build=$(cd "$2" && pwd)
 src=$(cd "$3" && pwd)
-. "$src/scripts/lib/need_tools.sh"
-. "$src/tests/scripts/lib/lintian_build_tags.sh"
+. "$src/tests/scripts/lib/package_test.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "inputlib_packages: $*"; exit 1; }
 need_tools cpack dpkg-deb dpkg-architecture lintian readelf nm man Xvfb xdotool pkg-config make c++ python3
 
-version=$(sed -n 's/^project(Varnel VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
-arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 runtime=$work/libbrask-dll1_${version}_${arch}.deb
 dev=$work/libbrask-dll-dev_${version}_${arch}.deb
