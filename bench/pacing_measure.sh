@@ -5,8 +5,10 @@
 # schedule. The CPU share of the real game is scripts/cpu-share.sh's.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/own_folders.sh"
 prog=$(cd "${1:-build/bin}" && pwd)
 frames=${2:-600}
 xvfb_session || exit 1
+own_folders "$xvfb_work"  # nothing the probe starts reads or writes a player's files
 export SDL_AUDIODRIVER=dummy
 "$prog/varnel-pacing-probe" "$frames"

@@ -7,11 +7,13 @@
 # (8 by default), each timed from exec to the first presented logo frame.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/own_folders.sh"
 prog=$(cd "${1:-build/bin}" && pwd)
 bit=${2:-8}
 runs=${3:-11}
 xvfb_session || exit 1
-export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$xvfb_work/config
+own_folders "$xvfb_work"  # the game's settings (written below) and anything it keeps
+export SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_CONFIG_HOME/Orvindel"
 printf '[Varnel]\nbit=%s\nLife=4\n' "$bit" >"$XDG_CONFIG_HOME/Orvindel/settings.ini"
 echo "bit=$bit"

@@ -7,10 +7,12 @@
 # 8-bit frames are kept as build/assets/title-frame.png and stage-frame.png.
 # Arguments: program folder, build tree, source tree.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 program_dir=$1
 build_dir=$2
 command -v convert >/dev/null || { echo "ImageMagick's convert is needed (scripts/install-deps.sh)"; exit 1; }
 tmp=$(mktemp -d)
+own_folders "$tmp"  # the game's settings and replays stay in $tmp
 trap 'rm -rf "$tmp"' EXIT
 cat > "$tmp/title.scn" <<'SCN'
 wait screen title

@@ -3,10 +3,12 @@
 # A game recorded while the clock wraps (the game's signed count, and the backends'
 # unsigned one) plays back with every checkpoint matching, as one recorded from tick 0 does.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 stage=$build/stage-scripts/replay_waves
 tmp=$(mktemp -d)
+own_folders "$tmp"  # the game's settings and replays stay in $tmp
 trap 'rm -rf "$tmp"' EXIT
 failed=0
 fail() { echo "clock_wrap_replay: $*"; failed=1; }

@@ -4,10 +4,12 @@
 # load is background everywhere); either way the boss can be shot down.
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$1; build=$2
 sim=$prog/varnel-sim
 stages=$build/stage-scripts/enemy_boss
 work=$(mktemp -d)
+own_folders "$work"  # the game's settings and replays stay in $work
 trap 'rm -rf "$work"' EXIT
 
 # A copy of the program folder's data without the boss pictures.

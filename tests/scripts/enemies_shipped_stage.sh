@@ -9,9 +9,11 @@
 # tests/replays/record.sh measures by running this script with EXPECTED_SCORE=measure.
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR [OUT_DIR]
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$1
 sim=$prog/varnel-sim
 work=$(mktemp -d)
+own_folders "$work"  # the game's settings and replays stay in $work
 out=${4:-$work/out}
 trap 'rm -rf "$work"' EXIT
 # EXPECTED_SCORE=measure expects no score (final.json in OUT_DIR holds the one reached);

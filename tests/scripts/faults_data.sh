@@ -4,6 +4,7 @@
 # a stage with the fire held, and exits normally (status 0, settings written).
 # Usage: faults_data.sh PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$(cd "$1" && pwd)
 sim=$prog/varnel-sim
 if [ -n "${FAULTS_ONE:-}" ]; then
@@ -12,6 +13,7 @@ else
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
 fi
+own_folders "$work"  # the game's settings and replays stay in $work
 
 [ -n "${FAULTS_ONE:-}" ] || cat > "$work/play.scn" <<'SCN'
 wait screen title

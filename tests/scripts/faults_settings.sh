@@ -7,8 +7,10 @@
 # ever written into the program folder.
 # Usage: faults_settings.sh PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$(cd "$1" && pwd)
 work=$(mktemp -d)
+own_folders "$work"  # the game's settings and replays stay in $work
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"   # an unprivileged user must reach the cases' folders
 failures=0

@@ -10,11 +10,13 @@
 # judged by its checkpoints: exactly, or departing at a named frame; so are one of other
 # game data and a format 1 file (tests/replays/format1_A_8.replay, kept as it was recorded).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$(cd "$1" && pwd)
 src=$(cd "$3" && pwd)
 golden=$src/tests/replays
 . "$golden/expectations.sh"
 tmp=$(mktemp -d)
+own_folders "$tmp"  # the game's settings and replays stay in $tmp
 trap 'rm -rf "$tmp"' EXIT
 # The reader is imported from tests/replays: no bytecode of it is left in the source tree.
 export PYTHONDONTWRITEBYTECODE=1

@@ -5,9 +5,11 @@
 # reaches a conversion to an integer, a huge lifeSetting never starts a game, and the
 # start state cannot change the ship or the lives that the header's checks approved.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$(cd "$1" && pwd)
 src=$(cd "$3" && pwd)
 tmp=$(mktemp -d)
+own_folders "$tmp"  # the game's settings and replays stay in $tmp
 trap 'rm -rf "$tmp"' EXIT
 failed=0
 fail() { echo "replay_poisoned: $*"; failed=1; }

@@ -7,10 +7,12 @@
 # with status 2; Replays=0 records nothing and is kept; a folder that cannot be written
 # costs one line on standard error and nothing else.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 stage=$build/stage-scripts/replay_waves
 tmp=$(mktemp -d)
+own_folders "$tmp"  # the game's settings and replays stay in $tmp
 trap 'rm -rf "$tmp"' EXIT
 failed=0
 fail() { echo "replay_sim: $*"; failed=1; }

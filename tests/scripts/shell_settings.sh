@@ -4,8 +4,10 @@
 # refuses ending the start-up with the error report and leaving the file as it was.
 # Usage: shell_settings.sh PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 sim="$1/varnel-sim"
 work=$(mktemp -d)
+own_folders "$work"  # the game's settings and replays stay in $work
 trap 'rm -rf "$work"' EXIT
 failures=0
 

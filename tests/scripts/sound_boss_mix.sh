@@ -6,10 +6,12 @@
 # recording lasts exactly as long as the run's virtual time.
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 prog=$1
 build=$2
 src=$3
 tmp=$(mktemp -d)
+own_folders "$tmp"  # the game's settings and replays stay in $tmp
 trap 'rm -rf "$tmp"' EXIT
 
 mkdir -p "$tmp/stage"

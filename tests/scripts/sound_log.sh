@@ -4,8 +4,10 @@
 # argument and the virtual time and flip.
 # Arguments: PROGRAM_DIR BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 sim=$1/varnel-sim
 tmp=$(mktemp -d)
+own_folders "$tmp"  # the game's settings and replays stay in $tmp
 trap 'rm -rf "$tmp"' EXIT
 cat >"$tmp/play.scn" <<'SCN'
 wait screen title

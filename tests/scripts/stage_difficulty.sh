@@ -19,10 +19,12 @@
 # --figures the shipped stage's figures are measured and printed as
 # tests/replays/expectations.txt holds them (tests/replays/record.sh writes them there).
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/own_folders.sh"
 program=$1 build=$2 src=$3 only=${4:-}
 bots=$program/varnel-bots
 check="python3 $src/tests/scripts/stage_difficulty.py"
 work=$(mktemp -d)
+own_folders "$work"  # the game's settings and replays stay in $work
 trap 'rm -rf "$work"' EXIT
 
 # The bots' runs for one stage into OUT; `full` adds the skilled and parked runs.
