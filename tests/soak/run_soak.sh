@@ -8,10 +8,12 @@
 # Prints the memory after the first stage, the largest and the last sample.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../scripts/lib/own_folders.sh"
 prog=$(cd "$1" && pwd)
 seed=${2:-20261218}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+own_folders "$work"  # run by hand, outside ctest's test-home: the game's folders stay in $work
 
 perl "$here/make_soak.pl" "$seed" > "$work/soak.scn"
 printf '[Varnel]\nbit=8\nLife=9\n' > "$work/settings.ini"
