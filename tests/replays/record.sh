@@ -17,7 +17,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
 src=$(cd "$here/../.." && pwd)
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+trap 'rm -rf "$tmp" "$here/expectations.txt.new"' EXIT
+. "$src/scripts/lib/own_folders.sh"
+own_folders "$tmp"  # run by hand: nothing it starts reads or writes a player's files
 
 # The shipped stage to its clear: the autopilot's plan, then the results left with Z.
 "$build/bin/varnel-autopilot" "$tmp/plan" > "$tmp/plan.log"
@@ -164,7 +166,9 @@ printf '\n# enemies_shipped_stage.sh: the final score of its fixed input at 8 bi
 printf '\n# stage_difficulty: what varnel-bots measures on the shipped stage, the centres of its bands.\n' >> "$figures"
 bash "$src/tests/scripts/stage_difficulty.sh" "$build/bin" "$build" "$src" --figures >> "$figures"
 
-mv "$figures" "$here/expectations.txt"
+# Copied beside the old file and renamed over it: a disk that fills on the way leaves the old one whole.
+cp "$figures" "$here/expectations.txt.new"
+mv -f "$here/expectations.txt.new" "$here/expectations.txt"
 echo "record.sh: the figures measured again. What the change did to the game:"
 git -C "$src" --no-pager diff -U0 --no-color -- tests/replays/expectations.txt | grep '^[-+][^-+]' || echo "(no figure moved)"
 echo "record.sh: the files it wrote:"
