@@ -17,6 +17,7 @@ HEADER = 76
 MAX_FILE = 1 << 20  # the largest replay file a reader takes
 MAX_JOURNAL = 256 << 20
 MAX_COPY = 4 + 0x7F + 0x1FFFFF  # the longest copy a packer writes, in 5 bytes at the least
+WINDOW = 1 << 20  # how far back a copy may reach
 
 
 class Bad(Exception):
@@ -46,9 +47,6 @@ def varint(data, pos):
 def zigzag(data, pos):
     u, pos = varint(data, pos)
     return (u >> 1) ^ -(u & 1), pos
-
-
-WINDOW = 1 << 20  # how far back a copy may reach
 
 
 def unpack(packed, size):

@@ -142,6 +142,13 @@ TEST(ReplayJournal, KeepsOnlyTheKeysTheGameReads) {
   EXPECT_EQ(e.keys[0x1E], 0);
 }
 
+// The same answer: kind, value, error and pad, and a keyboard reading's 256 keys (wherever
+// each reader keeps them).
+void ExpectSameEvent(const Event& want, const Event& got) {
+  ASSERT_EQ(std::tie(got.kind, got.value, got.error, got.pad), std::tie(want.kind, want.value, want.error, want.pad));
+  if (want.kind == EventKind::Keys) { ASSERT_EQ(std::memcmp(want.keys, got.keys, 256), 0); }
+}
+
 // A packed journal, read as it unpacks, gives the unpacked one's events through the
 // reader's refills (a journal many times its buffer, with events of up to 515 bytes). One
 // that does not unpack to exactly its size is damage, never a shorter or longer journal.
@@ -174,8 +181,7 @@ TEST(ReplayJournal, APackedJournalReadsAsTheUnpackedOne) {
     ASSERT_EQ(streamed.Position(), whole.Position());
     ASSERT_TRUE(whole.Next(a, why)) << why;
     ASSERT_TRUE(streamed.Next(b, why)) << why;
-    ASSERT_EQ(std::tie(b.kind, b.value, b.error, b.pad), std::tie(a.kind, a.value, a.error, a.pad));
-    if (a.kind == EventKind::Keys) { ASSERT_EQ(std::memcmp(a.keys, b.keys, 256), 0); }
+    ASSERT_NO_FATAL_FAILURE(ExpectSameEvent(a, b));
   }
   EXPECT_TRUE(streamed.AtEnd());
   // A check passes over the events of one byte, keeping the clock as Next does.
@@ -572,8 +578,7 @@ TEST(ReplayFile, AFormat1ReplayIsWrittenAgainAsFormat2) {
     SCOPED_TRACE("event " + std::to_string(events));
     ASSERT_TRUE(a.Next(ea, why)) << why;
     ASSERT_TRUE(b.Next(eb, why)) << why;
-    ASSERT_EQ(std::tie(eb.kind, eb.value, eb.error, eb.pad), std::tie(ea.kind, ea.value, ea.error, ea.pad));
-    if (ea.kind == EventKind::Keys) { ASSERT_EQ(std::memcmp(ea.keys, eb.keys, 256), 0); }
+    ASSERT_NO_FATAL_FAILURE(ExpectSameEvent(ea, eb));
   }
   EXPECT_TRUE(b.AtEnd());
   EXPECT_GE(events, size_t{old.header.frames}) << "a clock reading for each frame at least";
