@@ -7,6 +7,7 @@ Each answer the API lists; a golden replay verified with its score; forged files
 score with its checksum made good, a poisoned start state, a clock that never advances)
 rejected and never on the board; and the faults: kill -9 of the server with games queued
 or being verified, a verifier child killed mid-game, and the database made read-only."""
+import http.client
 import json
 import os
 import pwd
@@ -249,6 +250,17 @@ try:
     sent = [s.request("POST", "/api/games?name=P", d, {"X-Forwarded-For": "10.0.0.9, " + client})[0]
             for d, client in zip(others[:3], ["192.0.2.1", "192.0.2.2", "192.0.2.1"])]
     check(sent == [202, 202, 429], "the rate counted by the proxy's client address: %s" % sent)
+    # A proxy that adds a header line of its own after the client's: its line counts (192.0.2.1 has
+    # sent its one), not the client's (192.0.2.3 would be fresh).
+    c = http.client.HTTPConnection(s.url[len("http://"):], timeout=30)
+    c.putrequest("POST", "/api/games?name=P")
+    c.putheader("X-Forwarded-For", "192.0.2.3")
+    c.putheader("X-Forwarded-For", "192.0.2.1")
+    c.putheader("Content-Length", str(len(others[3])))
+    c.endheaders(others[3])
+    status = c.getresponse().status
+    c.close()
+    check(status == 429, "the proxy's own X-Forwarded-For line counts: %d" % status)
     s.stop()
 
     ro_db = os.path.join(tmp, "ro.sqlite3")
