@@ -72,11 +72,7 @@ json GameJson(const Game& g) {
 }
 
 // A request path for the log: no control character can forge a line, and no line is long.
-std::string LogPath(const std::string& path) {
-  std::string out;
-  for (char c : path.substr(0, 200)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
-  return out;
-}
+std::string LogPath(const std::string& path) { return OneLine(path, 200); }
 
 int64_t IdOf(const httplib::Request& req) { return std::stoll(req.matches[1].str()); }
 
