@@ -30,6 +30,7 @@ TEST(BoardChecks, Names) {
       {"a\xC2\x85", false},              // C1 NEL
       {"a\xE2\x80\xAE" "b", false},      // right-to-left override
       {"a\xE2\x81\xA6" "b", false},      // left-to-right isolate
+      {"a\xE2\x81\xA9" "b", false},      // pop directional isolate, the range's last
       {"a\xE2\x80\xA8" "b", false},      // line separator
       {"\xC0\xAF", false},               // an overlong '/'
       {"\xED\xA0\x80", false},           // a surrogate
