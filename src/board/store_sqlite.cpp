@@ -247,9 +247,10 @@ class SqliteStore : public Store {
   void MarkVerified(int64_t id, const std::string& worker, int32_t score) override {
     std::lock_guard lock(mutex_);
     Writable();
-    Statement s(db_,
-                "UPDATE games SET status = 'verified', score = ?, reason = '', verified_at = ?, lease_until = 0 "
-                "WHERE id = ? AND worker = ? AND status = 'queued'");
+    Statement s(
+        db_,
+        "UPDATE games SET status = 'verified', score = ?, reason = '', verified_at = ?, worker = '', lease_until = 0 "
+        "WHERE id = ? AND worker = ? AND status = 'queued'");
     s.Bind(1, score).Bind(2, NowMs()).Bind(3, id).Bind(4, worker).Run();
   }
 
@@ -257,7 +258,7 @@ class SqliteStore : public Store {
     std::lock_guard lock(mutex_);
     Writable();
     Statement s(db_,
-                "UPDATE games SET status = 'rejected', reason = ?, verified_at = ?, lease_until = 0 "
+                "UPDATE games SET status = 'rejected', reason = ?, verified_at = ?, worker = '', lease_until = 0 "
                 "WHERE id = ? AND worker = ? AND status = 'queued'");
     s.Bind(1, reason).Bind(2, NowMs()).Bind(3, id).Bind(4, worker).Run();
   }
@@ -267,7 +268,7 @@ class SqliteStore : public Store {
     Writable();
     // The last allowed attempt turns the game down; an earlier one frees its lease at once.
     Statement s(db_,
-                "UPDATE games SET reason = ?, lease_until = 0, "
+                "UPDATE games SET reason = ?, worker = '', lease_until = 0, "
                 "status = CASE WHEN attempts >= ? THEN 'rejected' ELSE 'queued' END, "
                 "verified_at = CASE WHEN attempts >= ? THEN ? ELSE 0 END "
                 "WHERE id = ? AND worker = ? AND status = 'queued'");
