@@ -275,7 +275,7 @@ int Submit(int argc, char** argv) {
     const std::string why = answer.is_object() && answer.contains("error") && answer["error"].is_string()
                                 ? answer["error"].get<std::string>()
                                 : "status " + std::to_string(posted->status);
-    std::fprintf(stderr, "varnel-board: the board refused %s: %s\n", file.c_str(), why.c_str());
+    std::fprintf(stderr, "varnel-board: the board refused %s: %s\n", file.c_str(), OneLine(why, 500).c_str());
     return 1;
   }
   if (!answer.is_object() || !answer.contains("id") || !answer["id"].is_number_integer()) {
@@ -296,7 +296,7 @@ int Submit(int argc, char** argv) {
         g.is_object() && g.contains("status") && g["status"].is_string() ? g["status"].get<std::string>() : "";
     const long waited = static_cast<long>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count());
-    if (status == "verified" && g.contains("score")) {
+    if (status == "verified" && g.contains("score") && g["score"].is_number_integer()) {
       if (tty) std::fputs("\r\033[K", stderr);
       std::printf("game %lld: verified, score %lld\n", static_cast<long long>(id), g["score"].get<long long>());
       return 0;
@@ -304,7 +304,7 @@ int Submit(int argc, char** argv) {
     if (status == "rejected") {
       if (tty) std::fputs("\r\033[K", stderr);
       const std::string reason = g.contains("reason") && g["reason"].is_string() ? g["reason"].get<std::string>() : "";
-      std::printf("game %lld: rejected: %s\n", static_cast<long long>(id), reason.c_str());
+      std::printf("game %lld: rejected: %s\n", static_cast<long long>(id), OneLine(reason, 500).c_str());
       return 1;
     }
     if (waited > 600) {
@@ -313,7 +313,7 @@ int Submit(int argc, char** argv) {
       return 1;
     }
     std::fprintf(stderr, tty ? "\rgame %lld: %s, %ld s" : "game %lld: %s, %ld s\n", static_cast<long long>(id),
-                 status.empty() ? "no answer" : status.c_str(), waited);
+                 status.empty() ? "no answer" : OneLine(status, 40).c_str(), waited);
     std::fflush(stderr);
     std::this_thread::sleep_for(std::chrono::milliseconds(tty ? 250 : 2000));
   }

@@ -90,6 +90,12 @@ std::string ReadSubmission(const std::vector<uint8_t>& bytes, NewGame& g) {
   return "";
 }
 
+std::string OneLine(const std::string& text, size_t max) {
+  std::string out;
+  for (char c : text.substr(0, max)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+  return out;
+}
+
 std::string Sha256Hex(const std::vector<uint8_t>& bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;

@@ -28,6 +28,10 @@ std::string ReadSubmission(const std::vector<uint8_t>& bytes, NewGame& g);
 // The key an address is counted under: an IPv6 address's /64 ("2001:db8::/64"), any other as it is.
 std::string Counted(const std::string& address);
 
+// Text fit for one line of a log or a terminal: at most `max` bytes, each control character a '?'
+// (none can forge a line or move the cursor).
+std::string OneLine(const std::string& text, size_t max);
+
 // SHA-256 of the bytes, lower-case hex.
 std::string Sha256Hex(const std::vector<uint8_t>& bytes);
 

@@ -1,6 +1,7 @@
 // The routes and their headers.
 #include "board/http_server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <openssl/evp.h>
 
@@ -71,11 +72,7 @@ json GameJson(const Game& g) {
 }
 
 // A request path for the log: no control character can forge a line, and no line is long.
-std::string LogPath(const std::string& path) {
-  std::string out;
-  for (char c : path.substr(0, 200)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
-  return out;
-}
+std::string LogPath(const std::string& path) { return OneLine(path, 200); }
 
 int64_t IdOf(const httplib::Request& req) { return std::stoll(req.matches[1].str()); }
 
@@ -126,13 +123,18 @@ struct HttpServer::Impl {
   std::string ClientAddress(const httplib::Request& req) const {
     if (config.forwardedBy.empty() || req.remote_addr != config.forwardedBy || !req.has_header("X-Forwarded-For"))
       return req.remote_addr;
-    // Only the entry the proxy itself appended can be believed; those before it are the client's word.
-    const std::string list = req.get_header_value("X-Forwarded-For");
+    // Only the entry the proxy itself appended can be believed; those before it are the client's
+    // word. A proxy may append a header line of its own rather than extend the client's: the last
+    // line is its. What it holds must read as an address, else the proxy's own address counts.
+    const std::string list = req.get_header_value("X-Forwarded-For", req.get_header_value_count("X-Forwarded-For") - 1);
     const size_t comma = list.rfind(',');
     std::string last = list.substr(comma == std::string::npos ? 0 : comma + 1);
     last.erase(0, last.find_first_not_of(' '));
     last.erase(last.find_last_not_of(' ') + 1);
-    return last.empty() ? req.remote_addr : last.substr(0, 64);
+    in6_addr parsed{};
+    if (inet_pton(AF_INET, last.c_str(), &parsed) != 1 && inet_pton(AF_INET6, last.c_str(), &parsed) != 1)
+      return req.remote_addr;
+    return last;
   }
 
   void Submit(const httplib::Request& req, httplib::Response& res) {

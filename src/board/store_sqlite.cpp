@@ -213,11 +213,22 @@ class SqliteStore : public Store {
     Writable();
     Transaction t(*this);
     const int64_t now = NowMs();
+    // A game whose verifier died on its last allowed claim is not claimed once more: it is
+    // rejected with the reason its lease ran out.
+    Statement lost(db_,
+                   "UPDATE games SET status = 'rejected', verified_at = ?1, worker = '', "
+                   "reason = CASE WHEN reason = '' THEN ?2 ELSE reason END "
+                   "WHERE status = 'queued' AND attempts >= ?3 AND lease_until <= ?1");
+    lost.Bind(1, now).Bind(2, std::string("its verifier stopped before a verdict on every try")).Bind(3, kMaxAttempts);
+    lost.Run();
     Statement pick(db_,
-                   "SELECT id, bytes, attempts FROM games WHERE status = 'queued' AND lease_until <= ? "
-                   "ORDER BY id LIMIT 1");
-    pick.Bind(1, now);
-    if (!pick.Step()) return std::nullopt;
+                   "SELECT id, bytes, attempts FROM games WHERE status = 'queued' AND attempts < ? AND "
+                   "lease_until <= ? ORDER BY id LIMIT 1");
+    pick.Bind(1, kMaxAttempts).Bind(2, now);
+    if (!pick.Step()) {
+      t.Commit();
+      return std::nullopt;
+    }
     Claim c{pick.Int(0), pick.Blob(1), static_cast<int>(pick.Int(2)) + 1};
     Statement take(db_, "UPDATE games SET worker = ?, lease_until = ?, attempts = attempts + 1 WHERE id = ?");
     take.Bind(1, worker).Bind(2, now + leaseMs).Bind(3, c.id).Run();
@@ -236,9 +247,10 @@ class SqliteStore : public Store {
   void MarkVerified(int64_t id, const std::string& worker, int32_t score) override {
     std::lock_guard lock(mutex_);
     Writable();
-    Statement s(db_,
-                "UPDATE games SET status = 'verified', score = ?, reason = '', verified_at = ?, lease_until = 0 "
-                "WHERE id = ? AND worker = ? AND status = 'queued'");
+    Statement s(
+        db_,
+        "UPDATE games SET status = 'verified', score = ?, reason = '', verified_at = ?, worker = '', lease_until = 0 "
+        "WHERE id = ? AND worker = ? AND status = 'queued'");
     s.Bind(1, score).Bind(2, NowMs()).Bind(3, id).Bind(4, worker).Run();
   }
 
@@ -246,7 +258,7 @@ class SqliteStore : public Store {
     std::lock_guard lock(mutex_);
     Writable();
     Statement s(db_,
-                "UPDATE games SET status = 'rejected', reason = ?, verified_at = ?, lease_until = 0 "
+                "UPDATE games SET status = 'rejected', reason = ?, verified_at = ?, worker = '', lease_until = 0 "
                 "WHERE id = ? AND worker = ? AND status = 'queued'");
     s.Bind(1, reason).Bind(2, NowMs()).Bind(3, id).Bind(4, worker).Run();
   }
@@ -256,7 +268,7 @@ class SqliteStore : public Store {
     Writable();
     // The last allowed attempt turns the game down; an earlier one frees its lease at once.
     Statement s(db_,
-                "UPDATE games SET reason = ?, lease_until = 0, "
+                "UPDATE games SET reason = ?, worker = '', lease_until = 0, "
                 "status = CASE WHEN attempts >= ? THEN 'rejected' ELSE 'queued' END, "
                 "verified_at = CASE WHEN attempts >= ? THEN ? ELSE 0 END "
                 "WHERE id = ? AND worker = ? AND status = 'queued'");

@@ -22,11 +22,15 @@
 #include <fstream>
 #include <thread>
 
+#include "board/http_checks.h"
+
 namespace board {
 namespace {
 
 constexpr size_t kOutputCap = 64 << 10;  // of each stream: the verdict lines are a few dozen bytes
-constexpr int kOpenFiles = 64;           // the harness opens its logs and the game's data, one at a time
+constexpr int kOpenFiles = 64;
+constexpr size_t kReasonBytes = 300;  // of a reason taken from what the harness printed           // the harness opens
+                                      // its logs and the game's data, one at a time
 
 // --- Landlock: writes only beneath the child's own folder ------------------------------
 
@@ -297,12 +301,14 @@ std::string LineStarting(const std::string& text, const std::string& prefix) {
   return "";
 }
 
+// The harness's last line of text, as a reason the board keeps and shows: one line of at
+// most kReasonBytes, its control characters made harmless.
 std::string LastLine(const std::string& text) {
   size_t end = text.find_last_not_of('\n');
   if (end == std::string::npos) return "";
   const size_t start = text.rfind('\n', end);
-  return text.substr(start == std::string::npos ? 0 : start + 1,
-                     end + 1 - (start == std::string::npos ? 0 : start + 1));
+  const size_t from = start == std::string::npos ? 0 : start + 1;
+  return OneLine(text.substr(from, end + 1 - from), kReasonBytes);
 }
 
 Verdict Rejected(std::string why) { return {VerdictKind::Rejected, 0, std::move(why)}; }

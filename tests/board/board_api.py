@@ -7,6 +7,8 @@ Each answer the API lists; a golden replay verified with its score; forged files
 score with its checksum made good, a poisoned start state, a clock that never advances)
 rejected and never on the board; and the faults: kill -9 of the server with games queued
 or being verified, a verifier child killed mid-game, and the database made read-only."""
+import http.client
+import http.server
 import json
 import os
 import pwd
@@ -17,6 +19,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.error
 import urllib.parse
@@ -249,6 +252,17 @@ try:
     sent = [s.request("POST", "/api/games?name=P", d, {"X-Forwarded-For": "10.0.0.9, " + client})[0]
             for d, client in zip(others[:3], ["192.0.2.1", "192.0.2.2", "192.0.2.1"])]
     check(sent == [202, 202, 429], "the rate counted by the proxy's client address: %s" % sent)
+    # A proxy that adds a header line of its own after the client's: its line counts (192.0.2.1 has
+    # sent its one), not the client's (192.0.2.3 would be fresh).
+    c = http.client.HTTPConnection(s.url[len("http://"):], timeout=30)
+    c.putrequest("POST", "/api/games?name=P")
+    c.putheader("X-Forwarded-For", "192.0.2.3")
+    c.putheader("X-Forwarded-For", "192.0.2.1")
+    c.putheader("Content-Length", str(len(others[3])))
+    c.endheaders(others[3])
+    status = c.getresponse().status
+    c.close()
+    check(status == 429, "the proxy's own X-Forwarded-For line counts: %d" % status)
     s.stop()
 
     ro_db = os.path.join(tmp, "ro.sqlite3")
@@ -316,6 +330,35 @@ try:
     r = run("submit", os.path.join(tmp, "score.replay"), "--to", s.url, "--name", "Cli")
     check(r.returncode == 1 and "rejected" in r.stdout, "submit prints a rejection: %s %s" % (r.stdout, r.stderr))
     s.stop()
+    # A board is another party: submit neither dies on an answer of the wrong type nor passes
+    # a terminal's control sequence through to the screen.
+    answers = [{"status": "verified", "score": "lots"}, {"status": "rejected", "reason": "\x1b[2Jgone"}]
+
+    class FakeBoard(http.server.BaseHTTPRequestHandler):
+        def answer(self, status, body):
+            data = json.dumps(body).encode()
+            self.send_response(status)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+
+        def do_POST(self):
+            self.rfile.read(int(self.headers["Content-Length"]))
+            self.answer(202, {"id": 7, "status": "queued"})
+
+        def do_GET(self):
+            self.answer(200, answers.pop(0) if len(answers) > 1 else answers[0])
+
+        def log_message(self, *a):
+            pass
+
+    fake = http.server.HTTPServer(("127.0.0.1", 0), FakeBoard)
+    threading.Thread(target=fake.serve_forever, daemon=True).start()
+    r = run("submit", os.path.join(REPLAYS, "clear_A_16.replay"), "--to", "http://127.0.0.1:%d" % fake.server_port,
+            "--name", "Cli")
+    fake.shutdown()
+    check(r.returncode == 1 and "game 7: rejected: ?[2Jgone" in r.stdout and "\x1b" not in r.stdout + r.stderr,
+          "submit takes a board's answer as untrusted: %d %r %r" % (r.returncode, r.stdout, r.stderr))
     r = run("list", "--db", cli_db, "--ship", "A")
     check(r.returncode == 0 and r.stdout.count("Cli") == 3 and "verified" in r.stdout, "list: %s" % r.stdout)
     r = run("remove", "1", "--db", cli_db)

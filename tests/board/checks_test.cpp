@@ -30,6 +30,7 @@ TEST(BoardChecks, Names) {
       {"a\xC2\x85", false},              // C1 NEL
       {"a\xE2\x80\xAE" "b", false},      // right-to-left override
       {"a\xE2\x81\xA6" "b", false},      // left-to-right isolate
+      {"a\xE2\x81\xA9" "b", false},      // pop directional isolate, the range's last
       {"a\xE2\x80\xA8" "b", false},      // line separator
       {"\xC0\xAF", false},               // an overlong '/'
       {"\xED\xA0\x80", false},           // a surrogate
@@ -124,6 +125,13 @@ TEST(BoardJudge, BelievesOnlyAnExactPlaybackOfItsStage) {
     EXPECT_NE(v.reason.find(c.reason), std::string::npos) << v.reason;
     if (v.kind == K::Verified) { EXPECT_EQ(v.score, 1000); }
   }
+  // What the harness printed becomes a reason the board shows: one short line, no control sequence.
+  board::ChildResult noisy = refused;
+  noisy.err = "varnel-sim: /t/game.replay: \x1b[2J" + std::string(100000, 'x') + "\n";
+  const board::Verdict v = board::Judge(noisy, h, 42);
+  EXPECT_EQ(v.kind, K::Rejected);
+  EXPECT_LE(v.reason.size(), 300u);
+  EXPECT_EQ(v.reason.find('\x1b'), std::string::npos) << v.reason.substr(0, 20);
 }
 
 }  // namespace

@@ -169,21 +169,6 @@ TEST_F(PgStoreTest, LeaseRunsOutAndTheGameIsClaimedAgain) {
   EXPECT_EQ(store->Find(id)->score, 1000);
 }
 
-// A verifier that dies on every try: after the last allowed claim's lease runs out, the
-// game is rejected with a reason rather than claimed for ever.
-TEST_F(PgStoreTest, LeasesLostOnEveryTryReject) {
-  const int64_t id = store->Submit(Game(2), {7}).id;
-  for (int i = 0; i < board::kMaxAttempts; ++i) {
-    ASSERT_TRUE(store->ClaimNext("dies", 1)) << "claim " << i + 1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_FALSE(store->ClaimNext("dies", 1));
-  const auto g = store->Find(id);
-  EXPECT_EQ(g->status, Status::Rejected);
-  EXPECT_EQ(g->attempts, board::kMaxAttempts);
-  EXPECT_FALSE(g->reason.empty());
-}
-
 // A read-only database: writes are refused with a sentence that says so, reads go on.
 TEST_F(PgStoreTest, ReadOnlyDatabaseRefusesWritesWithASentence) {
   store->Submit(Game(3), {3});

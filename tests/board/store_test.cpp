@@ -141,6 +141,21 @@ TEST_P(StoreTest, ALeaseThatRanOutIsClaimedAgainAndThreeFaultsReject) {
   EXPECT_FALSE(store_->ClaimNext("alive", 60'000));
 }
 
+// A verifier that dies on every try: after the last allowed claim's lease runs out, the
+// game is rejected with a reason rather than claimed for ever.
+TEST_P(StoreTest, LeasesLostOnEveryTryReject) {
+  const int64_t id = Add("a");
+  for (int i = 0; i < board::kMaxAttempts; ++i) {
+    ASSERT_TRUE(store_->ClaimNext("dies", 1)) << "claim " << i + 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(store_->ClaimNext("dies", 1));
+  const std::optional<board::Game> g = store_->Find(id);
+  EXPECT_EQ(g->status, board::Status::Rejected);
+  EXPECT_EQ(g->attempts, board::kMaxAttempts);
+  EXPECT_FALSE(g->reason.empty());
+}
+
 TEST_P(StoreTest, TablesRankVerifiedGamesOfOneShipAndLivesBestFirstTiesToTheEarlier) {
   Add("low", 10);
   Add("tie1", 50);
