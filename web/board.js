@@ -76,40 +76,14 @@ function remember(file, id) {
   store(sentKey, JSON.stringify(Object.fromEntries(sent)));
 }
 
-// A response's body, read no further than `most` bytes: null when it holds more (the rest
-// is left unread, whatever the board sends).
-async function bodyAtMost(response, most) {
-  if (!response.body) return new Uint8Array(0);
-  const reader = response.body.getReader();
-  const parts = [];
-  let size = 0;
-  for (;;) {
-    const {done, value} = await reader.read();
-    if (done) break;
-    size += value.length;
-    if (size > most) {
-      reader.cancel().catch(() => {});
-      return null;
-    }
-    parts.push(value);
-  }
-  const bytes = new Uint8Array(size);
-  let at = 0;
-  for (const part of parts) {
-    bytes.set(part, at);
-    at += part.length;
-  }
-  return bytes;
-}
-
 // --- The board's answers: {status, body (an object, {} when it is none), retryAfter}.
 async function ask(path, options = {}) {
   const response = await fetch(path, {cache: 'no-store', ...options});
-  const bytes = await bodyAtMost(response, maxAnswer);
+  const text = await response.text();
   let body = null;
-  if (bytes) {
+  if (text.length <= maxAnswer) {
     try {
-      body = JSON.parse(new TextDecoder().decode(bytes));
+      body = JSON.parse(text);
     } catch (e) {
       // not JSON: no body
     }
@@ -160,10 +134,10 @@ function watchLink(id) {
   link.title = 'watch this game';
   link.addEventListener('click', (e) => {
     e.preventDefault();
-    fetch(link.href, {cache: 'no-store'}).then((r) => (r.ok ? bodyAtMost(r, maxReplay) : Promise.reject(r.status)))
+    fetch(link.href, {cache: 'no-store'}).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(r.status)))
       .then((bytes) => {
-        if (!bytes) throw new Error('larger than any replay');
-        page.watch(bytes, `the board's game ${id}`);
+        if (bytes.byteLength > maxReplay) throw new Error('larger than any replay');
+        page.watch(new Uint8Array(bytes), `the board's game ${id}`);
       })
       .catch(() => { problem.textContent = 'That game\'s replay could not be fetched from the board.'; });
   });
