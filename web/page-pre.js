@@ -86,10 +86,11 @@ Module['preRun'].push(() => {
       if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]{0,63}$/.test(name)) why = 'its name is no plain file name';
       else if (typeof text !== 'string') why = 'it is no text';
       else if (text.length > most) why = `it is larger than ${most} bytes`;
+      else if (/[^\x00-\xff]/.test(text)) why = 'it holds characters no byte is';
       else if (wanted(name)) {
         try {
           FS.mkdirTree(into);
-          FS.writeFile(into + '/' + name, Uint8Array.from(text, (c) => c.charCodeAt(0) & 0xff));
+          FS.writeFile(into + '/' + name, Uint8Array.from(text, (c) => c.charCodeAt(0)));
           wrote = true;
         } catch (e) {
           why = 'it cannot be written (' + e + ')';

@@ -11,7 +11,9 @@
 // of the player's Life (from the settings) join the default ones, a second submit shows
 // the existing game's verdict, a fourth within the minute is told to wait (the board set
 // to take 3 a minute from one address), and the table's watch link plays the board's
-// replay to the last frame that the native harness shows of it. Then a plain static host:
+// replay to the last frame that the native harness shows of it; answers no board sends (an
+// entry of a wrong kind, one longer than the page reads) leave each table saying it could
+// not be read. Then a plain static host:
 // the page asks nothing of a board, shows none, and its kept game has no "submit". No error
 // may reach the console (the board's answer to the duplicate aside). Every wait is bounded.
 'use strict';
@@ -302,6 +304,39 @@ async function run() {
     });
     await press(page, 'Escape');
     await waitForState(page, 'ended', 'the replay to end on Escape', 20);
+
+    // Answers no board sends (an entry of a wrong kind, no JSON, an error's status, more
+    // than the page reads of an answer): each table says it could not be read, and shows
+    // nothing of the answer. The first, as the board sends one, is shown as it came.
+    const entry = {rank: 1, id: 7, name: 'x', score: 10, cleared: false, frames: 5, date: '2026-12-18T20:15:03Z'};
+    const unread = [['The board\'s table could not be read.']];
+    const entries = (e) => JSON.stringify({entries: [{...entry, ...e}]});
+    const answers = [
+      ['an entry as the board sends it', 200, entries({}), [['1', 'x', '10', 'no', '2026-12-18 20:15', 'watch']]],
+      ['a name that is no text', 200, entries({name: {}}), unread],
+      ['an id of 0', 200, entries({id: 0}), unread],
+      ['a score that is text', 200, entries({score: '10'}), unread],
+      ['a date of markup', 200, entries({date: '<b>1</b>'}), unread],
+      ['no JSON', 200, '{"entries": [', unread],
+      ['an error\'s status', 500, JSON.stringify({entries: []}), unread],
+      ['an answer longer than any table', 200, JSON.stringify({entries: []}) + ' '.repeat(300 << 10), unread],
+    ];
+    for (const [what, status, text, rows] of answers) {
+      const before = await page.evaluate((status, text) => {
+        window.boardFetch = window.boardFetch || window.fetch;
+        window.fetch = (url, options) => (/^api\/board\?/.test(String(url)) ? Promise.resolve(new Response(text, {status}))
+                                                                             : window.boardFetch(url, options));
+        return window.varnelPage.board.tables;
+      }, status, text);
+      await clickOn(page, '#board > button:last-child');
+      await waitFor(`the tables after an answer of ${what}`, 10, async () => {
+        const shown = await tables(page);
+        const done = await page.evaluate((before) => window.varnelPage.board.tables > before, before);
+        return {ok: done && JSON.stringify(shown) === JSON.stringify({'A 4': rows, 'B 4': rows}),
+                detail: JSON.stringify(shown)};
+      });
+    }
+    await page.evaluate(() => { window.fetch = window.boardFetch; });
 
     // A plain static host: nothing asked of a board, none shown, no "submit".
     const plain = await browser.newPage();

@@ -244,6 +244,7 @@ async function storedEntries(browser, url, watchProblems) {
     ['a file that is no text', ...settings({'other.ini': 5}), 1],
     ['a file that is a list', ...settings({'other.ini': ['x']}), 1],
     ['a file of 3 MB', ...settings({'other.ini': 'x'.repeat(3 << 20)}), 1],
+    ['a file of characters no byte is', ...settings({'other.ini': '\u0100'}), 1],
     ['two wrong entries', ...settings({'..': 'x', 'b/c': null}), 2],
     ['no JSON', 'varnel.settings', '{"settings.ini": ', 1],
     ['a list', 'varnel.settings', '["settings.ini"]', 1],
